@@ -1,0 +1,81 @@
+#include "servidor/DataSource.h"
+
+#include "registros/LectorJson.h"
+
+using namespace servidor;
+
+namespace DataSource {
+
+namespace {
+
+template<typename Registro>
+QList<Registro> listaDe(const Json &j) {
+    QList<Registro> out;
+    for (const Json &e : lector::lista(j))
+        out.append(Registro::fromJson(e));
+    return out;
+}
+
+}  // namespace
+
+QCoro::Task<UserValidationResult> validarUsuario(QString usuario, QString clave) {
+    UserValidationResult r;
+    try {
+        Json cuerpo = Json::object();
+        cuerpo["usuario"] = usuario.toStdString();
+        cuerpo["clave"] = clave.toStdString();
+        const RespuestaCruda cruda = co_await enviar(Peticion::postJson(QStringLiteral("login.php"), std::move(cuerpo))
+                                                         .conCabecera("Content-Type", "application/json;charset=UTF-8")
+                                                         .conCabecera("Charset", "utf-8"));
+        if (cruda.estado != 200) {
+            r.error = QStringLiteral("Error HTTP: ") + QString::number(cruda.estado);
+            co_return r;
+        }
+        const QString texto = decodificar(cruda, Decodificacion::CharsetDeclarado);
+        const qsizetype llave = texto.indexOf(QLatin1Char('{'));
+        if (llave < 0) {
+            r.error = QStringLiteral("Respuesta inválida del servidor (no se encontró '{')");
+            co_return r;
+        }
+        // Whatever the server printed before the object (warnings, a BOM) is dropped.
+        const QString limpio = texto.mid(llave);
+        Json j;
+        try {
+            j = Json::parse(limpio.toStdString());
+            if (!j.is_object())
+                throw std::runtime_error("el valor no es un objeto JSON");
+        } catch (const std::exception &e) {
+            r.error = QStringLiteral("Error parseando JSON limpio: ") + QString::fromUtf8(e.what())
+                + QStringLiteral("\nRaw: ") + limpio;
+            co_return r;
+        }
+        if (auto it = j.find("error"); it != j.end()) {
+            if (!it->is_null())
+                r.error = lector::textoDeValor(*it);
+            co_return r;
+        }
+        if (!j.contains("idusuario")) {
+            r.error = QStringLiteral("Respuesta inesperada del servidor");
+            co_return r;
+        }
+        r.user = UserModel::fromJson(j);
+    } catch (const std::exception &e) {
+        r.user.reset();
+        r.error = QStringLiteral("Error de conexión o decodificación: ") + textoDe(e);
+    }
+    co_return r;
+}
+
+QCoro::Task<QList<PuntoVenta>> obtenerPuntosVenta() {
+    const Json j = co_await familia::lanzada(Peticion::get(QStringLiteral("puntos_venta.php")).tipoJson().utf8(),
+                                             familia::conCodigo(QStringLiteral("Error al obtener puntos de venta: ")));
+    co_return listaDe<PuntoVenta>(j);
+}
+
+QCoro::Task<QList<HorarioSorteo>> obtenerHorariosSorteo() {
+    const Json j = co_await familia::lanzada(Peticion::get(QStringLiteral("horarios_sorteo.php")).tipoJson().utf8(),
+                                             familia::conCodigo(QStringLiteral("Error al obtener los horarios: ")));
+    co_return listaDe<HorarioSorteo>(j);
+}
+
+}  // namespace DataSource

@@ -1,0 +1,23 @@
+#pragma once
+// DataSource: the server's operations, one asynchronous function each. This
+// header holds the login and the two look-ups every line of work shares;
+// each feature folder declares its own operations in the same namespace.
+
+#include "registros/Registros.h"
+#include "registros/UserModel.h"
+#include "servidor/Familias.h"
+
+#include <QList>
+
+namespace DataSource {
+
+// Never raises: every failure ends as the result's error text.
+QCoro::Task<UserValidationResult> validarUsuario(QString usuario, QString clave);
+
+// Raise "Exception: Error al obtener puntos de venta: " + code on a bad
+// status; every other failure reaches the caller unchanged.
+QCoro::Task<QList<PuntoVenta>> obtenerPuntosVenta();
+// In reply order, inactive draws included.
+QCoro::Task<QList<HorarioSorteo>> obtenerHorariosSorteo();
+
+}  // namespace DataSource

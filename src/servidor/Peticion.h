@@ -1,0 +1,58 @@
+#pragma once
+// One request to the application server, described declaratively: the
+// script, the request style, its keys, the reply decoding and the time limit.
+
+#include <nlohmann/json.hpp>
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+namespace servidor {
+
+using Json = nlohmann::ordered_json;
+// The reply map: "success", "error"/"message"/"mensaje", "data" and the script's own keys.
+using RespuestaServidor = Json;
+
+using Pares = QList<QPair<QString, QString>>;
+
+enum class Decodificacion {
+    Utf8Estricto,     // UTF-8 whatever the reply declares; bad bytes fail
+    CharsetDeclarado, // the reply's charset; application/json means UTF-8; else ISO-8859-1
+};
+
+struct Peticion {
+    QString script;  // file name under the project folder, "crear_boleto.php"
+    QByteArray metodo = "GET";
+    // The query: written as plain text (ConsultaConcatenada) or form-encoded
+    // from the pairs (ConsultaCodificada).
+    Pares consulta;
+    bool consultaCodificada = false;
+    std::optional<Json> json;        // PeticionJson body
+    std::optional<Pares> formulario; // PeticionFormulario body
+    QList<QPair<QByteArray, QByteArray>> cabeceras;
+    Decodificacion decodificacion = Decodificacion::CharsetDeclarado;
+    std::optional<std::chrono::milliseconds> limite;
+    QString textoTiempoAgotado;      // the message when the limit passes, if the method has one
+    QString base;                    // another base address (warehouse, indicators); empty: urlEndpoint
+
+    // GET; ConsultaConcatenada when pairs are given.
+    static Peticion get(const QString &script, Pares consulta = {});
+    // GET with ConsultaCodificada.
+    static Peticion getCodificada(const QString &script, Pares consulta);
+    // PeticionJson: POST with a JSON object body.
+    static Peticion postJson(const QString &script, Json cuerpo);
+    // PeticionFormulario: POST form-encoded.
+    static Peticion postFormulario(const QString &script, Pares campos);
+
+    Peticion &&utf8() &&;
+    Peticion &&conLimite(std::chrono::milliseconds l) &&;
+    Peticion &&conCabecera(QByteArray nombre, QByteArray valor) &&;
+    Peticion &&tipoJson() &&;  // the header "Content-Type: application/json" on a GET
+};
+
+}  // namespace servidor

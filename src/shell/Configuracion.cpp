@@ -1,0 +1,47 @@
+#include "shell/Configuracion.h"
+
+#include "shell/Constans.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+
+OpcionesInicio leerOpcionesInicio(const QStringList &argumentos) {
+    OpcionesInicio op;
+    for (int i = 1; i < argumentos.size(); ++i) {
+        const QString &a = argumentos[i];
+        if (a == QLatin1String("--server") && i + 1 < argumentos.size())
+            op.servidor = argumentos[++i];
+        else if (a.startsWith(QLatin1String("--server=")))
+            op.servidor = a.mid(9);
+        else if (a == QLatin1String("--indicadores"))
+            op.indicadores = true;
+    }
+    return op;
+}
+
+QString Configuracion::archivo() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/configuracion.ini");
+}
+
+QString Configuracion::resolverServidor(const OpcionesInicio &op) {
+    QString url = op.servidor;
+    if (url.isEmpty())
+        url = qEnvironmentVariable("QUIMORA_SERVER_URL");
+    if (url.isEmpty())
+        url = QSettings(archivo(), QSettings::IniFormat).value(QStringLiteral("servidor/url_global")).toString();
+    if (!url.isEmpty())
+        Constans::setUrlGlobal(url);
+    return Constans::url_global();
+}
+
+QString Configuracion::direccionFeed() {
+    const QString propia =
+        QSettings(archivo(), QSettings::IniFormat).value(QStringLiteral("actualizaciones/feed")).toString();
+    return propia.isEmpty() ? Constans::url_global() + QStringLiteral("/quimora/updates/appcast.xml") : propia;
+}
+
+QString Configuracion::hostMensajeria() {
+    const QString propio =
+        QSettings(archivo(), QSettings::IniFormat).value(QStringLiteral("mensajeria/host")).toString();
+    return propio.isEmpty() ? QStringLiteral("https://web.whatsapp.com") : propio;
+}

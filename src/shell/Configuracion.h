@@ -1,0 +1,31 @@
+#pragma once
+// Installation settings, apart from the user's preferences: the server base
+// address and the update feed address.
+//
+// The server address comes from the command line (--server URL), else the
+// environment (QUIMORA_SERVER_URL), else the settings file. The update feed
+// has a setting of its own; without one it is the server address at start
+// + "/quimora/updates/appcast.xml".
+
+#include <QString>
+#include <QStringList>
+
+enum class AppFlavor { quimora, indicadores };
+
+struct OpcionesInicio {
+    QString servidor;           // empty: not given
+    bool indicadores = false;   // start in the indicators flavour
+};
+
+OpcionesInicio leerOpcionesInicio(const QStringList &argumentos);
+
+class Configuracion {
+public:
+    // Resolves and applies the server address; answers it.
+    static QString resolverServidor(const OpcionesInicio &op);
+    static QString direccionFeed();
+    static QString archivo();
+    // The host of the messaging link's web send page.
+    static QString hostMensajeria();
+    static constexpr int intervaloActualizacionSegundos = 3600;
+};

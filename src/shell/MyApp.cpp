@@ -1,0 +1,45 @@
+#include "shell/MyApp.h"
+
+#include "shell/Navegador.h"
+#include "shell/Rutas.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPalette>
+#include <QStyleFactory>
+#include <QTranslator>
+
+void aplicarTema(QApplication &app) {
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette pal = app.palette();
+    pal.setColor(QPalette::Window, QColor(0xFA, 0xFA, 0xFA));
+    pal.setColor(QPalette::Highlight, QColor(0x19, 0x76, 0xD2));
+    pal.setColor(QPalette::Button, QColor(0xF5, 0xF5, 0xF5));
+    pal.setColor(QPalette::Link, QColor(0x19, 0x76, 0xD2));
+    app.setPalette(pal);
+    QFont f(QStringLiteral("Roboto"));
+    f.setPointSizeF(10.5);
+    app.setFont(f);
+    app.setEffectEnabled(Qt::UI_AnimateCombo, true);
+
+    // Standard texts in Spanish when the system asks for Spanish, English otherwise.
+    const QLocale sistema;
+    if (sistema.language() == QLocale::Spanish) {
+        auto *t = new QTranslator(&app);
+        if (t->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            app.installTranslator(t);
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    } else {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+}
+
+MyApp::MyApp(AppFlavor flavor, QWidget *parent) : QMainWindow(parent) {
+    setWindowTitle(QStringLiteral("Quimora"));
+    navegador_ = new Navegador(this);
+    setCentralWidget(navegador_);
+    navegador_->apilar(Rutas::loginScreen(flavor));
+    resize(1280, 800);
+}

@@ -1,0 +1,84 @@
+#include "shell/Pantalla.h"
+
+#include "shell/Navegador.h"
+#include "widgets/BarraMensajes.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShowEvent>
+#include <QToolButton>
+
+Pantalla::Pantalla(QWidget *parent) : QWidget(parent) {}
+
+Navegador *Pantalla::navegador() const { return Navegador::de(this); }
+
+void Pantalla::showEvent(QShowEvent *e) {
+    QWidget::showEvent(e);
+    if (!mostrada_) {
+        mostrada_ = true;
+        alMostrarPrimeraVez();
+    }
+}
+
+void Pantalla::mostrarError(const QString &texto, int ms) {
+    if (auto *n = navegador())
+        n->mensajes()->mostrar(texto, BarraMensajes::Error, ms);
+}
+
+void Pantalla::mostrarExito(const QString &texto, int ms) {
+    if (auto *n = navegador())
+        n->mensajes()->mostrar(texto, BarraMensajes::Exito, ms);
+}
+
+void Pantalla::mostrarAviso(const QString &texto, int ms) {
+    if (auto *n = navegador())
+        n->mensajes()->mostrar(texto, BarraMensajes::Aviso, ms);
+}
+
+void Pantalla::mostrarInfo(const QString &texto, int ms) {
+    if (auto *n = navegador())
+        n->mensajes()->mostrar(texto, BarraMensajes::Info, ms);
+}
+
+void Pantalla::cerrarCon(const QVariant &resultado) {
+    if (auto *n = navegador())
+        n->cerrar(this, resultado);
+}
+
+BarraAplicacion::BarraAplicacion(const QString &titulo, Pantalla *pantalla, bool conAtras) : QWidget(pantalla) {
+    setObjectName(QStringLiteral("barraAplicacion"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#barraAplicacion { background: #1565C0; } "
+                                 "#barraAplicacion QLabel, #barraAplicacion QToolButton { color: white; }"));
+    auto *fila = new QHBoxLayout(this);
+    fila->setContentsMargins(8, 6, 8, 6);
+    if (conAtras) {
+        auto *atras = new QToolButton(this);
+        atras->setText(QStringLiteral("←"));
+        atras->setAccessibleName(QStringLiteral("Atrás"));
+        atras->setToolTip(QStringLiteral("Atrás"));
+        atras->setAutoRaise(true);
+        connect(atras, &QToolButton::clicked, pantalla, [pantalla] { pantalla->cerrarCon(); });
+        fila->addWidget(atras);
+    }
+    titulo_ = new QLabel(titulo, this);
+    QFont f = titulo_->font();
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    f.setBold(true);
+    titulo_->setFont(f);
+    fila->addWidget(titulo_, 1);
+    acciones_ = new QHBoxLayout;
+    fila->addLayout(acciones_);
+}
+
+QToolButton *BarraAplicacion::agregarAccion(const QString &texto, const QString &descripcion) {
+    auto *b = new QToolButton(this);
+    b->setText(texto);
+    b->setAccessibleName(descripcion.isEmpty() ? texto : descripcion);
+    b->setToolTip(descripcion.isEmpty() ? texto : descripcion);
+    b->setAutoRaise(true);
+    acciones_->addWidget(b);
+    return b;
+}
+
+void BarraAplicacion::setTitulo(const QString &titulo) { titulo_->setText(titulo); }

@@ -1,0 +1,42 @@
+#include "shell/Rutas.h"
+
+#include "shell/LoginScreen.h"
+#include "shell/PantallaPendiente.h"
+#include "shell/QuimoraMenuScreen.h"
+
+#include <QLabel>
+
+namespace Rutas {
+
+Pantalla *loginScreen(AppFlavor flavor) { return new LoginScreen(flavor); }
+Pantalla *quimoraMenuScreen(const UserModel &user) { return new QuimoraMenuScreen(user); }
+
+Pantalla *vendedoresAmbulantesMenuScreen(const UserModel &) {
+    return new PantallaPendiente(QStringLiteral("VendedoresAmbulantesMenuScreen"), QStringLiteral("Vendedores ambulantes"));
+}
+Pantalla *indicadoresMenuScreen(const UserModel &, AppFlavor) {
+    return new PantallaPendiente(QStringLiteral("IndicadoresMenuScreen"), QStringLiteral("Indicadores"));
+}
+Pantalla *indicadoresAppMenuScreen(const UserModel &) {
+    return new PantallaPendiente(QStringLiteral("IndicadoresAppMenuScreen"), QStringLiteral("Indicadores y almacén"));
+}
+
+Pantalla *ventasDelDiaScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("VentasDelDiaScreen"), QStringLiteral("Ventas del Día")); }
+Pantalla *registrarSorteoScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("RegistrarSorteoScreen"), QStringLiteral("Registrar Sorteo")); }
+Pantalla *numerosPopularesScreen(const UserModel &) {
+    return new PantallaPendiente(QStringLiteral("NumerosPopularesScreen"), QStringLiteral("Números Populares"));
+}
+Pantalla *reportesScreen() { return new PantallaPendiente(QStringLiteral("ReportesScreen"), QStringLiteral("Reportes")); }
+Pantalla *reportePVScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("ReportePVScreen"), QStringLiteral("Numeros vendidos")); }
+Pantalla *pagarPremiosScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("PagarPremiosScreen"), QStringLiteral("Clientes Ganadores")); }
+Pantalla *cajaDelDiaScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("CajaDelDiaScreen"), QStringLiteral("Caja del Día")); }
+Pantalla *lotterySettingsScreen() { return new PantallaPendiente(QStringLiteral("LotterySettingsScreen"), QStringLiteral("Configuración")); }
+Pantalla *clientesScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("ClientesScreen"), QStringLiteral("Registro de clientes")); }
+
+QWidget *mainLotteryScreen(const UserModel &, QWidget *parent) {
+    auto *w = new QLabel(QStringLiteral("La venta de boletos todavía no está disponible en esta versión."), parent);
+    w->setAlignment(Qt::AlignCenter);
+    return w;
+}
+
+}  // namespace Rutas

@@ -1,0 +1,33 @@
+#pragma once
+// Where each menu entry and each login route leads. One place to look up
+// which screen a name opens; a module that is not built yet opens a
+// placeholder that names it.
+
+#include "registros/UserModel.h"
+#include "shell/Configuracion.h"
+
+class Pantalla;
+class QWidget;
+
+namespace Rutas {
+
+Pantalla *loginScreen(AppFlavor flavor);
+Pantalla *quimoraMenuScreen(const UserModel &user);
+Pantalla *vendedoresAmbulantesMenuScreen(const UserModel &user);
+Pantalla *indicadoresMenuScreen(const UserModel &user, AppFlavor flavor);
+Pantalla *indicadoresAppMenuScreen(const UserModel &user);
+
+Pantalla *ventasDelDiaScreen(const UserModel &user);
+Pantalla *registrarSorteoScreen(const UserModel &user);
+Pantalla *numerosPopularesScreen(const UserModel &user);
+Pantalla *reportesScreen();
+Pantalla *reportePVScreen(const UserModel &user);
+Pantalla *pagarPremiosScreen(const UserModel &user);
+Pantalla *cajaDelDiaScreen(const UserModel &user);
+Pantalla *lotterySettingsScreen();
+Pantalla *clientesScreen(const UserModel &user);
+
+// The sale screen that the lottery menu hosts in its "JUGAR" tab.
+QWidget *mainLotteryScreen(const UserModel &user, QWidget *parent);
+
+}  // namespace Rutas

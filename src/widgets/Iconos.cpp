@@ -1,0 +1,62 @@
+#include "widgets/Iconos.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace iconos {
+
+namespace {
+
+// 24 x 24 outline drawings: stroke only, round joins.
+const QHash<QString, QString> &trazos() {
+    static const QHash<QString, QString> t = {
+        {QStringLiteral("boleto"), QStringLiteral("M3 7h18v3a2 2 0 0 0 0 4v3H3v-3a2 2 0 0 0 0-4z M14 7v10")},
+        {QStringLiteral("persona"), QStringLiteral("M12 12a4 4 0 1 0 0-8a4 4 0 0 0 0 8z M4 21c0-4 4-6 8-6s8 2 8 6")},
+        {QStringLiteral("candado"), QStringLiteral("M5 11h14v10H5z M8 11V7a4 4 0 0 1 8 0v4")},
+        {QStringLiteral("ojo"), QStringLiteral("M2 12s4-7 10-7s10 7 10 7s-4 7-10 7S2 12 2 12z M12 15a3 3 0 1 0 0-6a3 3 0 0 0 0 6z")},
+        {QStringLiteral("ojo-tachado"), QStringLiteral("M2 12s4-7 10-7s10 7 10 7s-4 7-10 7S2 12 2 12z M3 3l18 18")},
+        {QStringLiteral("salir"), QStringLiteral("M10 4H5v16h5 M15 8l4 4l-4 4 M19 12H9")},
+        {QStringLiteral("grafica"), QStringLiteral("M4 20V4 M4 20h16 M8 16v-4 M12 16V8 M16 16v-6")},
+        {QStringLiteral("trofeo"), QStringLiteral("M8 4h8v5a4 4 0 0 1-8 0z M8 6H5a3 3 0 0 0 3 4 M16 6h3a3 3 0 0 1-3 4 M12 13v4 M8 20h8")},
+        {QStringLiteral("estrella"), QStringLiteral("M12 3l2.8 5.8l6.2.9l-4.5 4.4l1 6.2L12 17.3l-5.5 3l1-6.2L3 9.7l6.2-.9z")},
+        {QStringLiteral("reporte"), QStringLiteral("M6 3h9l4 4v14H6z M15 3v4h4 M9 12h7 M9 16h7")},
+        {QStringLiteral("lista"), QStringLiteral("M8 6h12 M8 12h12 M8 18h12 M4 6h.01 M4 12h.01 M4 18h.01")},
+        {QStringLiteral("premio"), QStringLiteral("M12 14a5 5 0 1 0 0-10a5 5 0 0 0 0 10z M9 13l-2 8l5-3l5 3l-2-8")},
+        {QStringLiteral("caja"), QStringLiteral("M3 8h18v12H3z M3 8l3-4h12l3 4 M9 13h6")},
+        {QStringLiteral("engrane"), QStringLiteral("M12 15a3 3 0 1 0 0-6a3 3 0 0 0 0 6z M12 2v3 M12 19v3 M2 12h3 M19 12h3 M5 5l2 2 M17 17l2 2 M5 19l2-2 M17 7l2-2")},
+        {QStringLiteral("personas"), QStringLiteral("M9 11a3 3 0 1 0 0-6a3 3 0 0 0 0 6z M3 20c0-3 3-5 6-5s6 2 6 5 M17 11a3 3 0 1 0 0-6 M17 15c2 0 4 2 4 5")},
+        {QStringLiteral("actualizar"), QStringLiteral("M20 12a8 8 0 1 1-3-6.2 M20 4v5h-5")},
+        {QStringLiteral("aviso"), QStringLiteral("M12 3l10 18H2z M12 10v5 M12 18h.01")},
+        {QStringLiteral("info"), QStringLiteral("M12 21a9 9 0 1 0 0-18a9 9 0 0 0 0 18z M12 11v6 M12 7h.01")},
+        {QStringLiteral("carrito"), QStringLiteral("M3 4h2l3 11h10l2-8H7 M9 20h.01 M17 20h.01")},
+        {QStringLiteral("dado"), QStringLiteral("M4 4h16v16H4z M8 8h.01 M16 8h.01 M12 12h.01 M8 16h.01 M16 16h.01")},
+        {QStringLiteral("reloj"), QStringLiteral("M12 21a9 9 0 1 0 0-18a9 9 0 0 0 0 18z M12 7v5l3 3")},
+        {QStringLiteral("buscar"), QStringLiteral("M11 18a7 7 0 1 0 0-14a7 7 0 0 0 0 14z M16 16l5 5")},
+    };
+    return t;
+}
+
+}  // namespace
+
+QPixmap pixmap(const QString &nombre, int lado, const QColor &color) {
+    const QString svg = QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'>"
+                                       "<path d='%1' fill='none' stroke='%2' stroke-width='2' "
+                                       "stroke-linecap='round' stroke-linejoin='round'/></svg>")
+                            .arg(trazos().value(nombre), color.name());
+    QSvgRenderer r(svg.toUtf8());
+    QPixmap p(lado, lado);
+    p.fill(Qt::transparent);
+    QPainter pintor(&p);
+    r.render(&pintor);
+    return p;
+}
+
+QIcon icono(const QString &nombre, const QColor &color) {
+    QIcon i;
+    for (int lado : {16, 24, 32, 48, 64})
+        i.addPixmap(pixmap(nombre, lado, color));
+    return i;
+}
+
+}  // namespace iconos

@@ -1,0 +1,17 @@
+#pragma once
+// A small outline icon set drawn from SVG paths, tinted at will.
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+
+namespace iconos {
+
+// Names: "boleto", "persona", "candado", "ojo", "ojo-tachado", "salir",
+// "grafica", "trofeo", "estrella", "reporte", "lista", "premio", "caja",
+// "engrane", "personas", "actualizar", "aviso", "info", "carrito", "dado",
+// "reloj", "buscar".
+QIcon icono(const QString &nombre, const QColor &color = QColor(0x42, 0x42, 0x42));
+QPixmap pixmap(const QString &nombre, int lado, const QColor &color = QColor(0x42, 0x42, 0x42));
+
+}  // namespace iconos

@@ -1,0 +1,87 @@
+#pragma once
+// Helpers shared by the tests: the stand-in server wired to the client, and
+// running a coroutine to its end on the event loop.
+
+#include "ServidorPrueba.h"
+#include "servidor/Falla.h"
+#include "servidor/Peticion.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace apoyo {
+
+using prueba::PeticionRegistrada;
+using prueba::Respuesta;
+using servidor::Json;
+
+// A stand-in server on 127.0.0.1 that the client's requests go to for the
+// life of the fixture; preferences live in a fresh temporary file.
+class ConServidor : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Scripts are named as the client names them: "login.php".
+    void responder(const std::string &script, Respuesta r);
+    void responderJson(const std::string &script, const std::string &cuerpo, int estado = 200);
+    std::vector<PeticionRegistrada> peticionesA(const std::string &script) const;
+
+    std::unique_ptr<prueba::ServidorPrueba> servidor;
+    QTemporaryDir carpeta;
+};
+
+// Runs the task on the event loop until it ends (at most `ms`). Answers its
+// value; rethrows what it raised.
+template<typename T>
+T esperar(QCoro::Task<T> &&tarea, int ms = 15000) {
+    // Shared with the coroutine, which may outlive a wait that timed out.
+    struct Estado {
+        std::optional<T> valor;
+        std::exception_ptr error;
+        bool listo = false;
+    };
+    auto estado = std::make_shared<Estado>();
+    auto envoltura = [](QCoro::Task<T> t, std::shared_ptr<Estado> e) -> QCoro::Task<> {
+        try {
+            e->valor = co_await std::move(t);
+        } catch (...) {
+            e->error = std::current_exception();
+        }
+        e->listo = true;
+    };
+    envoltura(std::move(tarea), estado);
+    if (!QTest::qWaitFor([&] { return estado->listo; }, ms))
+        throw std::runtime_error("la tarea no terminó a tiempo");
+    if (estado->error)
+        std::rethrow_exception(estado->error);
+    return std::move(*estado->valor);
+}
+
+void esperar(QCoro::Task<> &&tarea, int ms = 15000);
+
+// The text a failure shows, or "" when the task did not raise.
+template<typename T>
+QString textoFalla(QCoro::Task<T> &&tarea) {
+    try {
+        esperar(std::move(tarea));
+    } catch (const std::exception &e) {
+        return servidor::textoDe(e);
+    }
+    return {};
+}
+
+Json json(const std::string &texto);
+
+}  // namespace apoyo

@@ -1,0 +1,259 @@
+#include "ServidorPrueba.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace prueba {
+
+namespace {
+
+std::string minusculas(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+std::string leerArchivo(const std::filesystem::path &ruta) {
+    std::ifstream f(ruta, std::ios::binary);
+    std::ostringstream o;
+    o << f.rdbuf();
+    return o.str();
+}
+
+std::string decodificarPorcentaje(const std::string &s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '+') {
+            out += ' ';
+        } else if (s[i] == '%' && i + 2 < s.size()) {
+            out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// Does "key=value" appear among the pairs of a form or query text?
+bool parContiene(const std::string &texto, const std::string &clave, const std::string &valor) {
+    std::istringstream in(texto);
+    std::string par;
+    while (std::getline(in, par, '&')) {
+        auto igual = par.find('=');
+        if (igual == std::string::npos)
+            continue;
+        if (decodificarPorcentaje(par.substr(0, igual)) == clave
+            && decodificarPorcentaje(par.substr(igual + 1)) == valor)
+            return true;
+    }
+    return false;
+}
+
+// A deliberately small matcher for a flat JSON body: "key": "value" or "key": value.
+bool jsonContiene(const std::string &cuerpo, const std::string &clave, const std::string &valor) {
+    const std::string k = "\"" + clave + "\"";
+    for (auto pos = cuerpo.find(k); pos != std::string::npos; pos = cuerpo.find(k, pos + 1)) {
+        auto i = pos + k.size();
+        while (i < cuerpo.size() && std::isspace(static_cast<unsigned char>(cuerpo[i])))
+            ++i;
+        if (i >= cuerpo.size() || cuerpo[i] != ':')
+            continue;
+        ++i;
+        while (i < cuerpo.size() && std::isspace(static_cast<unsigned char>(cuerpo[i])))
+            ++i;
+        if (cuerpo.compare(i, valor.size() + 2, "\"" + valor + "\"") == 0)
+            return true;
+        if (cuerpo.compare(i, valor.size(), valor) == 0) {
+            auto fin = i + valor.size();
+            if (fin >= cuerpo.size() || cuerpo[fin] == ',' || cuerpo[fin] == '}'
+                || std::isspace(static_cast<unsigned char>(cuerpo[fin])))
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+Respuesta Respuesta::json(std::string cuerpo, int estado) {
+    Respuesta r;
+    r.estado = estado;
+    r.cuerpo = std::move(cuerpo);
+    return r;
+}
+
+std::string PeticionRegistrada::cabecera(const std::string &nombre) const {
+    auto it = cabeceras.find(minusculas(nombre));
+    return it == cabeceras.end() ? std::string() : it->second;
+}
+
+bool PeticionRegistrada::tieneCabecera(const std::string &nombre) const {
+    return cabeceras.count(minusculas(nombre)) > 0;
+}
+
+ServidorPrueba::ServidorPrueba() : servidor_(std::make_unique<httplib::Server>()) {
+    auto manejar = [this](const httplib::Request &req, httplib::Response &res) {
+        PeticionRegistrada p;
+        p.metodo = req.method;
+        p.ruta = req.path;
+        auto q = req.target.find('?');
+        if (q != std::string::npos)
+            p.consulta = req.target.substr(q + 1);
+        for (const auto &[k, v] : req.headers)
+            p.cabeceras.emplace(minusculas(k), v);
+        p.cuerpo = req.body;
+
+        Respuesta r;
+        bool hay;
+        {
+            std::lock_guard lock(mutex_);
+            registro_.push_back(p);
+            hay = elegir(p, r);
+        }
+        if (!hay) {
+            res.status = 404;
+            res.set_content("{\"success\":false,\"error\":\"sin respuesta de prueba para " + p.ruta + "\"}",
+                            "application/json");
+            return;
+        }
+        if (r.demora.count() > 0) {
+            std::unique_lock lock(mutex_);
+            parada_.wait_for(lock, r.demora, [this] { return parando_; });
+        }
+        res.status = r.estado;
+        for (const auto &[k, v] : r.cabeceras)
+            res.set_header(k, v);
+        res.body = r.cuerpo;
+        if (!r.tipoContenido.empty())
+            res.set_header("Content-Type", r.tipoContenido);
+    };
+    servidor_->Get(".*", manejar);
+    servidor_->Post(".*", manejar);
+    servidor_->Put(".*", manejar);
+    servidor_->Delete(".*", manejar);
+
+    puerto_ = servidor_->bind_to_any_port("127.0.0.1");
+    if (puerto_ <= 0)
+        throw std::runtime_error("el servidor de prueba no pudo abrir un puerto");
+    hilo_ = std::thread([this] { servidor_->listen_after_bind(); });
+    // Stopping a server that has not started listening yet can hang: wait for it.
+    while (!servidor_->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+ServidorPrueba::~ServidorPrueba() {
+    {
+        std::lock_guard lock(mutex_);
+        parando_ = true;
+    }
+    parada_.notify_all();
+    servidor_->stop();
+    if (hilo_.joinable())
+        hilo_.join();
+}
+
+std::string ServidorPrueba::base() const {
+    return "http://127.0.0.1:" + std::to_string(puerto_);
+}
+
+void ServidorPrueba::responder(const std::string &ruta, Respuesta r) {
+    std::lock_guard lock(mutex_);
+    fijas_[ruta] = std::move(r);
+}
+
+void ServidorPrueba::encolar(const std::string &ruta, Respuesta r) {
+    std::lock_guard lock(mutex_);
+    colas_[ruta].push_back(std::move(r));
+}
+
+void ServidorPrueba::cargarMuestras(const std::filesystem::path &carpeta) {
+    std::lock_guard lock(mutex_);
+    for (const auto &entrada : std::filesystem::directory_iterator(carpeta)) {
+        if (!entrada.is_regular_file() || entrada.path().extension() != ".json")
+            continue;
+        std::string nombre = entrada.path().stem().string();  // without ".json"
+        // "<sub>__<script>" maps to "<sub>/<script>".
+        std::string ruta;
+        for (size_t i = 0; i < nombre.size(); ++i) {
+            if (nombre.compare(i, 2, "__") == 0) {
+                ruta += '/';
+                ++i;
+            } else {
+                ruta += nombre[i];
+            }
+        }
+        Muestra m;
+        m.respuesta = Respuesta::json(leerArchivo(entrada.path()));
+        m.respuesta.tipoContenido = "application/json; charset=utf-8";
+        // "<script>.php.<key>=<value>": a reply chosen by one request value.
+        auto php = ruta.find(".php.");
+        if (php != std::string::npos) {
+            auto condicion = ruta.substr(php + 5);
+            ruta = ruta.substr(0, php + 4);
+            auto igual = condicion.find('=');
+            if (igual != std::string::npos) {
+                m.clave = condicion.substr(0, igual);
+                m.valor = condicion.substr(igual + 1);
+            }
+        }
+        auto &lista = muestras_["/quimora/" + ruta];
+        // Conditional samples are tried before the plain one.
+        if (m.clave.empty())
+            lista.push_back(std::move(m));
+        else
+            lista.insert(lista.begin(), std::move(m));
+    }
+}
+
+bool ServidorPrueba::elegir(const PeticionRegistrada &p, Respuesta &r) {
+    if (auto cola = colas_.find(p.ruta); cola != colas_.end() && !cola->second.empty()) {
+        r = cola->second.front();
+        cola->second.pop_front();
+        return true;
+    }
+    if (auto fija = fijas_.find(p.ruta); fija != fijas_.end()) {
+        r = fija->second;
+        return true;
+    }
+    if (auto m = muestras_.find(p.ruta); m != muestras_.end()) {
+        for (const auto &muestra : m->second) {
+            if (muestra.clave.empty() || jsonContiene(p.cuerpo, muestra.clave, muestra.valor)
+                || parContiene(p.cuerpo, muestra.clave, muestra.valor)
+                || parContiene(p.consulta, muestra.clave, muestra.valor)) {
+                r = muestra.respuesta;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::vector<PeticionRegistrada> ServidorPrueba::peticiones() const {
+    std::lock_guard lock(mutex_);
+    return registro_;
+}
+
+std::vector<PeticionRegistrada> ServidorPrueba::peticionesA(const std::string &ruta) const {
+    std::lock_guard lock(mutex_);
+    std::vector<PeticionRegistrada> out;
+    std::copy_if(registro_.begin(), registro_.end(), std::back_inserter(out),
+                 [&](const PeticionRegistrada &p) { return p.ruta == ruta; });
+    return out;
+}
+
+void ServidorPrueba::olvidarPeticiones() {
+    std::lock_guard lock(mutex_);
+    registro_.clear();
+}
+
+void ServidorPrueba::esperar() {
+    if (hilo_.joinable())
+        hilo_.join();
+}
+
+}  // namespace prueba

@@ -1,0 +1,89 @@
+#pragma once
+// A stand-in for the application server, listening on 127.0.0.1. Each path
+// answers a scripted reply (status, headers, body bytes, optional delay) and
+// every request is recorded exactly as it arrived, so tests can assert the
+// bytes the client sent and drive the client through every kind of reply.
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace httplib { class Server; }
+
+namespace prueba {
+
+struct Respuesta {
+    int estado = 200;
+    // Sent as Content-Type; empty sends no Content-Type at all.
+    std::string tipoContenido = "application/json";
+    std::string cuerpo;
+    std::chrono::milliseconds demora{0};
+    std::vector<std::pair<std::string, std::string>> cabeceras;
+
+    static Respuesta json(std::string cuerpo, int estado = 200);
+};
+
+struct PeticionRegistrada {
+    std::string metodo;
+    std::string ruta;      // path without the query
+    std::string consulta;  // raw query text as sent, without "?"
+    std::multimap<std::string, std::string> cabeceras;  // names lower-cased
+    std::string cuerpo;
+
+    std::string cabecera(const std::string &nombre) const;  // "" when absent
+    bool tieneCabecera(const std::string &nombre) const;
+};
+
+class ServidorPrueba {
+public:
+    ServidorPrueba();  // starts listening before it returns
+    ~ServidorPrueba();
+    ServidorPrueba(const ServidorPrueba &) = delete;
+    ServidorPrueba &operator=(const ServidorPrueba &) = delete;
+
+    int puerto() const { return puerto_; }
+    std::string base() const;  // "http://127.0.0.1:<port>"
+
+    // Scripted replies by path ("/quimora/login.php"). A queue, when given,
+    // is consumed first; the fixed reply answers once the queue is empty.
+    void responder(const std::string &ruta, Respuesta r);
+    void encolar(const std::string &ruta, Respuesta r);
+
+    // Sample replies from a folder: "<script>.json" answers "/quimora/<script>"
+    // (and "<sub>__<script>.json" answers "/quimora/<sub>/<script>"). A file
+    // "<script>.<key>=<value>.json" wins when the request's JSON body, form
+    // body or query holds that key with that value.
+    void cargarMuestras(const std::filesystem::path &carpeta);
+
+    std::vector<PeticionRegistrada> peticiones() const;
+    std::vector<PeticionRegistrada> peticionesA(const std::string &ruta) const;
+    void olvidarPeticiones();
+
+    // The program mode: serve until the process ends.
+    void esperar();
+
+private:
+    struct Muestra { std::string clave, valor; Respuesta respuesta; };
+    bool elegir(const PeticionRegistrada &p, Respuesta &r);
+
+    std::unique_ptr<httplib::Server> servidor_;
+    std::thread hilo_;
+    int puerto_ = 0;
+    mutable std::mutex mutex_;
+    std::condition_variable parada_;
+    bool parando_ = false;
+    std::map<std::string, Respuesta> fijas_;
+    std::map<std::string, std::deque<Respuesta>> colas_;
+    std::map<std::string, std::vector<Muestra>> muestras_;
+    std::vector<PeticionRegistrada> registro_;
+};
+
+}  // namespace prueba
