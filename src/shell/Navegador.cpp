@@ -65,3 +65,15 @@ void Navegador::reemplazarTodo(Pantalla *p) {
 }
 
 Pantalla *Navegador::actual() const { return pila_.isEmpty() ? nullptr : pila_.last(); }
+
+namespace {
+void mostrarEn(const QWidget *desde, const QString &texto, BarraMensajes::Tipo tipo, int ms) {
+    if (auto *n = Navegador::de(desde))
+        n->mensajes()->mostrar(texto, tipo, ms);
+}
+}  // namespace
+
+void mostrarError(const QWidget *desde, const QString &texto, int ms) { mostrarEn(desde, texto, BarraMensajes::Error, ms); }
+void mostrarExito(const QWidget *desde, const QString &texto, int ms) { mostrarEn(desde, texto, BarraMensajes::Exito, ms); }
+void mostrarAviso(const QWidget *desde, const QString &texto, int ms) { mostrarEn(desde, texto, BarraMensajes::Aviso, ms); }
+void mostrarInfo(const QWidget *desde, const QString &texto, int ms) { mostrarEn(desde, texto, BarraMensajes::Info, ms); }

@@ -11,6 +11,14 @@ class BarraMensajes;
 class Pantalla;
 class QStackedWidget;
 
+// The window's message bars, reached from any widget it shows: red errors,
+// green successes, orange warnings, blue information. Nothing is shown when
+// the widget is no longer in a window.
+void mostrarError(const QWidget *desde, const QString &texto, int ms = 4000);
+void mostrarExito(const QWidget *desde, const QString &texto, int ms = 4000);
+void mostrarAviso(const QWidget *desde, const QString &texto, int ms = 4000);
+void mostrarInfo(const QWidget *desde, const QString &texto, int ms = 4000);
+
 class Navegador : public QWidget {
     Q_OBJECT
 public:

@@ -1,7 +1,6 @@
 #include "shell/Pantalla.h"
 
 #include "shell/Navegador.h"
-#include "widgets/BarraMensajes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,25 +19,13 @@ void Pantalla::showEvent(QShowEvent *e) {
     }
 }
 
-void Pantalla::mostrarError(const QString &texto, int ms) {
-    if (auto *n = navegador())
-        n->mensajes()->mostrar(texto, BarraMensajes::Error, ms);
-}
+void Pantalla::mostrarError(const QString &texto, int ms) { ::mostrarError(this, texto, ms); }
 
-void Pantalla::mostrarExito(const QString &texto, int ms) {
-    if (auto *n = navegador())
-        n->mensajes()->mostrar(texto, BarraMensajes::Exito, ms);
-}
+void Pantalla::mostrarExito(const QString &texto, int ms) { ::mostrarExito(this, texto, ms); }
 
-void Pantalla::mostrarAviso(const QString &texto, int ms) {
-    if (auto *n = navegador())
-        n->mensajes()->mostrar(texto, BarraMensajes::Aviso, ms);
-}
+void Pantalla::mostrarAviso(const QString &texto, int ms) { ::mostrarAviso(this, texto, ms); }
 
-void Pantalla::mostrarInfo(const QString &texto, int ms) {
-    if (auto *n = navegador())
-        n->mensajes()->mostrar(texto, BarraMensajes::Info, ms);
-}
+void Pantalla::mostrarInfo(const QString &texto, int ms) { ::mostrarInfo(this, texto, ms); }
 
 void Pantalla::cerrarCon(const QVariant &resultado) {
     if (auto *n = navegador())

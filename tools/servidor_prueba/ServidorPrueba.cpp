@@ -132,6 +132,8 @@ ServidorPrueba::ServidorPrueba() : servidor_(std::make_unique<httplib::Server>()
         if (!r.tipoContenido.empty())
             res.set_header("Content-Type", r.tipoContenido);
     };
+    // One request per connection, so stopping never waits on an idle keep-alive.
+    servidor_->set_keep_alive_max_count(1);
     servidor_->Get(".*", manejar);
     servidor_->Post(".*", manejar);
     servidor_->Put(".*", manejar);
