@@ -6,6 +6,12 @@ namespace servidor {
 
 Json sinCambios(Json j) { return j; }
 
+Json soloObjeto(Json j) {
+    if (!j.is_object())
+        throw Falla::plataforma(QStringLiteral("TypeError: se esperaba un objeto JSON en la respuesta"));
+    return j;
+}
+
 bool exito(const Json &respuesta) {
     if (!respuesta.is_object())
         return false;
@@ -98,10 +104,10 @@ QCoro::Task<Json> conexionDirecta(Peticion p, Manejo manejo, std::function<QStri
     }
 }
 
-QCoro::Task<Json> conexionRelanzada(Peticion p, bool probarExito, QString prefijo) {
+QCoro::Task<Json> conexionRelanzada(Peticion p, bool probarExito, QString prefijo, Manejo manejo) {
     QString interno;
     try {
-        Json r = co_await obtenerJson(std::move(p));
+        Json r = manejo(co_await obtenerJson(std::move(p)));
         if (probarExito && !exito(objeto(r)))
             throw Falla::mensaje(textoError(r, QStringLiteral("null")));
         co_return r;

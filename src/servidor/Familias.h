@@ -15,6 +15,8 @@ namespace servidor {
 // value of the wrong shape); the family then handles that like any failure.
 using Manejo = std::function<Json(Json)>;
 Json sinCambios(Json j);
+// The reply must be a JSON object (a reply map); anything else is a failure.
+Json soloObjeto(Json j);
 
 // A new {"success": true, "data": <list>} built from the reply when its
 // "success" is true; the reply unchanged otherwise. `convertir` checks or
@@ -50,7 +52,7 @@ QCoro::Task<Json> conexionDirecta(Peticion p, Manejo manejo = sinCambios,
 // failure's text. With probarExito, a reply whose "success" is not true
 // raises its "error" the same way.
 QCoro::Task<Json> conexionRelanzada(Peticion p, bool probarExito,
-                                    QString prefijo = QStringLiteral("Error de conexión: "));
+                                    QString prefijo = QStringLiteral("Error de conexión: "), Manejo manejo = sinCambios);
 
 // FallaSimple: status -> "Error del servidor" (with ": " + code when asked);
 // other failures -> "Error: " + text. textoTiempo replaces a time-out's map text.
