@@ -3,8 +3,7 @@
 #include "shell/LoginScreen.h"
 #include "shell/PantallaPendiente.h"
 #include "shell/QuimoraMenuScreen.h"
-
-#include <QLabel>
+#include "ventas/MainLotteryScreen.h"
 
 namespace Rutas {
 
@@ -33,10 +32,6 @@ Pantalla *cajaDelDiaScreen(const UserModel &) { return new PantallaPendiente(QSt
 Pantalla *lotterySettingsScreen() { return new PantallaPendiente(QStringLiteral("LotterySettingsScreen"), QStringLiteral("Configuración")); }
 Pantalla *clientesScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("ClientesScreen"), QStringLiteral("Registro de clientes")); }
 
-QWidget *mainLotteryScreen(const UserModel &, QWidget *parent) {
-    auto *w = new QLabel(QStringLiteral("La venta de boletos todavía no está disponible en esta versión."), parent);
-    w->setAlignment(Qt::AlignCenter);
-    return w;
-}
+QWidget *mainLotteryScreen(const UserModel &user, QWidget *parent) { return new MainLotteryScreen(user, parent); }
 
 }  // namespace Rutas
