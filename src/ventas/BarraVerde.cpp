@@ -26,7 +26,7 @@ QLabel *insigniaDiaria(QWidget *padre) {
     auto *l = new QLabel(QStringLiteral("DIARIA"), padre);
     l->setObjectName(QStringLiteral("insigniaDiaria"));
     l->setStyleSheet(QStringLiteral("#insigniaDiaria { background: white; color: #2E7D32; font-weight: bold; font-size: 14px;"
-                                    " border-radius: 14px; padding: 4px 14px; }"));
+                                    " border-radius: 12px; padding: 4px 14px; }"));
     l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return l;
 }
@@ -133,7 +133,7 @@ void BotonBarra::paintEvent(QPaintEvent *) {
 ChipCliente::ChipCliente(MainLotteryScreen *pantalla, QWidget *padre) : QWidget(padre), pantalla_(pantalla) {
     setObjectName(QStringLiteral("chipCliente"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#chipCliente { background: white; border-radius: 14px; }"
+    setStyleSheet(QStringLiteral("#chipCliente { background: white; border-radius: 12px; }"
                                  "#chipCliente QLabel { color: #1565C0; font-size: 13px; }"
                                  "#chipCliente QToolButton { border: none; border-radius: 10px; }"
                                  "#chipCliente QToolButton:hover { background: #E3F2FD; }"));

@@ -71,8 +71,9 @@ QCoro::Task<> MainLotteryScreen::_cargarSorteosDisponibles() {
     if (!self || gen != genSorteos_ || !exito(r))
         co_return;
     try {
+        const Json lista = r.value("sorteos", Json());
         QList<SorteoDisponible> sorteos;
-        for (const Json &s : lector::lista(r.value("sorteos", Json())))
+        for (const Json &s : lector::lista(lista))
             sorteos.append(SorteoDisponible::fromJson(s));
         QStringList elegidos;
         for (const QString &clave : std::as_const(e_._sorteosSeleccionados))
@@ -94,8 +95,9 @@ QCoro::Task<> MainLotteryScreen::_cargarConfiguracionPremios() {
     const Json r = co_await DataSource::obtenerConfiguracionPremiosV2(user_.puntoVentaId, user_.idusuario);
     if (!self || gen != genConfig_ || !exito(r))
         co_return;
+    const Json entradas = r.value("configuracion", Json());
     ConfiguracionPremios tabla;
-    for (const Json &entrada : lector::lista(r.value("configuracion", Json()))) {
+    for (const Json &entrada : lector::lista(entradas)) {
         lector::objeto(entrada);
         tabla.insert(static_cast<int>(lector::entero(entrada, "apuesta")), static_cast<int>(lector::entero(entrada, "premio")));
     }
@@ -171,9 +173,12 @@ QCoro::Task<> MainLotteryScreen::_pedirProximoSorteo() {
     _refrescar();
     ProximoSorteoTexto nuevo;
     try {
-        nuevo = {ProximoSorteoTexto::Listo, co_await fetchData()};
+        QString texto = co_await fetchData();
+        nuevo.estado = ProximoSorteoTexto::Listo;
+        nuevo.texto = std::move(texto);
     } catch (const std::exception &e) {
-        nuevo = {ProximoSorteoTexto::Fallo, textoDe(e)};
+        nuevo.estado = ProximoSorteoTexto::Fallo;
+        nuevo.texto = textoDe(e);
     }
     if (!self || gen != genProximo_)
         co_return;
@@ -220,10 +225,13 @@ void MainLotteryScreen::_alternarSorteo(const QString &clave) {
 
 void MainLotteryScreen::_irAPaso(int paso) {
     e_._currentStep = paso;
-    if (paso == 1) {
-        e_._selectedNumber.reset();
-        e_._numberInput.clear();
-    }
+    _refrescar();
+}
+
+void MainLotteryScreen::_volverDelCarrito() {
+    e_._currentStep = 1;
+    e_._selectedNumber.reset();
+    e_._numberInput.clear();
     _refrescar();
 }
 
@@ -526,6 +534,7 @@ void MainLotteryScreen::_refrescar() {
         }
         contenido_ = _buildMainContent();
         marco_->layout()->addWidget(contenido_);
+        contenido_->show();
     }
     if (venta::conCajon(v.width()) != (cajon_ != nullptr)) {
         if (cajon_) {

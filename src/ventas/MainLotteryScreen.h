@@ -61,6 +61,8 @@ public:
     void _elegirMonto(double monto);
     void _alternarSorteo(const QString &clave);
     void _irAPaso(int paso);
+    // The cart panel's close icon and "CONTINUAR COMPRA": back to the keypad, the entry cleared.
+    void _volverDelCarrito();
 
     // Cart and checkout.
     void _addToCart();

@@ -30,7 +30,7 @@ QPushButton *pildora(const QString &texto, const QString &icono, const QString &
     b->setAccessibleName(texto);
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; font-weight: bold; font-size: 13px;"
-                                    " border-radius: 14px; padding: 5px 12px; } QPushButton:hover { background: #F1F8E9; }")
+                                    " border-radius: 12px; padding: 5px 12px; } QPushButton:hover { background: #F1F8E9; }")
                          .arg(color));
     return b;
 }
@@ -58,7 +58,7 @@ PanelCarrito::PanelCarrito(MainLotteryScreen *pantalla, QWidget *padre) : QWidge
     fila->setSpacing(10);
     auto *diaria = etiqueta(QStringLiteral("DIARIA"),
                             QStringLiteral("background: white; color: #2E7D32; font-weight: bold; font-size: 14px;"
-                                           " border-radius: 14px; padding: 4px 14px;"),
+                                           " border-radius: 12px; padding: 4px 14px;"),
                             cabeza);
     fila->addWidget(diaria);
     cliente_ = new ChipCliente(pantalla_, cabeza);
@@ -74,7 +74,7 @@ PanelCarrito::PanelCarrito(MainLotteryScreen *pantalla, QWidget *padre) : QWidge
     cerrar->setAccessibleName(QStringLiteral("Cerrar carrito"));
     cerrar->setToolTip(QStringLiteral("Cerrar carrito"));
     cerrar->setCursor(Qt::PointingHandCursor);
-    connect(cerrar, &QToolButton::clicked, pantalla_, [p = pantalla_] { p->_irAPaso(1); });
+    connect(cerrar, &QToolButton::clicked, pantalla_, [p = pantalla_] { p->_volverDelCarrito(); });
     fila->addWidget(cerrar);
     col->addWidget(cabeza);
 
@@ -93,6 +93,7 @@ PanelCarrito::PanelCarrito(MainLotteryScreen *pantalla, QWidget *padre) : QWidge
     tarjeta->setObjectName(QStringLiteral("tarjetaCarrito"));
     tarjeta->setAttribute(Qt::WA_StyledBackground);
     tarjeta->setStyleSheet(QStringLiteral("#tarjetaCarrito { background: white; border-radius: 12px; }"));
+    tarjeta->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *tcol = new QVBoxLayout(tarjeta);
     tcol->setContentsMargins(18, 16, 18, 16);
     tcol->setSpacing(10);
@@ -142,8 +143,13 @@ PanelCarrito::PanelCarrito(MainLotteryScreen *pantalla, QWidget *padre) : QWidge
     lista_->setWidgetResizable(true);
     lista_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lista_->setStyleSheet(QStringLiteral("#listaCarrito { border: 1px solid #E0E0E0; border-radius: 8px; background: white; }"
-                                         "#listaCarrito > QWidget > QWidget { background: white; }"));
+    lista_->setStyleSheet(QStringLiteral(
+        "#listaCarrito { border: 1px solid #E0E0E0; border-radius: 8px; background: white; }"
+        "#listaCarrito > QWidget > QWidget { background: white; }"
+        "#listaCarrito QScrollBar:vertical { width: 10px; background: #F5F5F5; margin: 4px 2px; border-radius: 3px; }"
+        "#listaCarrito QScrollBar::handle:vertical { background: #B0BEC5; border-radius: 3px; min-height: 28px; }"
+        "#listaCarrito QScrollBar::add-line:vertical, #listaCarrito QScrollBar::sub-line:vertical { height: 0; }"
+        "#listaCarrito QScrollBar::add-page:vertical, #listaCarrito QScrollBar::sub-page:vertical { background: none; }"));
     lineas_ = new QWidget;
     lineasCol_ = new QVBoxLayout(lineas_);
     lineasCol_->setContentsMargins(8, 8, 8, 8);
@@ -169,7 +175,7 @@ PanelCarrito::PanelCarrito(MainLotteryScreen *pantalla, QWidget *padre) : QWidge
     botones->setSpacing(12);
     auto *continuar = botonPagina(QStringLiteral("CONTINUAR COMPRA"), QStringLiteral("atras"), QStringLiteral("#1565C0"),
                                   contenido);
-    connect(continuar, &QPushButton::clicked, pantalla_, [p = pantalla_] { p->_irAPaso(1); });
+    connect(continuar, &QPushButton::clicked, pantalla_, [p = pantalla_] { p->_volverDelCarrito(); });
     pagar_ = botonPagina(QStringLiteral("PROCEDER AL PAGO"), QStringLiteral("tarjeta"), QStringLiteral("#2E7D32"), contenido);
     connect(pagar_, &QPushButton::clicked, pantalla_, [p = pantalla_] { p->_showCheckoutDialog(); });
     botones->addWidget(continuar, 1);
@@ -239,8 +245,11 @@ void PanelCarrito::refrescar() {
                 w->deleteLater();
             delete item;
         }
-        for (int i = 0; i < n; ++i)
-            lineasCol_->addWidget(crearLinea(e._cart[i], i, lineas_));
+        for (int i = 0; i < n; ++i) {
+            QWidget *linea = crearLinea(e._cart[i], i, lineas_);
+            lineasCol_->addWidget(linea);
+            linea->show();
+        }
         lineasCol_->addStretch();
     }
     vaciar_->setVisible(n > 0);

@@ -31,7 +31,7 @@ QPushButton *botonAlAzar(MainLotteryScreen *pantalla, QWidget *padre) {
     b->setAccessibleName(QStringLiteral("AL AZAR"));
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QStringLiteral("QPushButton { background: #F57C00; color: white; font-weight: bold; font-size: 14px;"
-                                    " border-radius: 18px; padding: 8px 16px; } QPushButton:hover { background: #EF6C00; }"));
+                                    " border-radius: 16px; padding: 8px 16px; } QPushButton:hover { background: #EF6C00; }"));
     QObject::connect(b, &QPushButton::clicked, pantalla, [pantalla] { pantalla->_alAzar(); });
     return b;
 }
@@ -53,6 +53,7 @@ QPushButton *botonPagina(const QString &texto, const QString &icono, const QStri
     b->setAccessibleName(texto);
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(48);
+    b->setIconSize(QSize(20, 20));
     if (iconoDespues)
         b->setLayoutDirection(Qt::RightToLeft);
     b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; font-size: 15px;"
@@ -311,6 +312,7 @@ void ListaSorteos::refrescar() {
             connect(fila, &QAbstractButton::clicked, pantalla_,
                     [p = pantalla_, clave = s.uniqueKey] { p->_alternarSorteo(clave); });
             filas_->addWidget(fila, 1);
+            fila->show();
         }
     }
     for (int i = 0; i < filas_->count(); ++i)
