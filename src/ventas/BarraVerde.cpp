@@ -133,7 +133,7 @@ void BotonBarra::paintEvent(QPaintEvent *) {
 ChipCliente::ChipCliente(MainLotteryScreen *pantalla, QWidget *padre) : QWidget(padre), pantalla_(pantalla) {
     setObjectName(QStringLiteral("chipCliente"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#chipCliente { background: white; border-radius: 12px; }"
+    setStyleSheet(QStringLiteral("#chipCliente { background: white; border-radius: 10px; }"
                                  "#chipCliente QLabel { color: #1565C0; font-size: 13px; }"
                                  "#chipCliente QToolButton { border: none; border-radius: 10px; }"
                                  "#chipCliente QToolButton:hover { background: #E3F2FD; }"));
@@ -154,17 +154,21 @@ ChipCliente::ChipCliente(MainLotteryScreen *pantalla, QWidget *padre) : QWidget(
     quitar->setCursor(Qt::PointingHandCursor);
     fila->addWidget(quitar);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setMinimumHeight(26);
     connect(quitar, &QToolButton::clicked, pantalla_, [p = pantalla_] { p->_quitarCliente(); });
     refrescar();
 }
 
-QString ChipCliente::nombre() const { return nombre_->text(); }
+QString ChipCliente::nombre() const { return nombre_->accessibleName(); }
 
 void ChipCliente::refrescar() {
     const auto &c = pantalla_->estado()._clienteSeleccionado;
     setVisible(c.has_value());
-    nombre_->setText(c ? QStringLiteral("Cliente: ") + c->nombre : QString());
-    nombre_->setAccessibleName(nombre_->text());
+    const QString texto = c ? QStringLiteral("Cliente: ") + c->nombre : QString();
+    // A long name is cut so the chip never crowds the bar; the whole name stays in the tooltip.
+    nombre_->setText(nombre_->fontMetrics().elidedText(texto, Qt::ElideRight, 240));
+    nombre_->setToolTip(texto);
+    nombre_->setAccessibleName(texto);
 }
 
 // ---- The bar ----

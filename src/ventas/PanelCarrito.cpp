@@ -225,7 +225,7 @@ QWidget *PanelCarrito::crearLinea(const CartItem &l, int indice, QWidget *padre)
     chips->addSpacing(44);
     for (const QString &s : l.sorteoLabels)
         chips->addWidget(etiqueta(s, QStringLiteral("background: #E3F2FD; color: #1565C0; font-size: 11px;"
-                                                    " border-radius: 9px; padding: 1px 8px;"),
+                                                    " border-radius: 8px; padding: 2px 8px;"),
                                   w));
     chips->addStretch();
     col->addLayout(chips);
