@@ -3,8 +3,6 @@
 #include "widgets/Iconos.h"
 
 #include <QHash>
-#include <QPainter>
-#include <QSvgRenderer>
 
 namespace iconosVenta {
 
@@ -52,18 +50,7 @@ const QHash<QString, QString> &trazos() {
 
 QPixmap pixmap(const QString &nombre, int lado, const QColor &color) {
     const auto it = trazos().constFind(nombre);
-    if (it == trazos().constEnd())
-        return iconos::pixmap(nombre, lado, color);
-    const QString svg = QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'>"
-                                       "<path d='%1' fill='none' stroke='%2' stroke-width='2' "
-                                       "stroke-linecap='round' stroke-linejoin='round'/></svg>")
-                            .arg(*it, color.name());
-    QSvgRenderer r(svg.toUtf8());
-    QPixmap p(lado, lado);
-    p.fill(Qt::transparent);
-    QPainter pintor(&p);
-    r.render(&pintor);
-    return p;
+    return it == trazos().constEnd() ? iconos::pixmap(nombre, lado, color) : iconos::pixmapDeTrazo(*it, lado, color);
 }
 
 QIcon icono(const QString &nombre, const QColor &color) {

@@ -566,16 +566,21 @@ void MainLotteryScreen::showEvent(QShowEvent *e) {
     _refrescar();
 }
 
-QWidget *MainLotteryScreen::_buildGreenBarResponsive(QWidget *padre) {
+namespace {
+// The green band the bar stands on, the whole width of the content.
+QWidget *bandaVerde(MainLotteryScreen *pantalla, FormaBarra forma, int margenX, int margenY, QWidget *padre) {
     auto *banda = new QWidget(padre);
     banda->setObjectName(QStringLiteral("bandaVerde"));
     banda->setAttribute(Qt::WA_StyledBackground);
     banda->setStyleSheet(QStringLiteral("#bandaVerde { background: #2E7D32; }"));
     auto *col = new QVBoxLayout(banda);
-    col->setContentsMargins(20, 20, 20, 20);
-    col->addWidget(new BarraVerde(this, forma_, banda));
+    col->setContentsMargins(margenX, margenY, margenX, margenY);
+    col->addWidget(new BarraVerde(pantalla, forma, banda));
     return banda;
 }
+}  // namespace
+
+QWidget *MainLotteryScreen::_buildGreenBarResponsive(QWidget *padre) { return bandaVerde(this, forma_, 20, 20, padre); }
 
 QWidget *MainLotteryScreen::_buildMainPanel() {
     auto *w = new QWidget(marco_);
@@ -613,14 +618,7 @@ QWidget *MainLotteryScreen::_buildMainContent() {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     if (disposicion_ == Disposicion::Alta) {
-        auto *banda = new QWidget(w);
-        banda->setObjectName(QStringLiteral("bandaVerde"));
-        banda->setAttribute(Qt::WA_StyledBackground);
-        banda->setStyleSheet(QStringLiteral("#bandaVerde { background: #2E7D32; }"));
-        auto *bcol = new QVBoxLayout(banda);
-        bcol->setContentsMargins(16, 14, 16, 14);
-        bcol->addWidget(new BarraVerde(this, FormaBarra::Tableta, banda));
-        col->addWidget(banda);
+        col->addWidget(bandaVerde(this, FormaBarra::Tableta, 16, 14, w));
         auto *cuerpo = new QVBoxLayout;
         cuerpo->setContentsMargins(20, 20, 20, 20);
         cuerpo->setSpacing(20);
