@@ -25,6 +25,8 @@ public:
     static QString resolverServidor(const OpcionesInicio &op);
     static QString direccionFeed();
     static QString archivo();
+    // Where the settings file lives (tests point it at a temporary file).
+    static void fijarArchivo(const QString &ruta);
     // The host of the messaging link's web send page.
     static QString hostMensajeria();
     static constexpr int intervaloActualizacionSegundos = 3600;
