@@ -10,7 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QMetaType>
+
 enum class AppFlavor { quimora, indicadores };
+Q_DECLARE_METATYPE(AppFlavor)
 
 struct OpcionesInicio {
     QString servidor;           // empty: not given

@@ -94,6 +94,7 @@ LoginScreen::LoginScreen(AppFlavor flavor, QWidget *parent) : Pantalla(parent), 
     usuario_ = campo(tarjeta, QStringLiteral("Usuario"), QStringLiteral("Ingresa tu usuario"), QStringLiteral("persona"));
     etUsuario->setBuddy(usuario_);
     errorUsuario_ = etiquetaError(tarjeta);
+    errorUsuario_->setObjectName(QStringLiteral("errorUsuario"));
     form->addWidget(etUsuario);
     form->addWidget(usuario_);
     form->addWidget(errorUsuario_);
@@ -110,6 +111,7 @@ LoginScreen::LoginScreen(AppFlavor flavor, QWidget *parent) : Pantalla(parent), 
     verClave_->setText(QStringLiteral("Mostrar contraseña"));
     verClave_->setToolTip(QStringLiteral("Mostrar contraseña"));
     errorClave_ = etiquetaError(tarjeta);
+    errorClave_->setObjectName(QStringLiteral("errorClave"));
     form->addWidget(etClave);
     form->addWidget(clave_);
     form->addWidget(errorClave_);
@@ -123,6 +125,7 @@ LoginScreen::LoginScreen(AppFlavor flavor, QWidget *parent) : Pantalla(parent), 
     });
 
     recordarme_ = new QCheckBox(QStringLiteral("Recordarme"), tarjeta);
+    recordarme_->setAccessibleName(QStringLiteral("Recordarme"));
     form->addSpacing(4);
     form->addWidget(recordarme_);
     form->addSpacing(8);

@@ -14,8 +14,11 @@ Pantalla *quimoraMenuScreen(const UserModel &user) { return new QuimoraMenuScree
 Pantalla *vendedoresAmbulantesMenuScreen(const UserModel &) {
     return new PantallaPendiente(QStringLiteral("VendedoresAmbulantesMenuScreen"), QStringLiteral("Vendedores ambulantes"));
 }
-Pantalla *indicadoresMenuScreen(const UserModel &, AppFlavor) {
-    return new PantallaPendiente(QStringLiteral("IndicadoresMenuScreen"), QStringLiteral("Indicadores"));
+Pantalla *indicadoresMenuScreen(const UserModel &, AppFlavor flavor) {
+    Pantalla *p = new PantallaPendiente(QStringLiteral("IndicadoresMenuScreen"), QStringLiteral("Indicadores"));
+    // The flavour its log-out rebuilds the login with, readable from outside.
+    p->setProperty("flavor", QVariant::fromValue(flavor));
+    return p;
 }
 Pantalla *indicadoresAppMenuScreen(const UserModel &) {
     return new PantallaPendiente(QStringLiteral("IndicadoresAppMenuScreen"), QStringLiteral("Indicadores y almacén"));
