@@ -150,6 +150,8 @@ void TarjetaMenu::paintEvent(QPaintEvent *) {
 
 QStringList lineasRecortadas(const QString &texto, const QFont &fuente, double ancho, int maxLineas) {
     QStringList lineas;
+    if (texto.trimmed().isEmpty())
+        return lineas;
     QTextLayout disposicion(texto, fuente);
     QTextOption opcion;
     opcion.setWrapMode(QTextOption::WordWrap);
