@@ -128,8 +128,10 @@ QCoro::Task<> Actualizador::comprobar(QWidget *padre, bool primerPlano) {
         error = QStringLiteral("El servidor de actualizaciones no respondió.");
     } else {
         const int estado = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || estado != 200)
-            error = QStringLiteral("No se pudo leer el canal de actualizaciones: ") + reply->errorString();
+        if (estado > 0 && estado != 200)
+            error = QStringLiteral("No se pudo leer el canal de actualizaciones: el servidor respondió %1.").arg(estado);
+        else if (reply->error() != QNetworkReply::NoError)
+            error = QStringLiteral("No se pudo conectar con el servidor de actualizaciones.");
         else if (!(lectura = leerAppcast(reply->readAll())).legible)
             error = QStringLiteral("El canal de actualizaciones no se pudo leer.");
     }

@@ -187,7 +187,7 @@ TEST_F(Actualizacion, ForegroundCheckShowsItsDialogWithoutBlockingTheLoop) {
         {"canal roto", rss(200, "application/rss+xml", "<rss><channel>"), "Buscar actualizaciones",
          "El canal de actualizaciones no se pudo leer.", "OK", {}},
         {"no encontrado", rss(404, "text/html", "no"), "Buscar actualizaciones",
-         "No se pudo leer el canal de actualizaciones", "OK", {}},
+         "No se pudo leer el canal de actualizaciones: el servidor respondió 404.", "OK", {}},
     };
     Actualizador &a = Actualizador::instancia();
     a.setFeedUrl(Configuracion::direccionFeed());
@@ -210,6 +210,15 @@ TEST_F(Actualizacion, ForegroundCheckShowsItsDialogWithoutBlockingTheLoop) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return ventana.findChild<QMessageBox *>() == nullptr; }, 2000));
     }
     EXPECT_EQ(servidor->peticionesA("/quimora/updates/appcast.xml").size(), std::size(casos));
+
+    // No server at all.
+    a.setFeedUrl(QStringLiteral("http://127.0.0.1:1/quimora/updates/appcast.xml"));
+    auto tarea = a.comprobarAhora(&ventana);
+    QMessageBox *caja = esperarCaja();
+    ASSERT_NE(caja, nullptr);
+    EXPECT_EQ(caja->text(), "No se pudo conectar con el servidor de actualizaciones.");
+    caja->button(QMessageBox::Ok)->click();
+    esperar(std::move(tarea));
 }
 
 TEST(Preferencias, KeepsTextIntegersAndBooleansAndEmptiesWhole) {
