@@ -242,7 +242,10 @@ FilaMenu::FilaMenu(const QString &titulo, const QString &subtitulo, const QStrin
     : QWidget(parent) {
     setObjectName(QStringLiteral("filaMenu"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#filaMenu { background: white; border-radius: 10px; }"));
+    setAttribute(Qt::WA_Hover);
+    setStyleSheet(QStringLiteral("#filaMenu { background: white; border-radius: 10px; border: 1px solid transparent; }"
+                                 "#filaMenu:hover { background: #F5F9FF; border: 1px solid #BBDEFB; }"
+                                 "#filaMenu:focus { border: 1px solid #1976D2; }"));
     setAccessibleName(titulo);
     setAccessibleDescription(subtitulo);
     setCursor(Qt::PointingHandCursor);
