@@ -31,6 +31,19 @@ protected:
         mostrar(p);
         return p;
     }
+    // A fresh login in place of whatever is open; it reads the store anew.
+    LoginScreen *reabrir(AppFlavor flavor = AppFlavor::quimora) {
+        auto *p = new LoginScreen(flavor);
+        nav->reemplazarTodo(p);
+        nav->show();
+        return p;
+    }
+    // Logs in as "pedro", with "Recordarme" as asked.
+    void entrarComoPedro(bool recordar, const QString &clave = QStringLiteral("secreto1")) {
+        escribir(QStringLiteral("pedro"), clave);
+        recordarme()->setChecked(recordar);
+        entrar();
+    }
     // Looked up on the screen on top: a replaced login lingers until deleted.
     QLineEdit *usuario() const { return porNombre<QLineEdit>(nav->actual(), QStringLiteral("Usuario")); }
     QLineEdit *clave() const { return porNombre<QLineEdit>(nav->actual(), QStringLiteral("Contraseña")); }
@@ -103,9 +116,7 @@ TEST_F(Login, RemembersTheNameOnlyWhenAskedTo) {
             if (c.guardado)
                 p.escribirTexto(clavesPreferencia::savedUsername, *c.guardado);
         }
-        nav->reemplazarTodo(new LoginScreen(AppFlavor::quimora));
-        nav->show();
-        QTest::qWait(0);
+        reabrir();
         EXPECT_EQ(usuario()->text(), c.campo);
         EXPECT_EQ(recordarme()->isChecked(), c.marcado);
     }
@@ -129,12 +140,9 @@ TEST_F(Login, SuccessfulLoginStoresTheChoiceAndNeverThePassword) {
             p.escribirTexto(clavesPreferencia::savedUsername, QStringLiteral("vieja"));
             p.escribirBooleano(clavesPreferencia::rememberMe, false);
         }
-        nav->reemplazarTodo(new LoginScreen(AppFlavor::quimora));
-        nav->show();
-        escribir(QStringLiteral("pedro"), QStringLiteral("ClaveSecreta99"));
-        recordarme()->setChecked(c.marcar);
+        reabrir();
         testing::internal::CaptureStdout();
-        entrar();
+        entrarComoPedro(c.marcar, QStringLiteral("ClaveSecreta99"));
         const std::string consola = testing::internal::GetCapturedStdout();
         ASSERT_EQ(nombreDePantalla(nav->actual()), "QuimoraMenuScreen");
 
@@ -166,11 +174,8 @@ TEST_F(Login, AnOverfullPreferenceStoreIsEmptiedBeforeTheNameIsWritten) {
                 p.escribirTexto(QStringLiteral("otra_%1").arg(i), QStringLiteral("x"));
             ASSERT_EQ(p.claves().size(), c.claves);
         }
-        nav->reemplazarTodo(new LoginScreen(AppFlavor::quimora));
-        nav->show();
-        escribir(QStringLiteral("pedro"), QStringLiteral("secreto1"));
-        recordarme()->setChecked(true);
-        entrar();
+        reabrir();
+        entrarComoPedro(true);
 
         Preferencias p;
         EXPECT_EQ(p.texto(clavesPreferencia::impresoraBoletos).has_value(), !c.vaciado);
@@ -255,12 +260,8 @@ TEST_F(Login, EachFlavourSendsEachRoleToItsMenu) {
         j["indicadores"] = c.indicadores;
         responderJson("login.php", j.dump());
         barra()->ocultar();
-        auto *login = new LoginScreen(c.flavor);
-        nav->reemplazarTodo(login);
-        nav->show();
-        escribir(QStringLiteral("pedro"), QStringLiteral("secreto1"));
-        recordarme()->setChecked(true);
-        entrar();
+        auto *login = reabrir(c.flavor);
+        entrarComoPedro(true);
 
         EXPECT_EQ(nav->profundidad(), 1);
         if (c.destino.isEmpty()) {
