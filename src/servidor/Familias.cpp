@@ -6,12 +6,6 @@ namespace servidor {
 
 Json sinCambios(Json j) { return j; }
 
-Json soloObjeto(Json j) {
-    if (!j.is_object())
-        throw Falla::plataforma(QStringLiteral("TypeError: se esperaba un objeto JSON en la respuesta"));
-    return j;
-}
-
 bool exito(const Json &respuesta) {
     if (!respuesta.is_object())
         return false;
@@ -35,14 +29,21 @@ const Json &objeto(const Json &j) {
     return j;
 }
 
+// The reply's "error" as text (a number or a list in its JSON form); the
+// default when it is absent or null.
 QString textoError(const Json &respuesta, const QString &porDefecto) {
     auto it = respuesta.find("error");
-    if (it != respuesta.end() && it->is_string())
-        return QString::fromStdString(it->get<std::string>());
-    return porDefecto;
+    if (it == respuesta.end() || it->is_null())
+        return porDefecto;
+    return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
 }
 
 }  // namespace
+
+Json soloObjeto(Json j) {
+    objeto(j);
+    return j;
+}
 
 Manejo envolverLista(const char *clave, std::function<Json(const Json &)> convertir) {
     return [clave, convertir](Json r) -> Json {
