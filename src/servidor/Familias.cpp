@@ -45,9 +45,16 @@ Json soloObjeto(Json j) {
     return j;
 }
 
-Manejo envolverLista(const char *clave, std::function<Json(const Json &)> convertir) {
-    return [clave, convertir](Json r) -> Json {
-        if (!exito(objeto(r)))
+Manejo envolverLista(const char *clave, std::function<Json(const Json &)> convertir,
+                     std::vector<std::string> conservar, bool successBooleano) {
+    return [clave, convertir, conservar, successBooleano](Json r) -> Json {
+        objeto(r);
+        if (successBooleano) {
+            const auto s = r.find("success");
+            if (s == r.end() || !s->is_boolean())
+                throw Falla::plataforma(QStringLiteral("TypeError: \"success\" no es un booleano"));
+        }
+        if (!exito(r))
             return r;
         const auto it = r.find(clave);
         if (it == r.end() || !it->is_array())
@@ -58,6 +65,10 @@ Manejo envolverLista(const char *clave, std::function<Json(const Json &)> conver
         Json m = Json::object();
         m["success"] = true;
         m["data"] = std::move(lista);
+        for (const std::string &k : conservar) {
+            const auto v = r.find(k);
+            m[k] = v == r.end() ? Json(nullptr) : *v;
+        }
         return m;
     };
 }

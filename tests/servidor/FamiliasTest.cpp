@@ -398,3 +398,52 @@ TEST_F(CajaAbierta, ARefusedConnectionRaisesWithThePlatformText) {
     const QString plataforma = textoFalla(servidor::obtenerJson(Peticion::get("verificar_caja_abierta.php")));
     EXPECT_EQ(textoFalla(DataSource::verificarCajaAbierta(7)), "Exception: Error: " + plataforma);
 }
+
+TEST(EnvolverLista, RebuildsOnlyASuccessfulListReply) {
+    const auto objeto = [](const Json &e) { return lector::objeto(e); };
+    struct Caso {
+        const char *nombre;
+        Manejo manejo;
+        std::string respuesta;
+        std::string esperado;  // "falla" when the handling raises
+    } casos[] = {
+        {"other keys are dropped", servidor::envolverLista(), R"({"success":true,"data":[{"a":1}],"total":3})",
+         R"({"success":true,"data":[{"a":1}]})"},
+        {"named keys follow the data", servidor::envolverLista("data", {}, {"totales", "falta"}),
+         R"({"totales":{"x":1},"success":true,"data":[]})", R"({"success":true,"data":[],"totales":{"x":1},"falta":null})"},
+        {"a payload under its own key", servidor::envolverLista("clientes"), R"({"success":true,"clientes":[1,2]})",
+         R"({"success":true,"data":[1,2]})"},
+        {"a refusal comes back unchanged", servidor::envolverLista(), R"({"success":false,"error":"No","data":5})",
+         R"({"success":false,"error":"No","data":5})"},
+        {"\"success\" as a text is not a success", servidor::envolverLista(), R"({"success":"true","data":[]})",
+         R"({"success":"true","data":[]})"},
+        {"... unless it must be a boolean", servidor::envolverLista("data", {}, {}, true),
+         R"({"success":"true","data":[]})", "falla"},
+        {"\"success\" missing where it must be a boolean", servidor::envolverLista("data", {}, {}, true),
+         R"({"data":[]})", "falla"},
+        {"the payload missing", servidor::envolverLista(), R"({"success":true})", "falla"},
+        {"an element the conversion rejects", servidor::envolverLista("data", objeto), R"({"success":true,"data":[{},1]})",
+         "falla"},
+        {"a list instead of a map", servidor::envolverLista(), R"([{"success":true,"data":[]}])", "falla"},
+    };
+    for (const auto &c : casos) {
+        std::string obtenido;
+        try {
+            obtenido = c.manejo(Json::parse(c.respuesta)).dump();
+        } catch (const servidor::Falla &) {
+            obtenido = "falla";
+        }
+        EXPECT_EQ(obtenido, c.esperado) << c.nombre;
+    }
+}
+
+TEST_F(Familias, ATimeOutWithItsOwnMessageIsWrappedLikeAnyFailure) {
+    Respuesta lenta = Respuesta::json("{}");
+    lenta.demora = 1500ms;
+    responder("prueba.php", lenta);
+    servidor::fijarEscalaDeLimites(0.01);
+    Peticion p = peticion();
+    p.textoTiempoAgotado = QStringLiteral("Tiempo de espera agotado. Verifica tu conexión.");
+    EXPECT_EQ(esperar(familia::conexionEnvuelta(std::move(p), familia::DatoFalla::Nulo)).dump(),
+              R"({"success":false,"error":"Error de conexión: Exception: Tiempo de espera agotado. Verifica tu conexión.","data":null})");
+}
