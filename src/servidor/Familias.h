@@ -91,8 +91,8 @@ QCoro::Task<Json> lanzada(Peticion p, MensajeEstado mensajeEstado);
 // failure, its own raised ones included, is raised again as "Error: " + text.
 QCoro::Task<Json> lanzadaConManejo(Peticion p, MensajeEstado mensajeEstado, Manejo manejo = sinCambios);
 
-// Boolean results: true only when "success" is true; any failure is false
-// and is written to the console as "Error: " + text.
+// Boolean results: true only when "success" is true; a bad status is false;
+// any other failure is false and is written to the console as "Error: " + text.
 QCoro::Task<bool> booleano(Peticion p);
 
 }  // namespace familia
