@@ -24,7 +24,7 @@ const char *const respuestaVendedor =
 
 }  // namespace
 
-class Login : public ConNavegador {
+class PantallaLogin : public ConNavegador {
 protected:
     LoginScreen *abrir(AppFlavor flavor = AppFlavor::quimora) {
         auto *p = new LoginScreen(flavor);
@@ -67,7 +67,7 @@ protected:
     }
 };
 
-TEST_F(Login, FormRefusesEmptyAndShortFieldsWithoutSendingAnything) {
+TEST_F(PantallaLogin, FormRefusesEmptyAndShortFieldsWithoutSendingAnything) {
     struct Caso {
         QString usuario, clave, errorUsuario, errorClave;
         size_t peticiones;
@@ -93,7 +93,7 @@ TEST_F(Login, FormRefusesEmptyAndShortFieldsWithoutSendingAnything) {
     }
 }
 
-TEST_F(Login, RemembersTheNameOnlyWhenAskedTo) {
+TEST_F(PantallaLogin, RemembersTheNameOnlyWhenAskedTo) {
     struct Caso {
         std::optional<bool> remember;
         std::optional<QString> guardado;
@@ -122,7 +122,7 @@ TEST_F(Login, RemembersTheNameOnlyWhenAskedTo) {
     }
 }
 
-TEST_F(Login, SuccessfulLoginStoresTheChoiceAndNeverThePassword) {
+TEST_F(PantallaLogin, SuccessfulLoginStoresTheChoiceAndNeverThePassword) {
     struct Caso {
         bool marcar;
         QString guardadoDespues;
@@ -156,7 +156,7 @@ TEST_F(Login, SuccessfulLoginStoresTheChoiceAndNeverThePassword) {
     }
 }
 
-TEST_F(Login, AnOverfullPreferenceStoreIsEmptiedBeforeTheNameIsWritten) {
+TEST_F(PantallaLogin, AnOverfullPreferenceStoreIsEmptiedBeforeTheNameIsWritten) {
     struct Caso {
         int claves;
         bool vaciado;
@@ -185,7 +185,7 @@ TEST_F(Login, AnOverfullPreferenceStoreIsEmptiedBeforeTheNameIsWritten) {
     }
 }
 
-TEST_F(Login, EnterPressedTwiceQuicklySendsOneRequest) {
+TEST_F(PantallaLogin, EnterPressedTwiceQuicklySendsOneRequest) {
     Respuesta lenta = Respuesta::json(respuestaVendedor);
     lenta.demora = std::chrono::milliseconds(300);
     responder("login.php", lenta);
@@ -200,7 +200,7 @@ TEST_F(Login, EnterPressedTwiceQuicklySendsOneRequest) {
     EXPECT_EQ(nav->profundidad(), 1);
 }
 
-TEST_F(Login, FailedLoginShowsItsReasonAndStaysIdle) {
+TEST_F(PantallaLogin, FailedLoginShowsItsReasonAndStaysIdle) {
     struct Caso {
         Respuesta respuesta;
         QString barra;
@@ -229,7 +229,7 @@ TEST_F(Login, FailedLoginShowsItsReasonAndStaysIdle) {
     }
 }
 
-TEST_F(Login, EachFlavourSendsEachRoleToItsMenu) {
+TEST_F(PantallaLogin, EachFlavourSendsEachRoleToItsMenu) {
     struct Caso {
         AppFlavor flavor;
         std::string tipo;
@@ -281,7 +281,7 @@ TEST_F(Login, EachFlavourSendsEachRoleToItsMenu) {
     }
 }
 
-TEST_F(Login, EyeShowsAndHidesThePasswordAndTheHelpLinkPointsToTheAdministrator) {
+TEST_F(PantallaLogin, EyeShowsAndHidesThePasswordAndTheHelpLinkPointsToTheAdministrator) {
     abrir();
     auto *ojo = nav->findChild<QAction *>(QStringLiteral("verClave"));
     ASSERT_NE(ojo, nullptr);

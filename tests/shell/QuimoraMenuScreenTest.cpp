@@ -31,7 +31,7 @@ QStringList titulos(const QList<MenuItem> &items) {
 
 }  // namespace
 
-class Menu : public ConNavegador {
+class MenuLoteria : public ConNavegador {
 protected:
     QuimoraMenuScreen *abrir(const UserModel &u) {
         menu = new QuimoraMenuScreen(u);
@@ -44,7 +44,7 @@ protected:
     QPointer<QuimoraMenuScreen> menu;
 };
 
-TEST_F(Menu, EntriesFollowFlagsAndRoles) {
+TEST_F(MenuLoteria, EntriesFollowFlagsAndRoles) {
     const QString buscar = QStringLiteral("Buscar actualizaciones"), afiliados = QStringLiteral("Afiliados");
     const QStringList conBanderas = {"Ventas del Día",       "Registrar Sorteo",  "Números Populares", "Reportes",
                                      "Numeros vendidos",     "Clientes Ganadores", "Caja del Día",     "Configuración",
@@ -74,7 +74,7 @@ TEST_F(Menu, EntriesFollowFlagsAndRoles) {
     }
 }
 
-TEST_F(Menu, TilesShowTheEntriesAndOpenTheirScreens) {
+TEST_F(MenuLoteria, TilesShowTheEntriesAndOpenTheirScreens) {
     struct Caso {
         QString titulo, pantalla;
     };
@@ -107,7 +107,7 @@ TEST_F(Menu, TilesShowTheEntriesAndOpenTheirScreens) {
     }
 }
 
-TEST_F(Menu, AdministratorMayNotSellAndNothingIsAsked) {
+TEST_F(MenuLoteria, AdministratorMayNotSellAndNothingIsAsked) {
     responderJson("verificar_caja_abierta.php", R"({"success": true, "tiene_caja_abierta": true})");
     for (qint64 id : {9, 1}) {  // the Master user with this role is refused too
         SCOPED_TRACE(id);
@@ -126,7 +126,7 @@ TEST_F(Menu, AdministratorMayNotSellAndNothingIsAsked) {
     EXPECT_TRUE(peticionesA("verificar_caja_abierta.php").empty());
 }
 
-TEST_F(Menu, SellerWithOpenBoxSeesTheSaleOnlyOnceTheCheckPasses) {
+TEST_F(MenuLoteria, SellerWithOpenBoxSeesTheSaleOnlyOnceTheCheckPasses) {
     Respuesta lenta = Respuesta::json(R"({"success": true, "tiene_caja_abierta": true})");
     lenta.demora = std::chrono::milliseconds(300);
     responder("verificar_caja_abierta.php", lenta);
@@ -151,7 +151,7 @@ TEST_F(Menu, SellerWithOpenBoxSeesTheSaleOnlyOnceTheCheckPasses) {
     EXPECT_EQ(peticionesA("verificar_caja_abierta.php").size(), 1u);
 }
 
-TEST_F(Menu, SellerWithoutOpenBoxGetsADialogThatClosesOnlyByItsButtons) {
+TEST_F(MenuLoteria, SellerWithoutOpenBoxGetsADialogThatClosesOnlyByItsButtons) {
     struct Caso {
         QString boton;
         QString pantallaArriba;
@@ -190,7 +190,7 @@ TEST_F(Menu, SellerWithoutOpenBoxGetsADialogThatClosesOnlyByItsButtons) {
     }
 }
 
-TEST_F(Menu, FailedBoxCheckShowsTheFailureAndReturnsToTheMenu) {
+TEST_F(MenuLoteria, FailedBoxCheckShowsTheFailureAndReturnsToTheMenu) {
     responderJson("verificar_caja_abierta.php", "{}", 500);
     abrir(usuarioDe("vendedor", 7));
     tocarJugar();
@@ -203,7 +203,7 @@ TEST_F(Menu, FailedBoxCheckShowsTheFailureAndReturnsToTheMenu) {
     EXPECT_FALSE(menu->verificando());
 }
 
-TEST_F(Menu, AnswerArrivingAfterTheMenuClosedTouchesNothing) {
+TEST_F(MenuLoteria, AnswerArrivingAfterTheMenuClosedTouchesNothing) {
     struct Caso {
         const char *nombre;
         Respuesta respuesta;
@@ -262,7 +262,7 @@ TEST(DisposicionMenu, TheSpaceBelowTheTabsChoosesTheArrangement) {
     }
 }
 
-TEST_F(Menu, ResizingTheWindowRearrangesTheTiles) {
+TEST_F(MenuLoteria, ResizingTheWindowRearrangesTheTiles) {
     abrir(usuarioDe("vendedor", 7, {todas[0], todas[1], todas[2], todas[3], todas[4]}));
     struct Caso {
         int w, h;
@@ -292,7 +292,7 @@ TEST_F(Menu, ResizingTheWindowRearrangesTheTiles) {
     }
 }
 
-TEST_F(Menu, TileUnderThePointerGrowsAndShrinksBack) {
+TEST_F(MenuLoteria, TileUnderThePointerGrowsAndShrinksBack) {
     abrir(usuarioDe("vendedor", 7, {todas[0]}));
     const auto t = tarjetas();
     ASSERT_EQ(t.size(), 2);
@@ -303,7 +303,7 @@ TEST_F(Menu, TileUnderThePointerGrowsAndShrinksBack) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return t[0]->escala() <= 1.0 + 1e-6 && t[1]->escala() >= 1.05 - 1e-6; }, 2000));
 }
 
-TEST_F(Menu, LogOutReplacesEveryScreenWithALotteryLogin) {
+TEST_F(MenuLoteria, LogOutReplacesEveryScreenWithALotteryLogin) {
     struct Caso {
         QString boton;
         bool sale;
