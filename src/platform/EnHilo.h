@@ -12,14 +12,30 @@
 #include <optional>
 #include <utility>
 
+namespace en_hilo {
+
+template<typename R>
+struct Salida {
+    std::optional<R> valor;
+    std::exception_ptr error;
+};
+
+template<typename R>
+QCoro::Task<R> esperar(QThread *hilo, std::shared_ptr<Salida<R>> salida) {
+    co_await qCoro(hilo).waitForFinished();
+    if (salida->error)
+        std::rethrow_exception(salida->error);
+    co_return std::move(*salida->valor);
+}
+
+}  // namespace en_hilo
+
+// Not a coroutine itself: the call moves straight into the thread, and only
+// the shared result travels into the coroutine that waits.
 template<typename F>
 auto enHilo(F funcion) -> QCoro::Task<decltype(funcion())> {
     using R = decltype(funcion());
-    struct Salida {
-        std::optional<R> valor;
-        std::exception_ptr error;
-    };
-    auto salida = std::make_shared<Salida>();
+    auto salida = std::make_shared<en_hilo::Salida<R>>();
     QThread *hilo = QThread::create([salida, f = std::move(funcion)]() mutable {
         try {
             salida->valor.emplace(f());
@@ -29,8 +45,5 @@ auto enHilo(F funcion) -> QCoro::Task<decltype(funcion())> {
     });
     QObject::connect(hilo, &QThread::finished, hilo, &QObject::deleteLater);
     hilo->start();
-    co_await qCoro(hilo).waitForFinished();
-    if (salida->error)
-        std::rethrow_exception(salida->error);
-    co_return std::move(*salida->valor);
+    return en_hilo::esperar<R>(hilo, std::move(salida));
 }

@@ -13,7 +13,8 @@ public:
     QCoro::Task<QStringList> impresoras() override {
         std::vector<std::string> nombres;
         try {
-            nombres = co_await enHilo([] { return impresion_nativa::listarImpresoras(); });
+            auto tarea = enHilo([] { return impresion_nativa::listarImpresoras(); });
+            nombres = co_await std::move(tarea);
         } catch (const std::runtime_error &e) {
             throw servidor::Falla::plataforma(QString::fromUtf8(e.what()));
         }
@@ -24,9 +25,13 @@ public:
     }
 
     QCoro::Task<bool> enviar(QString impresora, QByteArray datos, QString trabajo) override {
-        co_return co_await enHilo([n = impresora.toStdString(), t = trabajo.toStdString(), d = datos.toStdString()] {
+        // Built in its own statement: GCC 12 mishandles owning temporaries
+        // inside a co_await expression.
+        auto envio = [n = impresora.toStdString(), t = trabajo.toStdString(), d = datos.toStdString()] {
             return impresion_nativa::enviarCrudo(n, t, d);
-        });
+        };
+        auto tarea = enHilo(std::move(envio));
+        co_return co_await std::move(tarea);
     }
 };
 

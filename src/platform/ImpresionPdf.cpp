@@ -20,6 +20,12 @@ namespace {
 
 constexpr double puntosPorMilimetro = 72.0 / 25.4;
 
+// A page of exactly `puntos`, without margins.
+QPageLayout disposicion(const QSizeF &puntos) {
+    const QPageSize tamano(puntos / puntosPorMilimetro, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    return QPageLayout(tamano, QPageLayout::Portrait, QMarginsF());
+}
+
 // A document read from its bytes; the buffer lives as long as the document.
 struct PdfLeido {
     QBuffer buffer;
@@ -63,9 +69,8 @@ void prepararImpresoraPdf(QPrinter &impresora, const QByteArray &pdf, const QStr
     PdfLeido leido(pdf);
     const QSizeF puntos = leido.documento.pagePointSize(0);
     impresora.setDocName(nombreTrabajo);
+    impresora.setPageLayout(disposicion(puntos));
     impresora.setFullPage(true);
-    const QPageSize tamano(puntos / puntosPorMilimetro, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-    impresora.setPageLayout(QPageLayout(tamano, QPageLayout::Portrait, QMarginsF()));
 }
 
 void imprimirPaginasPdf(QPrinter &impresora, const QByteArray &pdf) {
@@ -76,11 +81,15 @@ void imprimirPaginasPdf(QPrinter &impresora, const QByteArray &pdf) {
     const double resolucion = impresora.resolution();
     const double render = std::min(resolucion, 300.0);
     for (int i = 0; i < leido.documento.pageCount(); ++i) {
-        if (i > 0 && !impresora.newPage()) {
-            p.end();
-            throw servidor::Falla::mensaje(QStringLiteral("No se pudo continuar la impresión"));
-        }
         const QSizeF puntos = leido.documento.pagePointSize(i);
+        if (i > 0) {
+            // Printers that take a size per page get each page's own.
+            impresora.setPageLayout(disposicion(puntos));
+            if (!impresora.newPage()) {
+                p.end();
+                throw servidor::Falla::mensaje(QStringLiteral("No se pudo continuar la impresión"));
+            }
+        }
         const QSize pixeles = (puntos * render / 72.0).toSize();
         const QImage imagen = leido.documento.render(i, pixeles);
         if (imagen.isNull()) {

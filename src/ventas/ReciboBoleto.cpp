@@ -210,7 +210,8 @@ QCoro::Task<> _imprimirBoletoPDF(QPointer<QWidget> pantalla, const ContextoRecib
         if (!pantalla)
             co_return;
         auto servicio = ServicioImpresionPdf::actual();
-        co_await servicio->imprimir(pantalla, bytes, QStringLiteral("Boleto_") + boleto.numero);
+        const QString trabajo = QStringLiteral("Boleto_") + boleto.numero;
+        co_await servicio->imprimir(pantalla, bytes, trabajo);
     } catch (const std::exception &e) {
         trazaConsola(QStringLiteral("Error al procesar boleto: ") + textoFalla(e));
         if (pantalla)
@@ -233,10 +234,11 @@ QCoro::Task<> _imprimirBoletoWindows(QPointer<QWidget> pantalla, const ContextoR
             co_return;
         }
         auto servicio = ServicioImpresionCruda::actual();
+        const QString trabajo = QStringLiteral("Boleto_") + numero;
         for (int k = 1; k <= copias; ++k) {
             trazaConsola(QStringLiteral("🖨️ Imprimiendo copia %1 de %2...").arg(k).arg(copias));
             const QByteArray bytes = reciboBoletoEscPos(contexto, numero, lineas, respuesta, k, copias);
-            const bool aceptado = co_await servicio->enviar(impresora.nombre, bytes, QStringLiteral("Boleto_") + numero);
+            const bool aceptado = co_await servicio->enviar(impresora.nombre, bytes, trabajo);
             if (!aceptado)
                 throw servidor::Falla::mensaje(QStringLiteral("Fallo en copia ") + QString::number(k));
             if (k < copias)
