@@ -409,5 +409,10 @@ QCoro::Task<> _imprimirBoleto(QWidget *pantalla, ContextoRecibo contexto, QStrin
         trazaConsola(QStringLiteral("Error al procesar boleto: ") + textoFalla(e));
         if (guardia)
             mostrarAviso(guardia, QStringLiteral("Error al procesar boleto: ") + textoFalla(e));
+    } catch (...) {
+        // The sale is already on the server: nothing may escape to the checkout.
+        trazaConsola(QStringLiteral("Error al procesar boleto: error desconocido"));
+        if (guardia)
+            mostrarAviso(guardia, QStringLiteral("Error al procesar boleto: error desconocido"));
     }
 }
