@@ -3,7 +3,6 @@
 #include "servidor/Falla.h"
 
 #include <QBuffer>
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -16,9 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-// Resource initialisation lives outside any namespace.
-static void cargarRecursoFuentes() { Q_INIT_RESOURCE(fuentes); }
 
 namespace pdf {
 
@@ -374,20 +370,9 @@ Elemento Elemento::alineado(Alineacion alineacion) const {
     return e;
 }
 
-QString familiaPredeterminada() {
-    static const QString familia = [] {
-        cargarRecursoFuentes();
-        QString nombre;
-        for (const char *archivo : {":/fuentes/Roboto-Regular.ttf", ":/fuentes/Roboto-Bold.ttf"}) {
-            const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(archivo));
-            const QStringList familias = QFontDatabase::applicationFontFamilies(id);
-            if (!familias.isEmpty())
-                nombre = familias.first();
-        }
-        return nombre.isEmpty() ? QStringLiteral("Roboto") : nombre;
-    }();
-    return familia;
-}
+// Roboto comes from the system's fonts (the fonts-roboto package here, the
+// installer's fonts on Windows).
+QString familiaPredeterminada() { return QStringLiteral("Roboto"); }
 
 QSizeF medir(const Elemento &contenido, double ancho, const QString &familia) {
     Lienzo lienzo;
