@@ -98,13 +98,13 @@ QCoro::Task<Json> conexionDirecta(Peticion p, Manejo manejo, std::function<QStri
     }
 }
 
-QCoro::Task<Json> conexionRelanzada(Peticion p, bool probarExito, QString prefijo) {
+QCoro::Task<Json> conexionRelanzada(Peticion p, bool probarExito, QString prefijo, Manejo manejo) {
     QString interno;
     try {
         Json r = co_await obtenerJson(std::move(p));
         if (probarExito && !exito(objeto(r)))
             throw Falla::mensaje(textoError(r, QStringLiteral("null")));
-        co_return r;
+        co_return manejo(std::move(r));
     } catch (const FallaEstado &e) {
         interno = Falla::mensaje(errorDelServidorConCodigo(e.codigo())).texto();
     } catch (const std::exception &e) {

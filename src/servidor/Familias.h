@@ -48,9 +48,10 @@ QCoro::Task<Json> conexionDirecta(Peticion p, Manejo manejo = sinCambios,
 
 // FallaConexion, re-raised form: raises "Error de conexión: " + the inner
 // failure's text. With probarExito, a reply whose "success" is not true
-// raises its "error" the same way.
+// raises its "error" the same way; so does whatever `manejo` raises.
 QCoro::Task<Json> conexionRelanzada(Peticion p, bool probarExito,
-                                    QString prefijo = QStringLiteral("Error de conexión: "));
+                                    QString prefijo = QStringLiteral("Error de conexión: "),
+                                    Manejo manejo = sinCambios);
 
 // FallaSimple: status -> "Error del servidor" (with ": " + code when asked);
 // other failures -> "Error: " + text. textoTiempo replaces a time-out's map text.
