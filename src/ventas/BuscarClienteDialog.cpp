@@ -91,6 +91,7 @@ BuscarClienteDialog::BuscarClienteDialog(const UserModel &user, QWidget *parent)
     nuevo->setObjectName(QStringLiteral("botonNuevoCliente"));
     nuevo->setAccessibleName(QStringLiteral("Nuevo Cliente"));
     nuevo->setAutoDefault(false);
+    nuevo->setIconSize(QSize(20, 20));
     nuevo->setMinimumHeight(40);
     nuevo->setCursor(Qt::PointingHandCursor);
     nuevo->setStyleSheet(QStringLiteral("QPushButton { background: #388E3C; color: white; font-weight: bold;"

@@ -288,7 +288,8 @@ QWidget *ClientesScreen::_buildFormulario() {
     puntoVenta_->setMinimumHeight(36);
     puntoVenta_->setAttribute(Qt::WA_TransparentForMouseEvents);
     puntoVenta_->setStyleSheet(QStringLiteral("QComboBox { background: #F5F5F5; border: 1px solid #D6D6D6; border-radius: 3px;"
-                                              " padding: 0 8px; color: #37474F; } QComboBox:focus { border-color: #1565C0; }"));
+                                              " padding: 0 8px; color: #37474F; } QComboBox:focus { border-color: #1565C0; }"
+                                              "QComboBox::drop-down { border: none; width: 0px; }"));
     puntoVenta_->setFocusPolicy(Qt::TabFocus);
     etPv->setBuddy(puntoVenta_);
     vpv->addWidget(etPv);
