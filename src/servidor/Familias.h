@@ -8,6 +8,8 @@
 #include "servidor/Nucleo.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace servidor {
 
@@ -15,11 +17,16 @@ namespace servidor {
 // value of the wrong shape); the family then handles that like any failure.
 using Manejo = std::function<Json(Json)>;
 Json sinCambios(Json j);
+// The reply must be a JSON object (a reply map); anything else is a failure.
+Json soloObjeto(Json j);
 
 // A new {"success": true, "data": <list>} built from the reply when its
 // "success" is true; the reply unchanged otherwise. `convertir` checks or
-// rebuilds each element.
-Manejo envolverLista(const char *clave = "data", std::function<Json(const Json &)> convertir = {});
+// rebuilds each element; the keys in `conservar` follow "data" as the reply
+// holds them (null when absent). With successBooleano, a "success" that is
+// missing or not a boolean is a failure instead of a refusal.
+Manejo envolverLista(const char *clave = "data", std::function<Json(const Json &)> convertir = {},
+                     std::vector<std::string> conservar = {}, bool successBooleano = false);
 
 // "success" counts only as the JSON boolean true.
 bool exito(const Json &respuesta);
@@ -48,10 +55,9 @@ QCoro::Task<Json> conexionDirecta(Peticion p, Manejo manejo = sinCambios,
 
 // FallaConexion, re-raised form: raises "Error de conexión: " + the inner
 // failure's text. With probarExito, a reply whose "success" is not true
-// raises its "error" the same way; so does whatever `manejo` raises.
+// raises its "error" the same way.
 QCoro::Task<Json> conexionRelanzada(Peticion p, bool probarExito,
-                                    QString prefijo = QStringLiteral("Error de conexión: "),
-                                    Manejo manejo = sinCambios);
+                                    QString prefijo = QStringLiteral("Error de conexión: "), Manejo manejo = sinCambios);
 
 // FallaSimple: status -> "Error del servidor" (with ": " + code when asked);
 // other failures -> "Error: " + text. textoTiempo replaces a time-out's map text.
@@ -85,8 +91,8 @@ QCoro::Task<Json> lanzada(Peticion p, MensajeEstado mensajeEstado);
 // failure, its own raised ones included, is raised again as "Error: " + text.
 QCoro::Task<Json> lanzadaConManejo(Peticion p, MensajeEstado mensajeEstado, Manejo manejo = sinCambios);
 
-// Boolean results: true only when "success" is true; any failure is false
-// and is written to the console as "Error: " + text.
+// Boolean results: true only when "success" is true; a bad status is false;
+// any other failure is false and is written to the console as "Error: " + text.
 QCoro::Task<bool> booleano(Peticion p);
 
 }  // namespace familia

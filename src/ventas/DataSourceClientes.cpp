@@ -13,12 +13,6 @@ namespace {
 const QString script = QStringLiteral("clientes.php");
 const QString prefijo = QStringLiteral("Error de conexión: ");
 
-// The reply of a change is returned as it came, but it must be a map.
-Json mapaRespuesta(Json r) {
-    lector::objeto(r);
-    return r;
-}
-
 }  // namespace
 
 QCoro::Task<QList<Cliente>> listarClientes(std::optional<int> filtroActivo, qint64 puntoVentaId, qint64 userId) {
@@ -30,19 +24,15 @@ QCoro::Task<QList<Cliente>> listarClientes(std::optional<int> filtroActivo, qint
     // Records are built inside the family so that a broken one fails the
     // load like any other failure of the request.
     auto clientes = std::make_shared<QList<Cliente>>();
-    auto leer = [clientes](Json r) -> Json {
-        if (!lector::booleano(r, "success")) {
-            const auto e = r.find("error");
-            throw Falla::mensaje(e == r.end() || e->is_null() ? QStringLiteral("null") : lector::textoDeValor(*e));
-        }
-        const Json ausente;
-        const auto lista = r.find("clientes");
-        for (const Json &c : lector::lista(lista == r.end() ? ausente : *lista))
+    Manejo leer = envolverLista(
+        "clientes",
+        [clientes](const Json &c) {
             clientes->append(Cliente::fromJson(c));
-        return r;
-    };
+            return c;
+        },
+        {}, true);
     Peticion p = Peticion::postJson(script, std::move(cuerpo));
-    co_await familia::conexionRelanzada(std::move(p), false, prefijo, leer);
+    co_await familia::conexionRelanzada(std::move(p), true, prefijo, std::move(leer));
     co_return std::move(*clientes);
 }
 
@@ -58,7 +48,7 @@ QCoro::Task<RespuestaServidor> crearCliente(QString nombre, QString identidad, Q
     cuerpo["user_id"] = userId;
     cuerpo["punto_venta_id"] = puntoVentaId;
     Peticion p = Peticion::postJson(script, std::move(cuerpo));
-    co_return co_await familia::conexionRelanzada(std::move(p), false, prefijo, mapaRespuesta);
+    co_return co_await familia::conexionRelanzada(std::move(p), false, prefijo, soloObjeto);
 }
 
 QCoro::Task<RespuestaServidor> actualizarCliente(qint64 id, QString nombre, QString identidad, QString telefono,
@@ -72,7 +62,7 @@ QCoro::Task<RespuestaServidor> actualizarCliente(qint64 id, QString nombre, QStr
     cuerpo["correo"] = lector::s(correo);
     cuerpo["activo"] = activo;
     Peticion p = Peticion::postJson(script, std::move(cuerpo));
-    co_return co_await familia::conexionRelanzada(std::move(p), false, prefijo, mapaRespuesta);
+    co_return co_await familia::conexionRelanzada(std::move(p), false, prefijo, soloObjeto);
 }
 
 QCoro::Task<RespuestaServidor> eliminarCliente(qint64 id) {
@@ -80,7 +70,7 @@ QCoro::Task<RespuestaServidor> eliminarCliente(qint64 id) {
     cuerpo["accion"] = "eliminar";
     cuerpo["id"] = id;
     Peticion p = Peticion::postJson(script, std::move(cuerpo));
-    co_return co_await familia::conexionRelanzada(std::move(p), false, prefijo, mapaRespuesta);
+    co_return co_await familia::conexionRelanzada(std::move(p), false, prefijo, soloObjeto);
 }
 
 }  // namespace DataSource
