@@ -173,3 +173,25 @@ TEST_F(ClientesDataSource, ListRaisesARefusalOrABrokenReplyWrapped) {
             EXPECT_EQ(texto, c.esperado);
     }
 }
+
+// The sample replies of the hands-on stand-in server serve every operation.
+TEST_F(ClientesDataSource, SampleRepliesServeEveryOperation) {
+    servidor->cargarMuestras(QUIMORA_MUESTRAS);
+    const QList<Cliente> todos = esperar(DataSource::listarClientes(std::nullopt, 1, 7));
+    const QList<Cliente> activos = esperar(DataSource::listarClientes(1, 1, 7));
+    const QList<Cliente> inactivos = esperar(DataSource::listarClientes(0, 1, 7));
+    EXPECT_GT(activos.size(), 0);
+    EXPECT_GT(inactivos.size(), 0);
+    EXPECT_EQ(todos.size(), activos.size() + inactivos.size());
+    for (const Cliente &c : activos)
+        EXPECT_TRUE(c.activo) << c.nombre.toStdString();
+    for (const Cliente &c : inactivos)
+        EXPECT_FALSE(c.activo) << c.nombre.toStdString();
+    const std::vector<Json> cambios = {
+        esperar(DataSource::crearCliente(QStringLiteral("A"), {}, QStringLiteral("1"), {}, true, 7, 1)),
+        esperar(DataSource::actualizarCliente(1, QStringLiteral("A"), {}, QStringLiteral("1"), {}, true)),
+        esperar(DataSource::eliminarCliente(1)),
+    };
+    for (const Json &r : cambios)
+        EXPECT_EQ(r["success"], true) << r.dump();
+}
