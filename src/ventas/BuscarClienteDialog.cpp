@@ -75,14 +75,7 @@ BuscarClienteDialog::BuscarClienteDialog(const UserModel &user, QWidget *parent)
     cuerpo->setSpacing(10);
     col->addLayout(cuerpo, 1);
 
-    buscar_ = new QLineEdit(this);
-    buscar_->setObjectName(QStringLiteral("buscar"));
-    const QString pista = QStringLiteral("Buscar por nombre, identidad o teléfono...");
-    buscar_->setPlaceholderText(pista);
-    buscar_->setAccessibleName(pista);
-    buscar_->setClearButtonEnabled(true);
-    buscar_->setMinimumHeight(38);
-    buscar_->addAction(iconos::icono(QStringLiteral("buscar"), QColor(0x75, 0x75, 0x75)), QLineEdit::LeadingPosition);
+    buscar_ = clientes::crearBuscador(QStringLiteral("Buscar por nombre, identidad o teléfono..."), 38, this);
     connect(buscar_, &QLineEdit::textChanged, this, &BuscarClienteDialog::_filtrarClientes);
     cuerpo->addWidget(buscar_);
 
@@ -109,18 +102,9 @@ BuscarClienteDialog::BuscarClienteDialog(const UserModel &user, QWidget *parent)
     progreso_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     cuerpo->addWidget(progreso_, 1);
 
-    vacio_ = new QWidget(this);
+    vacio_ = clientes::crearVacio(clientes::persona(56, QColor(0xBD, 0xBD, 0xBD), clientes::Marca::Tachada),
+                                  textoVacio_, this);
     vacio_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto *vv = new QVBoxLayout(vacio_);
-    vv->addStretch(1);
-    auto *icono = new QLabel(vacio_);
-    icono->setPixmap(clientes::persona(56, QColor(0xBD, 0xBD, 0xBD), clientes::Marca::Tachada));
-    vv->addWidget(icono, 0, Qt::AlignHCenter);
-    textoVacio_ = new QLabel(vacio_);
-    textoVacio_->setObjectName(QStringLiteral("textoVacio"));
-    textoVacio_->setStyleSheet(QStringLiteral("color: #757575; font-size: 11pt;"));
-    vv->addWidget(textoVacio_, 0, Qt::AlignHCenter);
-    vv->addStretch(1);
     cuerpo->addWidget(vacio_, 1);
 
     auto *scroll = new QScrollArea(this);
@@ -230,15 +214,7 @@ void BuscarClienteDialog::_actualizarLista() {
     const int n = int(mostrados_.size());
     pie_->setText(QString::number(n) + QStringLiteral(" cliente") + (n == 1 ? QString() : QStringLiteral("s"))
                   + QStringLiteral(" encontrado") + (n == 1 ? QString() : QStringLiteral("s")));
-    while (filas_->count() > 1) {
-        auto *item = filas_->takeAt(0);
-        if (auto *w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clientes::vaciar(filas_, 1);
     progreso_->setVisible(cargando_);
     vacio_->setVisible(!cargando_ && mostrados_.isEmpty());
     lista_->setVisible(!cargando_ && !mostrados_.isEmpty());

@@ -79,6 +79,45 @@ QPixmap persona(int lado, const QColor &color, Marca marca) {
     return px;
 }
 
+QLineEdit *crearBuscador(const QString &pista, int alto, QWidget *padre) {
+    auto *e = new QLineEdit(padre);
+    e->setObjectName(QStringLiteral("buscar"));
+    e->setPlaceholderText(pista);
+    e->setAccessibleName(pista);
+    e->setClearButtonEnabled(true);
+    e->setMinimumHeight(alto);
+    e->addAction(iconos::icono(QStringLiteral("buscar"), QColor(0x75, 0x75, 0x75)), QLineEdit::LeadingPosition);
+    return e;
+}
+
+QWidget *crearVacio(const QPixmap &icono, QLabel *&texto, QWidget *padre) {
+    auto *w = new QWidget(padre);
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 24, 0, 24);
+    v->addStretch(1);
+    auto *imagen = new QLabel(w);
+    imagen->setPixmap(icono);
+    v->addWidget(imagen, 0, Qt::AlignHCenter);
+    texto = new QLabel(w);
+    texto->setObjectName(QStringLiteral("textoVacio"));
+    texto->setStyleSheet(QStringLiteral("color: #757575; font-size: 11pt;"));
+    v->addWidget(texto, 0, Qt::AlignHCenter);
+    v->addStretch(1);
+    return w;
+}
+
+void vaciar(QBoxLayout *filas, int conservar) {
+    while (filas->count() > conservar) {
+        auto *item = filas->takeAt(0);
+        if (auto *w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
 QIcon iconoGlifo(const QString &glifo, const QColor &color, bool negrita) {
     QIcon icono;
     for (int lado : {16, 20, 24, 32, 48}) {
@@ -401,14 +440,7 @@ QWidget *ClientesScreen::_buildListaClientes() {
     chips->addStretch(1);
     v->addLayout(chips);
 
-    buscar_ = new QLineEdit(f);
-    buscar_->setObjectName(QStringLiteral("buscar"));
-    const QString pista = QStringLiteral("Buscar por nombre, identidad, teléfono o correo...");
-    buscar_->setPlaceholderText(pista);
-    buscar_->setAccessibleName(pista);
-    buscar_->setClearButtonEnabled(true);
-    buscar_->setMinimumHeight(36);
-    buscar_->addAction(iconos::icono(QStringLiteral("buscar"), QColor(0x75, 0x75, 0x75)), QLineEdit::LeadingPosition);
+    buscar_ = clientes::crearBuscador(QStringLiteral("Buscar por nombre, identidad, teléfono o correo..."), 36, f);
     connect(buscar_, &QLineEdit::textChanged, this, [this] { _filtrarClientes(); });
     v->addWidget(buscar_);
 
@@ -418,15 +450,7 @@ QWidget *ClientesScreen::_buildListaClientes() {
     progresoLista_->setMinimumHeight(80);
     v->addWidget(progresoLista_);
 
-    vacio_ = new QWidget(f);
-    auto *vv = new QVBoxLayout(vacio_);
-    vv->setContentsMargins(0, 24, 0, 24);
-    vv->addWidget(etiquetaIcono(clientes::persona(56, QColor(0xBD, 0xBD, 0xBD)), vacio_), 0,
-                  Qt::AlignHCenter);
-    textoVacio_ = new QLabel(vacio_);
-    textoVacio_->setObjectName(QStringLiteral("textoVacio"));
-    textoVacio_->setStyleSheet(QStringLiteral("color: #757575; font-size: 11pt;"));
-    vv->addWidget(textoVacio_, 0, Qt::AlignHCenter);
+    vacio_ = clientes::crearVacio(clientes::persona(56, QColor(0xBD, 0xBD, 0xBD)), textoVacio_, f);
     v->addWidget(vacio_);
 
     tarjetas_ = new QWidget(f);
@@ -579,15 +603,7 @@ void ClientesScreen::_actualizarChips() {
 
 void ClientesScreen::_actualizarLista() {
     contador_->setText(QString::number(mostrados_.size()) + QStringLiteral(" registros"));
-    // A card may still have its menu open when the list changes under it.
-    while (auto *item = filasTarjetas_->takeAt(0)) {
-        if (auto *w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clientes::vaciar(filasTarjetas_);
     const bool cargando = this->cargando();
     progresoLista_->setVisible(cargando);
     vacio_->setVisible(!cargando && mostrados_.isEmpty());

@@ -23,6 +23,7 @@ class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class QAbstractButton;
+class QBoxLayout;
 
 // Pieces that the register and the client picker share.
 namespace clientes {
@@ -41,6 +42,17 @@ QLabel *crearAvatar(const QString &nombre, const QColor &color, int lado, QWidge
 // A person outline, alone, with a plus sign (a new client) or crossed out (none found).
 enum class Marca { Ninguna, Mas, Tachada };
 QPixmap persona(int lado, const QColor &color, Marca marca = Marca::Ninguna);
+
+// The search field of a client list: a magnifier, the hint (also its
+// accessible name) and a button that empties it.
+QLineEdit *crearBuscador(const QString &pista, int alto, QWidget *padre);
+
+// The empty state of a client list: an icon above a text named "textoVacio".
+QWidget *crearVacio(const QPixmap &icono, QLabel *&texto, QWidget *padre);
+
+// Takes the widgets out of a layout and releases them, keeping its last
+// `conservar` items. A card may still have its menu open when this runs.
+void vaciar(QBoxLayout *filas, int conservar = 0);
 
 // A small icon drawn from a text glyph ("☎", "✉", "✎"), tinted.
 QIcon iconoGlifo(const QString &glifo, const QColor &color, bool negrita = false);
