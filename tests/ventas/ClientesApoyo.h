@@ -14,12 +14,8 @@
 #include <QPushButton>
 
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
-
-// Readable texts in failure output.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace clientes_prueba {
 
