@@ -25,7 +25,7 @@ class QVBoxLayout;
 class QAbstractButton;
 class QBoxLayout;
 
-// Pieces that the register and the client picker share.
+// Helpers that the register and the client picker share.
 namespace clientes {
 
 // Keeps, in order, the clients whose name, identity or phone (and e-mail when
