@@ -3,6 +3,7 @@
 #include "shell/LoginScreen.h"
 #include "shell/PantallaPendiente.h"
 #include "shell/QuimoraMenuScreen.h"
+#include "ventas/ClientesScreen.h"
 
 #include <QLabel>
 
@@ -34,7 +35,7 @@ Pantalla *reportePVScreen(const UserModel &) { return new PantallaPendiente(QStr
 Pantalla *pagarPremiosScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("PagarPremiosScreen"), QStringLiteral("Clientes Ganadores")); }
 Pantalla *cajaDelDiaScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("CajaDelDiaScreen"), QStringLiteral("Caja del Día")); }
 Pantalla *lotterySettingsScreen() { return new PantallaPendiente(QStringLiteral("LotterySettingsScreen"), QStringLiteral("Configuración")); }
-Pantalla *clientesScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("ClientesScreen"), QStringLiteral("Registro de clientes")); }
+Pantalla *clientesScreen(const UserModel &user) { return new ClientesScreen(user); }
 
 QWidget *mainLotteryScreen(const UserModel &, QWidget *parent) {
     auto *w = new QLabel(QStringLiteral("La venta de boletos todavía no está disponible en esta versión."), parent);
