@@ -130,6 +130,33 @@ void BotonBarra::paintEvent(QPaintEvent *) {
 
 // ---- Attached client ----
 
+namespace {
+// A label that gives up width when the bar is short of it, cutting its text
+// with an ellipsis instead of pushing the window wider.
+class EtiquetaRecortada : public QLabel {
+public:
+    using QLabel::QLabel;
+    void fijarTexto(const QString &t) {
+        completo_ = t;
+        setToolTip(t);
+        updateGeometry();
+        recortar();
+    }
+    QSize minimumSizeHint() const override { return {40, QLabel::minimumSizeHint().height()}; }
+    QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(completo_) + 4, QLabel::sizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override {
+        QLabel::resizeEvent(e);
+        recortar();
+    }
+
+private:
+    void recortar() { setText(fontMetrics().elidedText(completo_, Qt::ElideRight, std::min(width(), 240))); }
+    QString completo_;
+};
+}  // namespace
+
 ChipCliente::ChipCliente(MainLotteryScreen *pantalla, QWidget *padre) : QWidget(padre), pantalla_(pantalla) {
     setObjectName(QStringLiteral("chipCliente"));
     setAttribute(Qt::WA_StyledBackground);
@@ -143,7 +170,7 @@ ChipCliente::ChipCliente(MainLotteryScreen *pantalla, QWidget *padre) : QWidget(
     auto *icono = new QLabel(this);
     icono->setPixmap(iconosVenta::pixmap(QStringLiteral("persona"), 16, QColor(0x15, 0x65, 0xC0)));
     fila->addWidget(icono);
-    nombre_ = new QLabel(this);
+    nombre_ = new EtiquetaRecortada(this);
     nombre_->setObjectName(QStringLiteral("nombreCliente"));
     fila->addWidget(nombre_);
     auto *quitar = new QToolButton(this);
@@ -165,9 +192,7 @@ void ChipCliente::refrescar() {
     const auto &c = pantalla_->estado()._clienteSeleccionado;
     setVisible(c.has_value());
     const QString texto = c ? QStringLiteral("Cliente: ") + c->nombre : QString();
-    // A long name is cut so the chip never crowds the bar; the whole name stays in the tooltip.
-    nombre_->setText(nombre_->fontMetrics().elidedText(texto, Qt::ElideRight, 240));
-    nombre_->setToolTip(texto);
+    static_cast<EtiquetaRecortada *>(nombre_)->fijarTexto(texto);
     nombre_->setAccessibleName(texto);
 }
 
@@ -230,6 +255,8 @@ BarraVerde::BarraVerde(MainLotteryScreen *pantalla, FormaBarra forma, QWidget *p
         return b;
     };
 
+    // The attached client: beside the buttons on the desktop bar, under them elsewhere.
+    cliente_ = new ChipCliente(pantalla_, this);
     if (forma_ == FormaBarra::Escritorio) {
         auto *fila = new QHBoxLayout;
         fila->setSpacing(10);
@@ -248,6 +275,7 @@ BarraVerde::BarraVerde(MainLotteryScreen *pantalla, FormaBarra forma, QWidget *p
                                   QStringLiteral("white"), 16, 13, this);
         fila->addWidget(repetir_);
         fila->addWidget(botonCliente(BotonBarra::Pildora, 16, 13));
+        fila->addWidget(cliente_);
         fila->addStretch();
         fila->addWidget(crearTextoProximo(), 1);
         col->addLayout(fila);
@@ -298,8 +326,8 @@ BarraVerde::BarraVerde(MainLotteryScreen *pantalla, FormaBarra forma, QWidget *p
     carrito_->setObjectName(QStringLiteral("botonCarrito"));
     conectar();
 
-    cliente_ = new ChipCliente(pantalla_, this);
-    col->addWidget(cliente_, 0, Qt::AlignLeft);
+    if (forma_ != FormaBarra::Escritorio)
+        col->addWidget(cliente_, 0, Qt::AlignLeft);
 
     connect(pantalla_, &MainLotteryScreen::estadoCambiado, this, &BarraVerde::refrescar);
     refrescar();

@@ -144,3 +144,27 @@ TEST_F(DisposicionPantalla, DrawerOpensByADragFromTheLeftEdgeAndEveryEntryCloses
     pulsar("DEPORTES", cajon);
     EXPECT_FALSE(cajon->abierto());
 }
+
+TEST_F(DisposicionPantalla, EveryFormFitsTheNarrowestWindowItIsChosenFor) {
+    // The fullest bars: the Master user's, with a cart and a client with a long name.
+    crear(master(), {1280, 800});
+    pantalla->elegirClienteDialogo = [](QWidget *, UserModel) -> QCoro::Task<std::optional<Cliente>> {
+        Cliente c;
+        c.nombre = "María de los Ángeles Hernández Castellanos";
+        co_return c;
+    };
+    pulsar("Cliente");
+    agregarLinea(7, 500, {"A", "B", "C"});
+    agregarLinea(8, 500, {"A", "B", "C"});
+    const QList<QPair<QSize, FormaBarra>> casos = {
+        {{800, 700}, FormaBarra::Escritorio}, {{700, 700}, FormaBarra::Tableta},
+        {{601, 700}, FormaBarra::Tableta},    {{360, 700}, FormaBarra::Movil},
+    };
+    for (const auto &[tam, forma] : casos) {
+        redimensionar(tam);
+        BarraVerde *barra = actual<BarraVerde>();
+        EXPECT_EQ(barra->forma(), forma) << tam.width();
+        // Inside the green band's 20 on each side, or the bar is cut off.
+        EXPECT_LE(barra->minimumSizeHint().width() + 40, tam.width()) << tam.width();
+    }
+}
