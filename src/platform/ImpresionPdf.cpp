@@ -75,6 +75,11 @@ void prepararImpresoraPdf(QPrinter &impresora, const QByteArray &pdf, const QStr
 
 void imprimirPaginasPdf(QPrinter &impresora, const QByteArray &pdf) {
     PdfLeido leido(pdf);
+    // The dialog hands back the queue's default paper (when the queue does not
+    // list the document's size) and its margins: the first page asks for its
+    // own size, edge to edge, again.
+    impresora.setPageLayout(disposicion(leido.documento.pagePointSize(0)));
+    impresora.setFullPage(true);
     QPainter p;
     if (!p.begin(&impresora))
         throw servidor::Falla::mensaje(QStringLiteral("No se pudo iniciar la impresión"));

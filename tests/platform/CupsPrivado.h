@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cups/cups.h>
+
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -85,6 +87,10 @@ public:
                 anterior_ = qgetenv("CUPS_SERVER");
                 habiaAnterior_ = qEnvironmentVariableIsSet("CUPS_SERVER");
                 qputenv("CUPS_SERVER", socket_.toLocal8Bit());
+                // The client library keeps the server and its connection per
+                // thread; the calling thread (where the print dialog prints)
+                // must let go of an earlier scheduler's.
+                cupsSetServer(socket_.toLocal8Bit().constData());
                 return {};
             }
             QTest::qWait(20);
@@ -104,6 +110,7 @@ public:
             qputenv("CUPS_SERVER", anterior_);
         else
             qunsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr);
     }
 
     // Runs a CUPS command-line tool against this scheduler; answers its output.

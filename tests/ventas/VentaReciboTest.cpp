@@ -8,7 +8,11 @@
 
 #include "platform/Preferencias.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
 
 using namespace venta_prueba;
 
@@ -199,4 +203,36 @@ TEST_F(VentaRecibo, WithAPdfPrinterTheTicketGoesToThePrintDialogOrToTheClientsPh
             EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte;
     }
     EXPECT_TRUE(cupsd.trabajos(0).isEmpty()) << "nothing goes raw to a PDF printer";
+}
+
+TEST_F(VentaRecibo, ThePrintDialogPrintsTheTicketOnItsOwnEightyMillimetrePage) {
+    preferir(colaPdf, 1);
+    ServicioImpresionPdf::fijar(nullptr);  // the system's print dialog
+    abrir();
+    // The seller confirms the dialog as it comes, on whichever queue it offers.
+    QString trabajo;
+    QTimer confirmar;
+    QObject::connect(&confirmar, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QPrintDialog *>(w); d && d->isVisible()) {
+                trabajo = d->printer()->docName();
+                d->accept();
+            }
+    });
+    confirmar.start(20);
+    const QList<CartItem> lineas = venderDosLineas();
+    confirmar.stop();
+    EXPECT_EQ(trabajo, QStringLiteral("Boleto_") + numeroBoleto);
+
+    const QList<QByteArray> recibidos = cupsd.trabajos(1);
+    ASSERT_EQ(recibidos.size(), 1);
+    lectura_pdf::Pdf impreso(recibidos[0]);
+    ASSERT_TRUE(impreso.valido()) << recibidos[0].left(16).toStdString();
+    ASSERT_EQ(impreso.paginas(), 1);
+    lectura_pdf::Pdf boleto(reciboBoletoPdf(contexto(), numeroBoleto, lineas, apoyo::json(respuestaCreacion)));
+    EXPECT_NEAR(impreso.tamano().width(), 226.77, 1.5) << "the roll's width, not the queue's default paper";
+    EXPECT_NEAR(impreso.tamano().height(), boleto.tamano().height(), 1.5);
+    if (lectura_pdf::zbarimg().isEmpty())
+        GTEST_SKIP() << "zbarimg (zbar-tools) is not installed; the printed barcode was not scanned";
+    EXPECT_EQ(lectura_pdf::leerCode128(impreso.imagen(0, 300)), std::optional<QString>(numeroBoleto));
 }
