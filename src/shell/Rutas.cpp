@@ -3,6 +3,7 @@
 #include "shell/LoginScreen.h"
 #include "shell/PantallaPendiente.h"
 #include "shell/QuimoraMenuScreen.h"
+#include "ventas/VentasDelDiaScreen.h"
 
 #include <QLabel>
 
@@ -21,7 +22,7 @@ Pantalla *indicadoresAppMenuScreen(const UserModel &) {
     return new PantallaPendiente(QStringLiteral("IndicadoresAppMenuScreen"), QStringLiteral("Indicadores y almacén"));
 }
 
-Pantalla *ventasDelDiaScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("VentasDelDiaScreen"), QStringLiteral("Ventas del Día")); }
+Pantalla *ventasDelDiaScreen(const UserModel &user) { return new VentasDelDiaScreen(user); }
 Pantalla *registrarSorteoScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("RegistrarSorteoScreen"), QStringLiteral("Registrar Sorteo")); }
 Pantalla *numerosPopularesScreen(const UserModel &) {
     return new PantallaPendiente(QStringLiteral("NumerosPopularesScreen"), QStringLiteral("Números Populares"));
