@@ -3,6 +3,7 @@
 #include "shell/LoginScreen.h"
 #include "shell/PantallaPendiente.h"
 #include "shell/QuimoraMenuScreen.h"
+#include "ventas/NumerosPopularesScreen.h"
 #include "ventas/VentasDelDiaScreen.h"
 
 #include <QLabel>
@@ -24,9 +25,7 @@ Pantalla *indicadoresAppMenuScreen(const UserModel &) {
 
 Pantalla *ventasDelDiaScreen(const UserModel &user) { return new VentasDelDiaScreen(user); }
 Pantalla *registrarSorteoScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("RegistrarSorteoScreen"), QStringLiteral("Registrar Sorteo")); }
-Pantalla *numerosPopularesScreen(const UserModel &) {
-    return new PantallaPendiente(QStringLiteral("NumerosPopularesScreen"), QStringLiteral("Números Populares"));
-}
+Pantalla *numerosPopularesScreen(const UserModel &user) { return new NumerosPopularesScreen(user); }
 Pantalla *reportesScreen() { return new PantallaPendiente(QStringLiteral("ReportesScreen"), QStringLiteral("Reportes")); }
 Pantalla *reportePVScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("ReportePVScreen"), QStringLiteral("Numeros vendidos")); }
 Pantalla *pagarPremiosScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("PagarPremiosScreen"), QStringLiteral("Clientes Ganadores")); }
