@@ -17,7 +17,7 @@ namespace {
 constexpr auto kSparkle = "http://www.andymatuschak.org/xml-namespaces/sparkle";
 }
 
-std::optional<VersionPublicada> leerAppcast(const QByteArray &xml) {
+LecturaAppcast leerAppcast(const QByteArray &xml) {
     QXmlStreamReader r(xml);
     std::optional<VersionPublicada> mejor;
     VersionPublicada actual;
@@ -49,16 +49,29 @@ std::optional<VersionPublicada> leerAppcast(const QByteArray &xml) {
         }
     }
     if (r.hasError())
-        return std::nullopt;
-    return mejor;
+        return {};
+    return {true, mejor};
 }
 
+namespace {
+// The number a version part starts with: "10" -> 10, "0-beta" -> 0.
+int numeroDeParte(const QStringList &partes, qsizetype i) {
+    if (i >= partes.size())
+        return 0;
+    const QString &p = partes[i];
+    qsizetype n = 0;
+    while (n < p.size() && p[n].isDigit())
+        ++n;
+    return p.left(n).toInt();
+}
+}  // namespace
+
 int compararVersiones(const QString &a, const QString &b) {
-    const QStringList pa = a.split(QLatin1Char('.'));
-    const QStringList pb = b.split(QLatin1Char('.'));
-    for (int i = 0; i < std::max(pa.size(), pb.size()); ++i) {
-        const int x = i < pa.size() ? pa[i].toInt() : 0;
-        const int y = i < pb.size() ? pb[i].toInt() : 0;
+    const QStringList pa = a.trimmed().split(QLatin1Char('.'));
+    const QStringList pb = b.trimmed().split(QLatin1Char('.'));
+    for (qsizetype i = 0; i < std::max(pa.size(), pb.size()); ++i) {
+        const int x = numeroDeParte(pa, i);
+        const int y = numeroDeParte(pb, i);
         if (x != y)
             return x < y ? -1 : 1;
     }
@@ -89,45 +102,71 @@ void Actualizador::setIntervaloComprobacion(int segundos) {
 QCoro::Task<> Actualizador::comprobarAhora(QWidget *padre) { co_await comprobar(padre, true); }
 
 QCoro::Task<> Actualizador::comprobar(QWidget *padre, bool primerPlano) {
-    if (comprobando_ || feed_.isEmpty())
+    if (feed_.isEmpty())
         co_return;
+    if (comprobando_) {
+        // A check is already on its way; it reports to the user as well.
+        if (primerPlano) {
+            informarPendiente_ = true;
+            ventanaPendiente_ = padre;
+        }
+        co_return;
+    }
     comprobando_ = true;
-    QPointer<QWidget> guardia(padre);
-    static QNetworkAccessManager *red = new QNetworkAccessManager(this);
-    QNetworkReply *reply = red->get(QNetworkRequest(QUrl(feed_)));
+    informarPendiente_ = false;
+    ventanaPendiente_ = nullptr;
+    // The window may close while the feed is read.
+    QPointer<QWidget> ventana(padre);
+    if (!red_)
+        red_ = new QNetworkAccessManager(this);
+    QNetworkReply *reply = red_->get(QNetworkRequest(QUrl(feed_)));
     const bool termino = co_await qCoro(reply).waitForFinished(std::chrono::seconds(30));
-    std::optional<VersionPublicada> publicada;
+    LecturaAppcast lectura;
     QString error;
     if (!termino) {
-        QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+        reply->abort();
         error = QStringLiteral("El servidor de actualizaciones no respondió.");
     } else {
-        reply->deleteLater();
         const int estado = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || estado != 200)
-            error = QStringLiteral("No se pudo leer el canal de actualizaciones: ") + reply->errorString();
-        else
-            publicada = leerAppcast(reply->readAll());
+        if (estado > 0 && estado != 200)
+            error = QStringLiteral("No se pudo leer el canal de actualizaciones: el servidor respondió %1.").arg(estado);
+        else if (reply->error() != QNetworkReply::NoError)
+            error = QStringLiteral("No se pudo conectar con el servidor de actualizaciones.");
+        else if (!(lectura = leerAppcast(reply->readAll())).legible)
+            error = QStringLiteral("El canal de actualizaciones no se pudo leer.");
     }
+    reply->deleteLater();
     comprobando_ = false;
-    QWidget *p = guardia ? guardia.data() : nullptr;
+    const bool informar = primerPlano || informarPendiente_;
+    QWidget *p = ventana ? ventana.data() : ventanaPendiente_.data();
+    informarPendiente_ = false;
+    ventanaPendiente_ = nullptr;
+
+    const std::optional<VersionPublicada> &publicada = lectura.ultima;
     if (publicada && compararVersiones(publicada->version, versionActual()) > 0) {
         auto *caja = new QMessageBox(QMessageBox::Information, QStringLiteral("Actualización disponible"),
                                      QStringLiteral("Hay una nueva versión disponible: %1 (tienes la %2).\n\n"
                                                     "Descárgala e instálala para actualizar el programa.")
                                          .arg(publicada->version, versionActual()),
                                      QMessageBox::NoButton, p);
+        caja->setObjectName(QStringLiteral("actualizacionDisponible"));
         auto *descargar = caja->addButton(QStringLiteral("Descargar"), QMessageBox::AcceptRole);
         caja->addButton(QStringLiteral("Más tarde"), QMessageBox::RejectRole);
+        QPointer<QMessageBox> guardia(caja);
         const QUrl enlace = publicada->descarga;
         co_await mostrarDialogo(caja);
-        if (caja->clickedButton() == descargar && enlace.isValid())
+        // Only a web link is handed to the browser; nothing downloaded is run here.
+        if (guardia && guardia->clickedButton() == descargar && enlaceDescargaValido(enlace))
             QDesktopServices::openUrl(enlace);
-    } else if (primerPlano) {
+    } else if (informar) {
         if (!error.isEmpty())
             co_await mostrarMensaje(p, QMessageBox::Warning, QStringLiteral("Buscar actualizaciones"), error);
         else
             co_await mostrarMensaje(p, QMessageBox::Information, QStringLiteral("Buscar actualizaciones"),
                                     QStringLiteral("Ya tienes la versión más reciente (%1).").arg(versionActual()));
     }
+}
+
+bool enlaceDescargaValido(const QUrl &enlace) {
+    return enlace.isValid() && (enlace.scheme() == QLatin1String("https") || enlace.scheme() == QLatin1String("http"));
 }

@@ -7,11 +7,13 @@
 #include <qcoro/qcorotask.h>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
 #include <optional>
 
+class QNetworkAccessManager;
 class QTimer;
 class QWidget;
 
@@ -22,10 +24,19 @@ struct VersionPublicada {
     QUrl notas;            // release notes link, may be empty
 };
 
-// The newest item of an appcast feed; nullopt when it lists none.
-std::optional<VersionPublicada> leerAppcast(const QByteArray &xml);
-// Compares dotted versions numerically ("1.10" > "1.9"); -1, 0 or 1.
+struct LecturaAppcast {
+    bool legible = false;                    // false: not well-formed XML
+    std::optional<VersionPublicada> ultima;  // the newest item with a version
+};
+// Reads an appcast feed. An item's version is its sparkle:version element,
+// else the sparkle:version attribute of its enclosure; the newest wins.
+LecturaAppcast leerAppcast(const QByteArray &xml);
+// Compares dotted versions part by part, numerically ("1.10" > "1.9"; a
+// missing part counts as 0; a part's trailing letters are ignored); -1, 0 or 1.
 int compararVersiones(const QString &a, const QString &b);
+// Whether the download link of a feed item may be handed to the browser:
+// only http and https links are.
+bool enlaceDescargaValido(const QUrl &enlace);
 
 class Actualizador : public QObject {
     Q_OBJECT
@@ -48,5 +59,10 @@ private:
     QString feed_;
     int intervalo_ = 0;
     QTimer *temporizador_;
+    QNetworkAccessManager *red_ = nullptr;
     bool comprobando_ = false;
+    // Set when the user asks while a scheduled check runs: that check then
+    // reports its outcome to the user as well.
+    bool informarPendiente_ = false;
+    QPointer<QWidget> ventanaPendiente_;
 };

@@ -180,6 +180,10 @@ QDateTime parsearFecha(const QString &t) {
         d = QDateTime::fromString(iso, Qt::ISODate);
     if (!d.isValid() && iso.size() == 10)
         d = QDateTime(QDate::fromString(iso, Qt::ISODate), QTime(0, 0));
+    // A time with an offset is kept as the same instant in UTC, so it is
+    // written back with "Z" like any other UTC time.
+    if (d.isValid() && d.timeSpec() == Qt::OffsetFromUTC)
+        d = d.toUTC();
     return d;
 }
 }  // namespace

@@ -50,8 +50,9 @@ QCoro::Task<UserValidationResult> validarUsuario(QString usuario, QString clave)
             co_return r;
         }
         if (auto it = j.find("error"); it != j.end()) {
+            // Null gives neither field; any other value must be a text.
             if (!it->is_null())
-                r.error = lector::textoDeValor(*it);
+                r.error = lector::texto(j, "error");
             co_return r;
         }
         if (!j.contains("idusuario")) {

@@ -6,12 +6,6 @@ namespace servidor {
 
 Json sinCambios(Json j) { return j; }
 
-Json soloObjeto(Json j) {
-    if (!j.is_object())
-        throw Falla::plataforma(QStringLiteral("TypeError: se esperaba un objeto JSON en la respuesta"));
-    return j;
-}
-
 bool exito(const Json &respuesta) {
     if (!respuesta.is_object())
         return false;
@@ -35,18 +29,32 @@ const Json &objeto(const Json &j) {
     return j;
 }
 
+// The reply's "error" as text (a number or a list in its JSON form); the
+// default when it is absent or null.
 QString textoError(const Json &respuesta, const QString &porDefecto) {
     auto it = respuesta.find("error");
-    if (it != respuesta.end() && it->is_string())
-        return QString::fromStdString(it->get<std::string>());
-    return porDefecto;
+    if (it == respuesta.end() || it->is_null())
+        return porDefecto;
+    return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
 }
 
 }  // namespace
 
-Manejo envolverLista(const char *clave, std::function<Json(const Json &)> convertir) {
-    return [clave, convertir](Json r) -> Json {
-        if (!exito(objeto(r)))
+Json soloObjeto(Json j) {
+    objeto(j);
+    return j;
+}
+
+Manejo envolverLista(const char *clave, std::function<Json(const Json &)> convertir,
+                     std::vector<std::string> conservar, bool successBooleano) {
+    return [clave, convertir, conservar, successBooleano](Json r) -> Json {
+        objeto(r);
+        if (successBooleano) {
+            const auto s = r.find("success");
+            if (s == r.end() || !s->is_boolean())
+                throw Falla::plataforma(QStringLiteral("TypeError: \"success\" no es un booleano"));
+        }
+        if (!exito(r))
             return r;
         const auto it = r.find(clave);
         if (it == r.end() || !it->is_array())
@@ -57,6 +65,10 @@ Manejo envolverLista(const char *clave, std::function<Json(const Json &)> conver
         Json m = Json::object();
         m["success"] = true;
         m["data"] = std::move(lista);
+        for (const std::string &k : conservar) {
+            const auto v = r.find(k);
+            m[k] = v == r.end() ? Json(nullptr) : *v;
+        }
         return m;
     };
 }

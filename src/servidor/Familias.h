@@ -8,6 +8,8 @@
 #include "servidor/Nucleo.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace servidor {
 
@@ -20,8 +22,11 @@ Json soloObjeto(Json j);
 
 // A new {"success": true, "data": <list>} built from the reply when its
 // "success" is true; the reply unchanged otherwise. `convertir` checks or
-// rebuilds each element.
-Manejo envolverLista(const char *clave = "data", std::function<Json(const Json &)> convertir = {});
+// rebuilds each element; the keys in `conservar` follow "data" as the reply
+// holds them (null when absent). With successBooleano, a "success" that is
+// missing or not a boolean is a failure instead of a refusal.
+Manejo envolverLista(const char *clave = "data", std::function<Json(const Json &)> convertir = {},
+                     std::vector<std::string> conservar = {}, bool successBooleano = false);
 
 // "success" counts only as the JSON boolean true.
 bool exito(const Json &respuesta);
@@ -86,8 +91,8 @@ QCoro::Task<Json> lanzada(Peticion p, MensajeEstado mensajeEstado);
 // failure, its own raised ones included, is raised again as "Error: " + text.
 QCoro::Task<Json> lanzadaConManejo(Peticion p, MensajeEstado mensajeEstado, Manejo manejo = sinCambios);
 
-// Boolean results: true only when "success" is true; any failure is false
-// and is written to the console as "Error: " + text.
+// Boolean results: true only when "success" is true; a bad status is false;
+// any other failure is false and is written to the console as "Error: " + text.
 QCoro::Task<bool> booleano(Peticion p);
 
 }  // namespace familia

@@ -66,15 +66,21 @@ QString direccion(const Peticion &p) {
 // The "charset" parameter of a Content-Type, lower-cased, or empty.
 QByteArray charsetDe(const QByteArray &tipo) {
     for (const QByteArray &parte : tipo.split(';')) {
-        const QByteArray t = parte.trimmed();
-        if (t.toLower().startsWith("charset=")) {
-            QByteArray v = t.mid(8).trimmed().toLower();
+        const qsizetype igual = parte.indexOf('=');
+        if (igual > 0 && parte.left(igual).trimmed().toLower() == "charset") {
+            QByteArray v = parte.mid(igual + 1).trimmed().toLower();
             if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"'))
                 v = v.mid(1, v.size() - 2);
             return v;
         }
     }
     return {};
+}
+
+bool esAscii(const QByteArray &charset) {
+    static const QByteArrayList alias = {"us-ascii", "ascii", "us", "iso646-us", "ansi_x3.4-1968", "iso-ir-6",
+                                         "cp367", "ibm367", "csascii"};
+    return alias.contains(charset);
 }
 
 QString utf8Estricto(const QByteArray &cuerpo) {
@@ -128,7 +134,9 @@ QCoro::Task<RespuestaCruda> enviar(Peticion p) {
     for (const auto &[nombre, valor] : p.cabeceras)
         req.setRawHeader(nombre, valor);
 
-    QNetworkReply *reply = gestor().sendCustomRequest(req, p.metodo, cuerpo);
+    // A bodiless GET goes out as a plain GET (no Content-Length of its own).
+    QNetworkReply *reply = p.metodo == "GET" && cuerpo.isEmpty() ? gestor().get(req)
+                                                                 : gestor().sendCustomRequest(req, p.metodo, cuerpo);
     if (p.limite) {
         const auto limite = std::chrono::milliseconds(
             std::max<long long>(1, static_cast<long long>(p.limite->count() * escala())));
@@ -147,7 +155,13 @@ QCoro::Task<RespuestaCruda> enviar(Peticion p) {
     reply->deleteLater();
 
     const QVariant estado = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!estado.isValid())
+    // No status at all, or a transport failure after the status line (the
+    // connection dropped before the last byte): the reply is incomplete and
+    // must never pass for a success.
+    const QNetworkReply::NetworkError error = reply->error();
+    const bool errorDeTransporte = error != QNetworkReply::NoError
+        && (error < QNetworkReply::ContentAccessDenied || error == QNetworkReply::ProtocolFailure);
+    if (!estado.isValid() || errorDeTransporte)
         throw Falla::plataforma(QStringLiteral("ClientException: ") + reply->errorString());
     RespuestaCruda r;
     r.estado = estado.toInt();
@@ -162,7 +176,7 @@ QString decodificar(const RespuestaCruda &r, Decodificacion modo) {
     const QByteArray charset = charsetDe(r.tipoContenido);
     if (charset == "utf-8" || charset == "utf8")
         return utf8Estricto(r.cuerpo);
-    if (charset == "us-ascii" || charset == "ascii" || charset == "iso646-us") {
+    if (esAscii(charset)) {
         for (char c : r.cuerpo)
             if (static_cast<unsigned char>(c) > 127)
                 throw Falla::plataforma(QStringLiteral("FormatException: byte no ASCII en la respuesta"));

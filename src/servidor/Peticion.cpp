@@ -31,6 +31,13 @@ Peticion Peticion::postFormulario(const QString &script, Pares campos) {
     return p;
 }
 
+Peticion Peticion::postSinCuerpo(const QString &script) {
+    Peticion p;
+    p.script = script;
+    p.metodo = "POST";
+    return p;
+}
+
 Peticion &&Peticion::utf8() && {
     decodificacion = Decodificacion::Utf8Estricto;
     return std::move(*this);
@@ -48,6 +55,12 @@ Peticion &&Peticion::conCabecera(QByteArray nombre, QByteArray valor) && {
 
 Peticion &&Peticion::tipoJson() && {
     return std::move(*this).conCabecera("Content-Type", "application/json");
+}
+
+Peticion &&Peticion::opcional(const QString &clave, const std::optional<QString> &valor) && {
+    if (valor)
+        consulta.append({clave, *valor});
+    return std::move(*this);
 }
 
 }  // namespace servidor

@@ -48,11 +48,16 @@ struct Peticion {
     static Peticion postJson(const QString &script, Json cuerpo);
     // PeticionFormulario: POST form-encoded.
     static Peticion postFormulario(const QString &script, Pares campos);
+    // A POST without a body (add .tipoJson() for the JSON content type).
+    static Peticion postSinCuerpo(const QString &script);
 
     Peticion &&utf8() &&;
     Peticion &&conLimite(std::chrono::milliseconds l) &&;
     Peticion &&conCabecera(QByteArray nombre, QByteArray valor) &&;
     Peticion &&tipoJson() &&;  // the header "Content-Type: application/json" on a GET
+    // An optional query key: appended after the others when it has a value,
+    // left out entirely (no "&key=") when it has none.
+    Peticion &&opcional(const QString &clave, const std::optional<QString> &valor) &&;
 };
 
 }  // namespace servidor

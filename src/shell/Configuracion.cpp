@@ -19,9 +19,20 @@ OpcionesInicio leerOpcionesInicio(const QStringList &argumentos) {
     return op;
 }
 
+namespace {
+QString &rutaFijada() {
+    static QString r;
+    return r;
+}
+}  // namespace
+
 QString Configuracion::archivo() {
+    if (!rutaFijada().isEmpty())
+        return rutaFijada();
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/configuracion.ini");
 }
+
+void Configuracion::fijarArchivo(const QString &ruta) { rutaFijada() = ruta; }
 
 QString Configuracion::resolverServidor(const OpcionesInicio &op) {
     QString url = op.servidor;

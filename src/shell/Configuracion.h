@@ -10,7 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QMetaType>
+
 enum class AppFlavor { quimora, indicadores };
+Q_DECLARE_METATYPE(AppFlavor)
 
 struct OpcionesInicio {
     QString servidor;           // empty: not given
@@ -25,6 +28,8 @@ public:
     static QString resolverServidor(const OpcionesInicio &op);
     static QString direccionFeed();
     static QString archivo();
+    // Where the settings file lives (tests point it at a temporary file).
+    static void fijarArchivo(const QString &ruta);
     // The host of the messaging link's web send page.
     static QString hostMensajeria();
     static constexpr int intervaloActualizacionSegundos = 3600;

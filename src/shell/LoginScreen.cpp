@@ -5,6 +5,7 @@
 #include "shell/Constans.h"
 #include "shell/Navegador.h"
 #include "shell/Rutas.h"
+#include "widgets/Columna.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
 
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,14 +54,18 @@ LoginScreen::LoginScreen(AppFlavor flavor, QWidget *parent) : Pantalla(parent), 
                                          "stop:0 #1565C0, stop:1 #42A5F5); }"));
     scroll->setWidget(lienzo);
     auto *centro = new QVBoxLayout(lienzo);
-    centro->setAlignment(Qt::AlignCenter);
+    centro->setContentsMargins(16, 24, 16, 24);
 
+    // Centred both ways, at most 600 wide; the scroll area takes over when
+    // the window is shorter than the form.
     auto *columna = new QWidget(lienzo);
-    columna->setMaximumWidth(600);
-    columna->setMinimumWidth(440);
+    columna->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     auto *col = new QVBoxLayout(columna);
+    col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
-    centro->addWidget(columna, 0, Qt::AlignHCenter);
+    centro->addStretch(1);
+    centro->addLayout(filaCentrada(columna, 600));
+    centro->addStretch(1);
 
     // 1. Badge, 2. title.
     auto *insignia = new QLabel(columna);
@@ -90,6 +94,7 @@ LoginScreen::LoginScreen(AppFlavor flavor, QWidget *parent) : Pantalla(parent), 
     usuario_ = campo(tarjeta, QStringLiteral("Usuario"), QStringLiteral("Ingresa tu usuario"), QStringLiteral("persona"));
     etUsuario->setBuddy(usuario_);
     errorUsuario_ = etiquetaError(tarjeta);
+    errorUsuario_->setObjectName(QStringLiteral("errorUsuario"));
     form->addWidget(etUsuario);
     form->addWidget(usuario_);
     form->addWidget(errorUsuario_);
@@ -99,28 +104,28 @@ LoginScreen::LoginScreen(AppFlavor flavor, QWidget *parent) : Pantalla(parent), 
     clave_ = campo(tarjeta, QStringLiteral("Contraseña"), QStringLiteral("Ingresa tu contraseña"), QStringLiteral("candado"));
     clave_->setEchoMode(QLineEdit::Password);
     etClave->setBuddy(clave_);
-    verClave_ = new QToolButton(clave_);
-    verClave_->setCursor(Qt::PointingHandCursor);
-    verClave_->setAutoRaise(true);
-    verClave_->setAccessibleName(QStringLiteral("Mostrar contraseña"));
-    verClave_->setIcon(iconos::icono(QStringLiteral("ojo-tachado")));
-    auto *filaClave = new QHBoxLayout;
-    filaClave->setSpacing(4);
-    filaClave->addWidget(clave_, 1);
-    filaClave->addWidget(verClave_);
+    // The eye at the field's end: an open eye while the text shows, a crossed
+    // one while it is hidden.
+    verClave_ = clave_->addAction(iconos::icono(QStringLiteral("ojo-tachado")), QLineEdit::TrailingPosition);
+    verClave_->setObjectName(QStringLiteral("verClave"));
+    verClave_->setText(QStringLiteral("Mostrar contraseña"));
+    verClave_->setToolTip(QStringLiteral("Mostrar contraseña"));
     errorClave_ = etiquetaError(tarjeta);
+    errorClave_->setObjectName(QStringLiteral("errorClave"));
     form->addWidget(etClave);
-    form->addLayout(filaClave);
+    form->addWidget(clave_);
     form->addWidget(errorClave_);
-    connect(verClave_, &QToolButton::clicked, this, [this] {
+    connect(verClave_, &QAction::triggered, this, [this] {
         showPassword_ = !showPassword_;
         clave_->setEchoMode(showPassword_ ? QLineEdit::Normal : QLineEdit::Password);
         verClave_->setIcon(iconos::icono(showPassword_ ? QStringLiteral("ojo") : QStringLiteral("ojo-tachado")));
-        verClave_->setAccessibleName(showPassword_ ? QStringLiteral("Ocultar contraseña")
-                                                   : QStringLiteral("Mostrar contraseña"));
+        const QString texto = showPassword_ ? QStringLiteral("Ocultar contraseña") : QStringLiteral("Mostrar contraseña");
+        verClave_->setText(texto);
+        verClave_->setToolTip(texto);
     });
 
     recordarme_ = new QCheckBox(QStringLiteral("Recordarme"), tarjeta);
+    recordarme_->setAccessibleName(QStringLiteral("Recordarme"));
     form->addSpacing(4);
     form->addWidget(recordarme_);
     form->addSpacing(8);
@@ -237,7 +242,10 @@ QCoro::Task<> LoginScreen::_login() {
             }
             if (Pantalla *destino = destinoPara(flavor_, *r.user)) {
                 _setLoading(false);
-                navegador()->reemplazar(destino);
+                if (Navegador *n = navegador())
+                    n->reemplazar(destino);
+                else
+                    delete destino;
                 co_return;
             }
             mostrarError(QStringLiteral("No tienes acceso a esta aplicación"));

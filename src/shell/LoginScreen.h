@@ -13,7 +13,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
+class QAction;
 
 class LoginScreen : public Pantalla {
     Q_OBJECT
@@ -46,7 +46,7 @@ private:
     QLineEdit *clave_;
     QLabel *errorUsuario_;
     QLabel *errorClave_;
-    QToolButton *verClave_;
+    QAction *verClave_;
     QCheckBox *recordarme_;
     QPushButton *iniciar_;
     QWidget *progreso_;

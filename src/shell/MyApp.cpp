@@ -1,5 +1,6 @@
 #include "shell/MyApp.h"
 
+#include "platform/Actualizador.h"
 #include "shell/Navegador.h"
 #include "shell/Rutas.h"
 
@@ -25,8 +26,9 @@ void aplicarTema(QApplication &app) {
 
     // Standard texts in Spanish when the system asks for Spanish, English otherwise.
     const QLocale sistema;
-    if (sistema.language() == QLocale::Spanish) {
+    if (sistema.language() == QLocale::Spanish && !app.findChild<QTranslator *>(QStringLiteral("traduccionQt"))) {
         auto *t = new QTranslator(&app);
+        t->setObjectName(QStringLiteral("traduccionQt"));
         if (t->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             app.installTranslator(t);
@@ -42,4 +44,16 @@ MyApp::MyApp(AppFlavor flavor, QWidget *parent) : QMainWindow(parent) {
     setCentralWidget(navegador_);
     navegador_->apilar(Rutas::loginScreen(flavor));
     resize(1280, 800);
+}
+
+std::unique_ptr<MyApp> arrancar(const QStringList &argumentos) {
+    const OpcionesInicio opciones = leerOpcionesInicio(argumentos);
+    Configuracion::resolverServidor(opciones);
+    // The update client gets its feed and its schedule before the first screen.
+    Actualizador &actualizador = Actualizador::instancia();
+    actualizador.setFeedUrl(Configuracion::direccionFeed());
+    actualizador.setIntervaloComprobacion(Configuracion::intervaloActualizacionSegundos);
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        aplicarTema(*app);
+    return std::make_unique<MyApp>(opciones.indicadores ? AppFlavor::indicadores : AppFlavor::quimora);
 }

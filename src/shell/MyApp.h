@@ -5,6 +5,9 @@
 #include "shell/Configuracion.h"
 
 #include <QMainWindow>
+#include <QStringList>
+
+#include <memory>
 
 class Navegador;
 class QApplication;
@@ -12,6 +15,13 @@ class QApplication;
 // Applies the theme (blue, Roboto body text) and the Spanish texts of the
 // standard dialogs when the system asks for Spanish.
 void aplicarTema(QApplication &app);
+
+class MyApp;
+
+// The start-up steps, in order: the server address from the arguments (or
+// the environment, or the settings file), the update client's feed and its
+// hourly schedule, then the theme and the root window, not yet shown.
+std::unique_ptr<MyApp> arrancar(const QStringList &argumentos);
 
 class MyApp : public QMainWindow {
     Q_OBJECT

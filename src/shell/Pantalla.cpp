@@ -1,6 +1,7 @@
 #include "shell/Pantalla.h"
 
 #include "shell/Navegador.h"
+#include "widgets/Iconos.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,10 +39,12 @@ BarraAplicacion::BarraAplicacion(const QString &titulo, Pantalla *pantalla, bool
     setStyleSheet(QStringLiteral("#barraAplicacion { background: #1565C0; } "
                                  "#barraAplicacion QLabel, #barraAplicacion QToolButton { color: white; }"));
     auto *fila = new QHBoxLayout(this);
-    fila->setContentsMargins(8, 6, 8, 6);
+    fila->setContentsMargins(8, 8, 12, 8);
+    fila->setSpacing(8);
     if (conAtras) {
         auto *atras = new QToolButton(this);
-        atras->setText(QStringLiteral("←"));
+        atras->setIcon(iconos::icono(QStringLiteral("atras"), Qt::white));
+        atras->setIconSize(QSize(22, 22));
         atras->setAccessibleName(QStringLiteral("Atrás"));
         atras->setToolTip(QStringLiteral("Atrás"));
         atras->setAutoRaise(true);

@@ -6,12 +6,15 @@
 #include "shell/Rutas.h"
 #include "ventas/DataSourceVentas.h"
 #include "widgets/BarraMensajes.h"
+#include "widgets/Columna.h"
 #include "widgets/Dialogos.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
 #include "widgets/TarjetaMenu.h"
 
+#include <QCloseEvent>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -76,7 +79,9 @@ QuimoraMenuScreen::QuimoraMenuScreen(const UserModel &user, QWidget *parent) : P
     barra->setObjectName(QStringLiteral("barraMenu"));
     barra->setAttribute(Qt::WA_StyledBackground);
     barra->setStyleSheet(QStringLiteral("#barraMenu { background: #1565C0; } #barraMenu QLabel { color: white; }"
-                                        "#barraMenu QToolButton { color: white; border: none; font-size: 16pt; }"
+                                        "#barraMenu QToolButton { color: white; border: none; font-size: 16pt; padding: 0 8px; }"
+                                        "#barraMenu QToolButton:hover { background: rgba(255,255,255,0.15); border-radius: 4px; }"
+                                        "#barraMenu QToolButton::menu-indicator { image: none; width: 0; }"
                                         "#barraMenu QTabBar::tab { color: #BBDEFB; padding: 8px 28px; background: transparent;"
                                         " font-weight: bold; border-bottom: 3px solid transparent; }"
                                         "#barraMenu QTabBar::tab:selected { color: white; border-bottom: 3px solid white; }"));
@@ -115,12 +120,12 @@ QuimoraMenuScreen::QuimoraMenuScreen(const UserModel &user, QWidget *parent) : P
     pestanas_->setExpanding(true);
     pestanas_->setDrawBase(false);
     pestanas_->setFocusPolicy(Qt::NoFocus);
-    pestanas_->installEventFilter(this);  // no tab change by the mouse wheel
-    auto *indicador = new Progreso(pestanas_, Qt::white, 14);
-    indicador->setObjectName(QStringLiteral("verificandoCaja"));
-    indicador->setAccessibleName(QStringLiteral("Verificando caja"));
-    indicador->hide();
-    pestanas_->setTabButton(1, QTabBar::RightSide, indicador);
+    // The ring stands right after the label "JUGAR" while the box is checked.
+    indicador_ = new Progreso(pestanas_, Qt::white, 14);
+    indicador_->setObjectName(QStringLiteral("verificandoCaja"));
+    indicador_->setAccessibleName(QStringLiteral("Verificando caja"));
+    indicador_->hide();
+    pestanas_->installEventFilter(this);  // no tab change by the mouse wheel; the ring follows the tab
     barraCol->addWidget(pestanas_);
     col->addWidget(barra);
     connect(pestanas_, &QTabBar::currentChanged, this, [this](int i) {
@@ -130,6 +135,7 @@ QuimoraMenuScreen::QuimoraMenuScreen(const UserModel &user, QWidget *parent) : P
 
     // Both tab contents live together; only one is visible.
     cuerpo_ = new QStackedWidget(this);
+    cuerpo_->installEventFilter(this);
     fondoMenu_ = new FondoMenu(cuerpo_);
     auto *fondoCol = new QVBoxLayout(fondoMenu_);
     fondoCol->setContentsMargins(0, 0, 0, 0);
@@ -200,16 +206,28 @@ int QuimoraMenuScreen::contenidoVisible() const { return cuerpo_->currentIndex()
 
 void QuimoraMenuScreen::_setChecking(bool c) {
     checking_ = c;
-    if (auto *w = pestanas_->tabButton(1, QTabBar::RightSide))
-        w->setVisible(c);
+    _colocarIndicador();
+    indicador_->setVisible(c);
 }
 
-void QuimoraMenuScreen::_volverAMenu() {
-    cambioPropio_ = true;
-    pestanas_->setCurrentIndex(0);
-    cambioPropio_ = false;
-    cuerpo_->setCurrentIndex(0);
+void QuimoraMenuScreen::_colocarIndicador() {
+    const QRect tab = pestanas_->tabRect(1);
+    QFont f = pestanas_->font();
+    f.setBold(true);
+    const int texto = QFontMetrics(f).horizontalAdvance(pestanas_->tabText(1));
+    const QSize lado = indicador_->sizeHint();
+    indicador_->setGeometry(tab.center().x() + texto / 2 + 8, tab.center().y() - lado.height() / 2, lado.width(),
+                            lado.height());
 }
+
+void QuimoraMenuScreen::_mostrarPestana(int indice) {
+    cambioPropio_ = true;
+    pestanas_->setCurrentIndex(indice);
+    cambioPropio_ = false;
+    cuerpo_->setCurrentIndex(indice);
+}
+
+void QuimoraMenuScreen::_volverAMenu() { _mostrarPestana(0); }
 
 QCoro::Task<> QuimoraMenuScreen::_onTabChanged(int indice) {
     if (indice == 0) {
@@ -230,7 +248,9 @@ QCoro::Task<> QuimoraMenuScreen::_onTabChanged(int indice) {
             co_return;
         _setChecking(false);
         if (abierta) {
-            cuerpo_->setCurrentIndex(1);
+            // The tab bar may have gone back to "MENÚ" meanwhile; bar and
+            // content always agree.
+            _mostrarPestana(1);
         } else {
             _volverAMenu();
             co_await _mostrarDialogoCajaNoAbierta();
@@ -246,11 +266,27 @@ QCoro::Task<> QuimoraMenuScreen::_onTabChanged(int indice) {
 
 namespace {
 
-// Closes only through its buttons.
+// Closes only through its buttons: Escape and the window's close button do
+// nothing. A program-made reject (the log-out discarding every dialog) still
+// closes it.
 class DialogoSoloBotones : public QDialog {
 public:
     using QDialog::QDialog;
-    void reject() override {}
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override {
+        if (e->key() == Qt::Key_Escape) {
+            e->accept();
+            return;
+        }
+        QDialog::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent *e) override {
+        if (isVisible())
+            e->ignore();
+        else
+            QDialog::closeEvent(e);
+    }
 };
 
 }  // namespace
@@ -258,45 +294,37 @@ public:
 QCoro::Task<> QuimoraMenuScreen::_mostrarDialogoCajaNoAbierta() {
     auto *d = new DialogoSoloBotones(this);
     d->setObjectName(QStringLiteral("dialogoCajaNoAbierta"));
-    d->setWindowTitle(QStringLiteral("Caja no abierta"));
     d->setWindowFlags(d->windowFlags() & ~Qt::WindowCloseButtonHint);
-    auto *col = new QVBoxLayout(d);
-    auto *filaTitulo = new QHBoxLayout;
-    auto *signo = new QLabel(d);
-    signo->setPixmap(iconos::pixmap(QStringLiteral("aviso"), 28, QColor(0xF5, 0x7C, 0x00)));
-    auto *titulo = new QLabel(QStringLiteral("Caja no abierta"), d);
-    titulo->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
-    filaTitulo->addWidget(signo);
-    filaTitulo->addWidget(titulo, 1);
-    col->addLayout(filaTitulo);
-    col->addWidget(new QLabel(QStringLiteral("Debes abrir caja antes de poder vender boletos."), d));
+    const ArmazonDialogo a =
+        armarDialogo(d, QStringLiteral("Caja no abierta"), iconos::pixmap(QStringLiteral("aviso"), 28, QColor(0xF5, 0x7C, 0x00)));
+    a.cuerpo->addWidget(new QLabel(QStringLiteral("Debes abrir caja antes de poder vender boletos."), d));
     auto *caja = new QFrame(d);
-    caja->setStyleSheet(QStringLiteral("QFrame { background: #E3F2FD; border-radius: 8px; }"));
+    caja->setObjectName(QStringLiteral("avisoCaja"));
+    caja->setStyleSheet(QStringLiteral("#avisoCaja { background: #E3F2FD; border-radius: 8px; }"));
     auto *filaInfo = new QHBoxLayout(caja);
+    filaInfo->setContentsMargins(12, 10, 12, 10);
+    filaInfo->setSpacing(10);
     auto *info = new QLabel(caja);
     info->setPixmap(iconos::pixmap(QStringLiteral("info"), 20, QColor(0x19, 0x76, 0xD2)));
-    filaInfo->addWidget(info);
+    filaInfo->addWidget(info, 0, Qt::AlignTop);
     auto *textoInfo = new QLabel(QStringLiteral("Ve al menú \"Caja del Día\" para abrir tu caja del día."), caja);
     textoInfo->setWordWrap(true);
+    textoInfo->setStyleSheet(QStringLiteral("color: #0D47A1;"));
     filaInfo->addWidget(textoInfo, 1);
-    col->addWidget(caja);
-    auto *botones = new QHBoxLayout;
-    botones->addStretch();
-    auto *entendido = new QPushButton(QStringLiteral("Entendido"), d);
-    entendido->setAccessibleName(QStringLiteral("Entendido"));
-    auto *abrir = new QPushButton(iconos::icono(QStringLiteral("caja"), Qt::white), QStringLiteral("Abrir Caja"), d);
-    abrir->setAccessibleName(QStringLiteral("Abrir Caja"));
-    abrir->setStyleSheet(QStringLiteral("QPushButton { background: #1976D2; color: white; border-radius: 6px; padding: 6px 14px; }"));
-    botones->addWidget(entendido);
-    botones->addWidget(abrir);
-    col->addLayout(botones);
+    a.cuerpo->addWidget(caja);
+    auto *entendido = botonDialogo(d, QStringLiteral("Entendido"));
+    auto *abrir = botonDialogo(d, QStringLiteral("Abrir Caja"), colores::azul, iconos::icono(QStringLiteral("caja"), Qt::white));
+    abrir->setDefault(true);
+    a.botones->addWidget(entendido);
+    a.botones->addWidget(abrir);
     connect(entendido, &QPushButton::clicked, d, [d] { d->done(0); });
     connect(abrir, &QPushButton::clicked, d, [d] { d->done(1); });
 
     QPointer<QuimoraMenuScreen> self(this);
     const int r = co_await mostrarDialogo(d);
     if (self && r == 1)
-        navegador()->apilar(Rutas::cajaDelDiaScreen(user_));
+        if (Navegador *n = navegador())
+            n->apilar(Rutas::cajaDelDiaScreen(user_));
 }
 
 void QuimoraMenuScreen::_handleMenuTap(const QString &titulo) {
@@ -331,24 +359,14 @@ void QuimoraMenuScreen::_handleMenuTap(const QString &titulo) {
 QCoro::Task<> QuimoraMenuScreen::_mostrarDialogoCerrarSesion() {
     auto *d = new QDialog(this);
     d->setObjectName(QStringLiteral("dialogoCerrarSesion"));
-    d->setWindowTitle(QStringLiteral("Cerrar Sesión"));
-    auto *col = new QVBoxLayout(d);
-    auto *titulo = new QLabel(QStringLiteral("Cerrar Sesión"), d);
-    titulo->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
-    col->addWidget(titulo);
-    col->addWidget(new QLabel(QStringLiteral("¿Estás seguro de que deseas cerrar sesión, ") + user_.usuario
-                                  + QStringLiteral("?"),
-                              d));
-    auto *botones = new QHBoxLayout;
-    botones->addStretch();
-    auto *cancelar = new QPushButton(QStringLiteral("Cancelar"), d);
-    cancelar->setAccessibleName(QStringLiteral("Cancelar"));
-    auto *cerrar = new QPushButton(QStringLiteral("Cerrar Sesión"), d);
-    cerrar->setAccessibleName(QStringLiteral("Cerrar Sesión"));
-    cerrar->setStyleSheet(QStringLiteral("QPushButton { background: #D32F2F; color: white; border-radius: 6px; padding: 6px 14px; }"));
-    botones->addWidget(cancelar);
-    botones->addWidget(cerrar);
-    col->addLayout(botones);
+    const ArmazonDialogo a = armarDialogo(d, QStringLiteral("Cerrar Sesión"));
+    auto *texto = new QLabel(QStringLiteral("¿Estás seguro de que deseas cerrar sesión, ") + user_.usuario + QStringLiteral("?"), d);
+    texto->setWordWrap(true);
+    a.cuerpo->addWidget(texto);
+    auto *cancelar = botonDialogo(d, QStringLiteral("Cancelar"));
+    auto *cerrar = botonDialogo(d, QStringLiteral("Cerrar Sesión"), colores::rojo);
+    a.botones->addWidget(cancelar);
+    a.botones->addWidget(cerrar);
     connect(cancelar, &QPushButton::clicked, d, &QDialog::reject);
     connect(cerrar, &QPushButton::clicked, d, &QDialog::accept);
 
@@ -360,6 +378,8 @@ QCoro::Task<> QuimoraMenuScreen::_mostrarDialogoCerrarSesion() {
 
 void QuimoraMenuScreen::_cerrarSesion() {
     Navegador *n = navegador();
+    if (!n)
+        return;
     n->reemplazarTodo(Rutas::loginScreen(AppFlavor::quimora));
     n->mensajes()->mostrar(QStringLiteral("Sesión cerrada correctamente"), BarraMensajes::Exito, 2000);
 }
@@ -367,12 +387,12 @@ void QuimoraMenuScreen::_cerrarSesion() {
 bool QuimoraMenuScreen::eventFilter(QObject *o, QEvent *e) {
     if (o == pestanas_ && e->type() == QEvent::Wheel)
         return true;
+    if (o == pestanas_ && e->type() == QEvent::Resize)
+        _colocarIndicador();
+    // The arrangement follows the space below the tab bar.
+    if (o == cuerpo_ && e->type() == QEvent::Resize)
+        _reconstruirContenido();
     return Pantalla::eventFilter(o, e);
-}
-
-void QuimoraMenuScreen::resizeEvent(QResizeEvent *e) {
-    Pantalla::resizeEvent(e);
-    _reconstruirContenido();
 }
 
 void QuimoraMenuScreen::_reconstruirContenido() {
@@ -382,26 +402,23 @@ void QuimoraMenuScreen::_reconstruirContenido() {
         return;
     disposicion_ = nueva;
     auto *contenido = new QWidget;
-    auto *exterior = new QHBoxLayout(contenido);
+    auto *exterior = new QVBoxLayout(contenido);
     exterior->setContentsMargins(0, 0, 0, 0);
-    auto *columna = new QWidget(contenido);
-    columna->setMaximumWidth(1400);
-    exterior->addWidget(columna);
-    auto *col = new QVBoxLayout(columna);
 
     if (disposicion_.cuadricula) {
         const bool compacto = disposicion_.margen < 16;
-        col->setContentsMargins(disposicion_.margen, disposicion_.margen, disposicion_.margen, disposicion_.margen);
-        col->setSpacing(disposicion_.espacio);
-        col->addWidget(crearEncabezadoMenu(user_.usuario, compacto, columna));
-        auto *rejilla = new RejillaMenu(disposicion_.columnas, disposicion_.proporcion, disposicion_.espacio, columna);
+        auto *rejilla = new RejillaMenu(
+            {disposicion_.columnas, disposicion_.proporcion, disposicion_.margen, disposicion_.espacio}, contenido);
+        rejilla->fijarEncabezado(crearEncabezadoMenu(user_.usuario, compacto, rejilla));
         for (const MenuItem &m : items_) {
             auto *t = new TarjetaMenu(m.titulo, m.subtitulo, m.icono, m.color, disposicion_.proporcion > 1.6, rejilla);
             connect(t, &TarjetaMenu::pulsada, this, [this, titulo = m.titulo] { _handleMenuTap(titulo); });
             rejilla->agregar(t);
         }
-        col->addWidget(rejilla);
+        exterior->addLayout(filaCentrada(rejilla, 1400));
     } else {
+        auto *columna = new QWidget(contenido);
+        auto *col = new QVBoxLayout(columna);
         col->setContentsMargins(12, 12, 12, 12);
         col->setSpacing(8);
         col->addWidget(crearEncabezadoLista(user_.usuario, columna));
@@ -410,7 +427,8 @@ void QuimoraMenuScreen::_reconstruirContenido() {
             connect(f, &FilaMenu::pulsada, this, [this, titulo = m.titulo] { _handleMenuTap(titulo); });
             col->addWidget(f);
         }
+        exterior->addLayout(filaCentrada(columna, 1400));
     }
-    col->addStretch();
+    exterior->addStretch();
     desplazamiento_->setWidget(contenido);  // deletes the former content
 }

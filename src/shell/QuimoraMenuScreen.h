@@ -56,7 +56,6 @@ public:
     void _cerrarSesion();
 
 protected:
-    void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
@@ -65,7 +64,9 @@ private:
     QCoro::Task<> _mostrarDialogoCajaNoAbierta();
     QCoro::Task<> _mostrarDialogoCerrarSesion();
     void _volverAMenu();
+    void _mostrarPestana(int indice);
     void _setChecking(bool c);
+    void _colocarIndicador();
     void _reconstruirContenido();
 
     UserModel user_;
@@ -75,6 +76,7 @@ private:
     QWidget *fondoMenu_;
     QScrollArea *desplazamiento_;
     QWidget *venta_;
+    QWidget *indicador_;
     DisposicionMenu disposicion_;
     bool checking_ = false;
     bool cambioPropio_ = false;

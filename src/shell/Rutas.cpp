@@ -3,6 +3,7 @@
 #include "shell/LoginScreen.h"
 #include "shell/PantallaPendiente.h"
 #include "shell/QuimoraMenuScreen.h"
+#include "ventas/ClientesScreen.h"
 #include "ventas/NumerosPopularesScreen.h"
 #include "ventas/VentasDelDiaScreen.h"
 
@@ -16,8 +17,11 @@ Pantalla *quimoraMenuScreen(const UserModel &user) { return new QuimoraMenuScree
 Pantalla *vendedoresAmbulantesMenuScreen(const UserModel &) {
     return new PantallaPendiente(QStringLiteral("VendedoresAmbulantesMenuScreen"), QStringLiteral("Vendedores ambulantes"));
 }
-Pantalla *indicadoresMenuScreen(const UserModel &, AppFlavor) {
-    return new PantallaPendiente(QStringLiteral("IndicadoresMenuScreen"), QStringLiteral("Indicadores"));
+Pantalla *indicadoresMenuScreen(const UserModel &, AppFlavor flavor) {
+    Pantalla *p = new PantallaPendiente(QStringLiteral("IndicadoresMenuScreen"), QStringLiteral("Indicadores"));
+    // The flavour its log-out rebuilds the login with, readable from outside.
+    p->setProperty("flavor", QVariant::fromValue(flavor));
+    return p;
 }
 Pantalla *indicadoresAppMenuScreen(const UserModel &) {
     return new PantallaPendiente(QStringLiteral("IndicadoresAppMenuScreen"), QStringLiteral("Indicadores y almacén"));
@@ -31,7 +35,7 @@ Pantalla *reportePVScreen(const UserModel &) { return new PantallaPendiente(QStr
 Pantalla *pagarPremiosScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("PagarPremiosScreen"), QStringLiteral("Clientes Ganadores")); }
 Pantalla *cajaDelDiaScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("CajaDelDiaScreen"), QStringLiteral("Caja del Día")); }
 Pantalla *lotterySettingsScreen() { return new PantallaPendiente(QStringLiteral("LotterySettingsScreen"), QStringLiteral("Configuración")); }
-Pantalla *clientesScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("ClientesScreen"), QStringLiteral("Registro de clientes")); }
+Pantalla *clientesScreen(const UserModel &user) { return new ClientesScreen(user); }
 
 QWidget *mainLotteryScreen(const UserModel &, QWidget *parent) {
     auto *w = new QLabel(QStringLiteral("La venta de boletos todavía no está disponible en esta versión."), parent);

@@ -27,7 +27,8 @@ QCoro::Task<bool> verificarCajaAbierta(qint64 usuarioId) {
                 const auto m = r.find("message");
                 throw Falla::mensaje(m == r.end() || m->is_null() ? QStringLiteral("null") : lector::textoDeValor(*m));
             }
-            return r.contains("tiene_caja_abierta") ? Json(lector::booleano(r, "tiene_caja_abierta")) : Json(false);
+            const auto abierta = r.find("tiene_caja_abierta");  // absent or null: no open box
+            return abierta == r.end() || abierta->is_null() ? Json(false) : Json(lector::booleano(r, "tiene_caja_abierta"));
         });
     co_return abierta.get<bool>();
 }

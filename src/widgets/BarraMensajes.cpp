@@ -48,3 +48,5 @@ void BarraMensajes::ocultar() {
 }
 
 QString BarraMensajes::texto() const { return etiqueta_->text(); }
+
+int BarraMensajes::duracion() const { return temporizador_->interval(); }

@@ -19,6 +19,8 @@ public:
     QString texto() const;
     Tipo tipo() const { return tipo_; }
     bool visibleAhora() const { return !isHidden(); }
+    // How long the bar shown last stays, in milliseconds.
+    int duracion() const;
 
 private:
     QLabel *etiqueta_;

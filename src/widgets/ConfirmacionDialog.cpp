@@ -1,7 +1,11 @@
 #include "widgets/ConfirmacionDialog.h"
 
+#include "widgets/BarraMensajes.h"
+#include "widgets/Dialogos.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,13 +34,8 @@ ConfirmacionDialog::ConfirmacionDialog(QString titulo, QString mensaje, QString 
     col->addWidget(etMensaje);
 
     auto *fila = new QHBoxLayout;
-    cancelar_ = new QPushButton(textoCancelar, this);
-    cancelar_->setAccessibleName(textoCancelar);
-    cancelar_->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #BDBDBD; border-radius: 6px; padding: 6px 14px; }"));
-    confirmar_ = new QPushButton(textoConfirmar, this);
-    confirmar_->setAccessibleName(textoConfirmar);
-    confirmar_->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #D32F2F; color: white; border-radius: 6px; padding: 6px 14px; }"));
+    cancelar_ = botonDialogo(this, textoCancelar);
+    confirmar_ = botonDialogo(this, textoConfirmar, colores::rojo);
     fila->addStretch();
     fila->addWidget(cancelar_);
     fila->addStretch();
@@ -44,15 +43,23 @@ ConfirmacionDialog::ConfirmacionDialog(QString titulo, QString mensaje, QString 
     fila->addStretch();
     col->addLayout(fila);
 
+    // Each action runs while the dialog is still open; an action that closes
+    // the screen under it (and with it this dialog) is allowed for.
     connect(cancelar_, &QPushButton::clicked, this, [this, alCancelar] {
+        QPointer<ConfirmacionDialog> self(this);
         if (alCancelar)
             alCancelar();
+        if (!self)
+            return;
         respuesta_ = false;
         done(QDialog::Rejected);
     });
     connect(confirmar_, &QPushButton::clicked, this, [this, alConfirmar] {
+        QPointer<ConfirmacionDialog> self(this);
         if (alConfirmar)
             alConfirmar();
+        if (!self)
+            return;
         respuesta_ = true;
         done(QDialog::Accepted);
     });

@@ -16,6 +16,7 @@ const QHash<QString, QString> &trazos() {
         {QStringLiteral("candado"), QStringLiteral("M5 11h14v10H5z M8 11V7a4 4 0 0 1 8 0v4")},
         {QStringLiteral("ojo"), QStringLiteral("M2 12s4-7 10-7s10 7 10 7s-4 7-10 7S2 12 2 12z M12 15a3 3 0 1 0 0-6a3 3 0 0 0 0 6z")},
         {QStringLiteral("ojo-tachado"), QStringLiteral("M2 12s4-7 10-7s10 7 10 7s-4 7-10 7S2 12 2 12z M3 3l18 18")},
+        {QStringLiteral("atras"), QStringLiteral("M19 12H5 M11 6l-6 6l6 6")},
         {QStringLiteral("salir"), QStringLiteral("M10 4H5v16h5 M15 8l4 4l-4 4 M19 12H9")},
         {QStringLiteral("grafica"), QStringLiteral("M4 20V4 M4 20h16 M8 16v-4 M12 16V8 M16 16v-6")},
         {QStringLiteral("trofeo"), QStringLiteral("M8 4h8v5a4 4 0 0 1-8 0z M8 6H5a3 3 0 0 0 3 4 M16 6h3a3 3 0 0 1-3 4 M12 13v4 M8 20h8")},

@@ -7,7 +7,7 @@
 
 namespace iconos {
 
-// Names: "boleto", "persona", "candado", "ojo", "ojo-tachado", "salir",
+// Names: "boleto", "persona", "candado", "ojo", "ojo-tachado", "atras", "salir",
 // "grafica", "trofeo", "estrella", "reporte", "lista", "premio", "caja",
 // "engrane", "personas", "actualizar", "aviso", "info", "carrito", "dado",
 // "reloj", "buscar".

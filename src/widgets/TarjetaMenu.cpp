@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -30,7 +31,7 @@ TarjetaMenu::TarjetaMenu(QString titulo, QString subtitulo, QString icono, QColo
     setToolTip(subtitulo_);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
+    setMouseTracking(true);
     animacion_->setDuration(200);
     connect(animacion_, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         escala_ = v.toDouble();
@@ -38,18 +39,48 @@ TarjetaMenu::TarjetaMenu(QString titulo, QString subtitulo, QString icono, QColo
     });
 }
 
-void TarjetaMenu::animarA(double destino) {
+QRectF TarjetaMenu::celda() const {
+    return QRectF(rect()).adjusted(relleno, relleno, -relleno, -relleno);
+}
+
+QRectF TarjetaMenu::rectoDibujado() const {
+    const QRectF c = celda();
+    const QSizeF tam(c.width() * escala_, c.height() * escala_);
+    return {c.center() - QPointF(tam.width() / 2, tam.height() / 2), tam};
+}
+
+void TarjetaMenu::fijarEncima(bool encima) {
+    if (encima == encima_)
+        return;
+    encima_ = encima;
+    if (encima) {
+        // The grown tile and its shadow spread over the gap around its cell.
+        clearMask();
+        raise();
+    } else {
+        setMask(QRegion(celda().toAlignedRect().adjusted(-espacioMinimo / 2, -espacioMinimo / 2, espacioMinimo / 2,
+                                                         espacioMinimo / 2)));
+    }
     animacion_->stop();
     animacion_->setStartValue(escala_);
-    animacion_->setEndValue(destino);
+    animacion_->setEndValue(encima ? 1.05 : 1.0);
     animacion_->start();
 }
 
-void TarjetaMenu::enterEvent(QEnterEvent *) { animarA(1.05); }
-void TarjetaMenu::leaveEvent(QEvent *) { animarA(1.0); }
+void TarjetaMenu::resizeEvent(QResizeEvent *) {
+    // At rest the tile answers the mouse only over its own cell, so the part
+    // of the widget that reaches into the gap never hides a neighbour.
+    if (!encima_)
+        setMask(QRegion(celda().toAlignedRect().adjusted(-espacioMinimo / 2, -espacioMinimo / 2, espacioMinimo / 2,
+                                                         espacioMinimo / 2)));
+}
+
+void TarjetaMenu::enterEvent(QEnterEvent *e) { fijarEncima(rectoDibujado().contains(e->position())); }
+void TarjetaMenu::mouseMoveEvent(QMouseEvent *e) { fijarEncima(rectoDibujado().contains(e->position())); }
+void TarjetaMenu::leaveEvent(QEvent *) { fijarEncima(false); }
 
 void TarjetaMenu::mouseReleaseEvent(QMouseEvent *e) {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+    if (e->button() == Qt::LeftButton && rectoDibujado().contains(e->position()))
         emit pulsada();
 }
 
@@ -63,19 +94,15 @@ void TarjetaMenu::keyPressEvent(QKeyEvent *e) {
 void TarjetaMenu::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    // Drawn at 1/1.05 of the cell so the hover growth stays inside it.
-    const double base = 1.0 / 1.05;
-    const double s = base * escala_;
-    const QRectF celda = rect();
-    const QSizeF tam(celda.width() * s, celda.height() * s);
-    QRectF r(celda.center() - QPointF(tam.width() / 2, tam.height() / 2), tam);
+    const QRectF r = rectoDibujado();
 
-    const bool encima = escala_ > 1.001;
     // Shadow in the accent colour, larger under the pointer.
-    for (int i = encima ? 8 : 4; i > 0; --i) {
+    const bool grande = escala_ > 1.001;
+    const int capas = grande ? 9 : 4;
+    p.setPen(Qt::NoPen);
+    for (int i = capas; i > 0; --i) {
         QColor sombra = color_;
-        sombra.setAlpha(encima ? 10 : 6);
-        p.setPen(Qt::NoPen);
+        sombra.setAlpha(grande ? 12 : 7);
         p.setBrush(sombra);
         p.drawRoundedRect(r.adjusted(-i, -i + 3, i, i + 3), 16 + i, 16 + i);
     }
@@ -83,45 +110,80 @@ void TarjetaMenu::paintEvent(QPaintEvent *) {
     p.setPen(hasFocus() ? QPen(color_, 2) : Qt::NoPen);
     p.drawRoundedRect(r, 16, 16);
 
-    const double lado = compacta_ ? std::min(r.height() * 0.34, 44.0) : std::min(r.height() * 0.38, 56.0);
-    const double margen = compacta_ ? 8 : 12;
-    QRectF cajaIcono(r.center().x() - lado / 2, r.top() + margen, lado, lado);
-    QColor fondo = color_;
+    // Icon, title and subtitle as one block, centred in the tile.
+    const double lado = compacta_ ? std::min(r.height() * 0.34, 44.0) : std::min(r.height() * 0.36, 56.0);
+    const double hueco = compacta_ ? 6 : 10;
+    QFont f = font();
+    f.setBold(true);
+    f.setPointSizeF(compacta_ ? 11 : 13);
+    const QFontMetricsF mt(f);
+    QFont fs = font();
+    fs.setPointSizeF(compacta_ ? 9 : 10);
+    const QFontMetricsF ms(fs);
+    const double anchoTexto = r.width() - 24;
+    const QStringList lineas = lineasRecortadas(subtitulo_, fs, anchoTexto, 2);
+    const double alto = lado + hueco + mt.height() + 2 + lineas.size() * ms.lineSpacing();
+    double y = r.center().y() - alto / 2;
+
+    QRectF cajaIcono(r.center().x() - lado / 2, y, lado, lado);
     p.setPen(Qt::NoPen);
-    p.setBrush(fondo);
+    p.setBrush(color_);
     p.drawRoundedRect(cajaIcono, lado / 4, lado / 4);
     const int ladoIcono = qRound(lado * 0.6);
     p.drawPixmap(QPointF(cajaIcono.center().x() - ladoIcono / 2.0, cajaIcono.center().y() - ladoIcono / 2.0),
                  iconos::pixmap(icono_, ladoIcono, Qt::white));
+    y += lado + hueco;
 
-    QFont f = font();
-    f.setBold(true);
-    f.setPointSizeF(compacta_ ? 10.5 : 12);
     p.setFont(f);
     p.setPen(QColor(0x21, 0x21, 0x21));
-    const double yTitulo = cajaIcono.bottom() + (compacta_ ? 4 : 8);
-    QRectF cajaTitulo(r.left() + 8, yTitulo, r.width() - 16, QFontMetricsF(f).height() + 2);
-    p.drawText(cajaTitulo, Qt::AlignHCenter | Qt::AlignTop, titulo_);
+    p.drawText(QRectF(r.left() + 12, y, anchoTexto, mt.height()), Qt::AlignHCenter | Qt::AlignTop,
+               mt.elidedText(titulo_, Qt::ElideRight, anchoTexto));
+    y += mt.height() + 2;
 
-    QFont fs = font();
-    fs.setPointSizeF(compacta_ ? 8.5 : 9.5);
     p.setFont(fs);
     p.setPen(QColor(0x75, 0x75, 0x75));
-    const QFontMetricsF m(fs);
-    QRectF cajaSub(r.left() + 10, cajaTitulo.bottom() + 2, r.width() - 20, m.height() * 2 + 2);
-    // At most two lines, cut with an ellipsis.
-    QString texto = subtitulo_;
-    const QRectF usado = m.boundingRect(cajaSub, Qt::AlignHCenter | Qt::TextWordWrap, texto);
-    if (usado.height() > cajaSub.height())
-        texto = m.elidedText(texto, Qt::ElideRight, cajaSub.width() * 2 - m.averageCharWidth() * 4);
-    p.drawText(cajaSub, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, texto);
+    for (const QString &linea : lineas) {
+        p.drawText(QRectF(r.left() + 12, y, anchoTexto, ms.height()), Qt::AlignHCenter | Qt::AlignTop, linea);
+        y += ms.lineSpacing();
+    }
 }
 
-RejillaMenu::RejillaMenu(int columnas, double proporcion, int espacio, QWidget *parent)
-    : QWidget(parent), columnas_(columnas), proporcion_(proporcion), espacio_(espacio) {
+QStringList lineasRecortadas(const QString &texto, const QFont &fuente, double ancho, int maxLineas) {
+    QStringList lineas;
+    if (texto.trimmed().isEmpty())
+        return lineas;
+    QTextLayout disposicion(texto, fuente);
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WordWrap);
+    disposicion.setTextOption(opcion);
+    disposicion.beginLayout();
+    for (;;) {
+        QTextLine l = disposicion.createLine();
+        if (!l.isValid())
+            break;
+        l.setLineWidth(ancho);
+        if (lineas.size() == maxLineas - 1) {
+            // The last line allowed takes the rest of the text, cut with an ellipsis.
+            const QString resto = texto.mid(l.textStart()).trimmed();
+            lineas.append(QFontMetricsF(fuente).elidedText(resto, Qt::ElideRight, ancho));
+            break;
+        }
+        lineas.append(texto.mid(l.textStart(), l.textLength()).trimmed());
+    }
+    disposicion.endLayout();
+    return lineas;
+}
+
+RejillaMenu::RejillaMenu(const DisposicionRejilla &d, QWidget *parent) : QWidget(parent), d_(d) {
     QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
     sp.setHeightForWidth(true);
     setSizePolicy(sp);
+}
+
+void RejillaMenu::fijarEncabezado(QWidget *w) {
+    w->setParent(this);
+    encabezado_ = w;
+    updateGeometry();
 }
 
 void RejillaMenu::agregar(QWidget *w) {
@@ -130,13 +192,23 @@ void RejillaMenu::agregar(QWidget *w) {
     updateGeometry();
 }
 
-int RejillaMenu::heightForWidth(int w) const {
-    const int filas = (hijos_.size() + columnas_ - 1) / columnas_;
-    if (filas == 0)
+int RejillaMenu::altoEncabezado(int ancho) const {
+    if (!encabezado_)
         return 0;
-    const double anchoCelda = (w - espacio_ * (columnas_ - 1)) / double(columnas_);
-    const double altoCelda = anchoCelda / proporcion_;
-    return qRound(filas * altoCelda + (filas - 1) * espacio_);
+    const int h = encabezado_->hasHeightForWidth() ? encabezado_->heightForWidth(ancho) : encabezado_->sizeHint().height();
+    return h + d_.espacio;
+}
+
+QSizeF RejillaMenu::tamCelda(int ancho) const {
+    const double interior = ancho - 2.0 * d_.margen;
+    const double w = (interior - d_.espacio * (d_.columnas - 1)) / double(d_.columnas);
+    return {w, w / d_.proporcion};
+}
+
+int RejillaMenu::heightForWidth(int ancho) const {
+    const int filas = (int(hijos_.size()) + d_.columnas - 1) / d_.columnas;
+    const double celdas = filas == 0 ? 0 : filas * tamCelda(ancho).height() + (filas - 1) * d_.espacio;
+    return qRound(2 * d_.margen + altoEncabezado(ancho - 2 * d_.margen) + celdas);
 }
 
 QSize RejillaMenu::sizeHint() const { return {600, heightForWidth(600)}; }
@@ -144,12 +216,22 @@ QSize RejillaMenu::sizeHint() const { return {600, heightForWidth(600)}; }
 void RejillaMenu::resizeEvent(QResizeEvent *) { colocar(); }
 
 void RejillaMenu::colocar() {
-    const double anchoCelda = (width() - espacio_ * (columnas_ - 1)) / double(columnas_);
-    const double altoCelda = anchoCelda / proporcion_;
+    const int interior = width() - 2 * d_.margen;
+    int y = d_.margen;
+    if (encabezado_) {
+        const int alto = altoEncabezado(interior) - d_.espacio;
+        encabezado_->setGeometry(d_.margen, y, interior, alto);
+        y += alto + d_.espacio;
+    }
+    const QSizeF celda = tamCelda(width());
+    const int r = TarjetaMenu::relleno;
     for (int i = 0; i < hijos_.size(); ++i) {
-        const int fila = i / columnas_, columna = i % columnas_;
-        hijos_[i]->setGeometry(qRound(columna * (anchoCelda + espacio_)), qRound(fila * (altoCelda + espacio_)),
-                               qRound(anchoCelda), qRound(altoCelda));
+        const int fila = i / d_.columnas, columna = i % d_.columnas;
+        const QRectF c(d_.margen + columna * (celda.width() + d_.espacio), y + fila * (celda.height() + d_.espacio),
+                       celda.width(), celda.height());
+        // Each tile's widget reaches past its cell so that its hover growth
+        // and shadow have room.
+        hijos_[i]->setGeometry(c.toAlignedRect().adjusted(-r, -r, r, r));
     }
     if (height() != heightForWidth(width()))
         updateGeometry();
@@ -160,7 +242,10 @@ FilaMenu::FilaMenu(const QString &titulo, const QString &subtitulo, const QStrin
     : QWidget(parent) {
     setObjectName(QStringLiteral("filaMenu"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#filaMenu { background: white; border-radius: 10px; }"));
+    setAttribute(Qt::WA_Hover);
+    setStyleSheet(QStringLiteral("#filaMenu { background: white; border-radius: 10px; border: 1px solid transparent; }"
+                                 "#filaMenu:hover { background: #F5F9FF; border: 1px solid #BBDEFB; }"
+                                 "#filaMenu:focus { border: 1px solid #1976D2; }"));
     setAccessibleName(titulo);
     setAccessibleDescription(subtitulo);
     setCursor(Qt::PointingHandCursor);
@@ -229,7 +314,7 @@ QWidget *crearEncabezadoMenu(const QString &usuario, bool compacto, QWidget *par
     auto *enLinea = new QLabel(QStringLiteral("● En línea"), tarjeta);
     enLinea->setStyleSheet(QStringLiteral("background: #E8F5E9; color: #2E7D32; border-radius: 10px; padding: 4px 10px; "
                                           "font-weight: bold;"));
-    fila->addWidget(enLinea);
+    fila->addWidget(enLinea, 0, Qt::AlignVCenter);
     return tarjeta;
 }
 

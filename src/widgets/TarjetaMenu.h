@@ -6,6 +6,7 @@
 #include <QList>
 #include <QWidget>
 
+class QFont;
 class QPainter;
 class QVariantAnimation;
 
@@ -13,54 +14,80 @@ class QVariantAnimation;
 // first, then horizontal ones, white at 2 % opacity, 1 px wide.
 void pintarPatronFondo(QPainter &p, const QSize &area);
 
-// One module tile: icon on its accent colour, title and subtitle. Under the
-// mouse it grows to 1.05 times its size over 200 ms.
+// The text broken into lines of at most `ancho` pixels; past `maxLineas`
+// the last line ends with an ellipsis.
+QStringList lineasRecortadas(const QString &texto, const QFont &fuente, double ancho, int maxLineas);
+
+// One module tile: icon on its accent colour, title and subtitle. The widget
+// reaches `relleno` pixels past its grid cell on every side; the tile itself
+// fills the cell, and under the mouse it grows to 1.05 times its size over
+// 200 ms, with a larger shadow in its accent colour, over the gap around it.
 class TarjetaMenu : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int relleno = 14;
+    // The smallest gap between two cells of any menu grid.
+    static constexpr int espacioMinimo = 12;
+
     TarjetaMenu(QString titulo, QString subtitulo, QString icono, QColor color, bool compacta, QWidget *parent = nullptr);
     QString titulo() const { return titulo_; }
     double escala() const { return escala_; }
+    bool compacta() const { return compacta_; }
+    // The grid cell, in the widget's coordinates.
+    QRectF celda() const;
 
 signals:
     void pulsada();
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
     void enterEvent(QEnterEvent *) override;
     void leaveEvent(QEvent *) override;
+    void mouseMoveEvent(QMouseEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
     void keyPressEvent(QKeyEvent *) override;
 
 private:
-    void animarA(double destino);
+    QRectF rectoDibujado() const;
+    void fijarEncima(bool encima);
     QString titulo_, subtitulo_, icono_;
     QColor color_;
     bool compacta_;
+    bool encima_ = false;
     double escala_ = 1.0;
     QVariantAnimation *animacion_;
 };
 
-// Lays tiles in a fixed number of columns with a fixed width/height ratio.
+struct DisposicionRejilla {
+    int columnas;
+    double proporcion;  // cell width / height
+    int margen;         // around the header and the grid
+    int espacio;        // between header and grid, and between cells
+};
+
+// The grid arrangement of a menu: a header across the top, then the tiles
+// in a fixed number of columns with a fixed width/height ratio.
 class RejillaMenu : public QWidget {
     Q_OBJECT
 public:
-    RejillaMenu(int columnas, double proporcion, int espacio, QWidget *parent = nullptr);
+    explicit RejillaMenu(const DisposicionRejilla &d, QWidget *parent = nullptr);
+    void fijarEncabezado(QWidget *w);
     void agregar(QWidget *w);
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int w) const override;
     QSize sizeHint() const override;
-    int columnas() const { return columnas_; }
-    double proporcion() const { return proporcion_; }
+    const DisposicionRejilla &disposicion() const { return d_; }
 
 protected:
     void resizeEvent(QResizeEvent *) override;
 
 private:
     void colocar();
-    int columnas_;
-    double proporcion_;
-    int espacio_;
+    int altoEncabezado(int ancho) const;
+    QSizeF tamCelda(int ancho) const;
+    DisposicionRejilla d_;
+    QWidget *encabezado_ = nullptr;
     QList<QWidget *> hijos_;
 };
 

@@ -128,6 +128,17 @@ ServidorPrueba::ServidorPrueba() : servidor_(std::make_unique<httplib::Server>()
         res.status = r.estado;
         for (const auto &[k, v] : r.cabeceras)
             res.set_header(k, v);
+        if (r.cortarCuerpo) {
+            // The provider writes half of the announced length and gives up,
+            // which makes the server drop the connection.
+            auto cuerpo = std::make_shared<std::string>(r.cuerpo);
+            res.set_content_provider(cuerpo->size(), r.tipoContenido,
+                                     [cuerpo](size_t, size_t, httplib::DataSink &sink) {
+                                         sink.write(cuerpo->data(), cuerpo->size() / 2);
+                                         return false;
+                                     });
+            return;
+        }
         res.body = r.cuerpo;
         if (!r.tipoContenido.empty())
             res.set_header("Content-Type", r.tipoContenido);

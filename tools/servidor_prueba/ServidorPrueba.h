@@ -27,6 +27,9 @@ struct Respuesta {
     std::string cuerpo;
     std::chrono::milliseconds demora{0};
     std::vector<std::pair<std::string, std::string>> cabeceras;
+    // Announce the whole body, send only its first half and drop the
+    // connection: a reply cut off in transit.
+    bool cortarCuerpo = false;
 
     static Respuesta json(std::string cuerpo, int estado = 200);
 };
