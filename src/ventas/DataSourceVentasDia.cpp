@@ -1,12 +1,7 @@
 #include "ventas/DataSourceVentasDia.h"
 
+#include "platform/EnHilo.h"
 #include "registros/LectorJson.h"
-
-#include <qcoro/qcorofuture.h>
-
-#include <QFuture>
-#include <QPromise>
-#include <QThreadPool>
 
 #include <chrono>
 
@@ -16,26 +11,6 @@ using namespace std::chrono_literals;
 namespace DataSource {
 
 namespace {
-
-// Runs `trabajo` on the shared thread pool; awaiting the future resumes on
-// the caller's thread with its value or its failure. The work must touch
-// nothing but what it was given. (A plain function, not a coroutine: GCC 12
-// mishandles a lambda handed to a coroutine by value.)
-template<typename T, typename F>
-QFuture<T> enSegundoPlano(F trabajo) {
-    auto promesa = std::make_shared<QPromise<T>>();
-    QFuture<T> futuro = promesa->future();
-    promesa->start();
-    QThreadPool::globalInstance()->start([promesa, trabajo = std::move(trabajo)]() mutable {
-        try {
-            promesa->addResult(trabajo());
-        } catch (...) {
-            promesa->setException(std::current_exception());
-        }
-        promesa->finish();
-    });
-    return futuro;
-}
 
 QList<BoletoV2> leerBoletos(const RespuestaCruda &cruda) {
     const Json j = parsear(decodificar(cruda, Decodificacion::Utf8Estricto));
@@ -88,8 +63,11 @@ QCoro::Task<QList<BoletoV2>> obtenerVentasDelDia(QDate fecha, std::optional<qint
         co_await enviar(Peticion::get(QStringLiteral("ventas_del_dia.php"), std::move(consulta)).tipoJson().utf8());
     if (cruda.estado != 200)
         throw Falla::mensaje(QStringLiteral("Error al obtener ventas del día: ") + n(cruda.estado));
-    QFuture<QList<BoletoV2>> lectura = enSegundoPlano<QList<BoletoV2>>([cruda] { return leerBoletos(cruda); });
-    co_return co_await lectura;
+    // Thousands of tickets take a noticeable while to read: not on the window's thread.
+    // (The task is made in its own statement: GCC 12 mishandles a capturing
+    // lambda made inside a co_await expression.)
+    QCoro::Task<QList<BoletoV2>> lectura = enHilo([cruda] { return leerBoletos(cruda); });
+    co_return co_await std::move(lectura);
 }
 
 QCoro::Task<QList<Vendedor>> obtenerVendedores_v2() {

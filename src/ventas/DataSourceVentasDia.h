@@ -14,8 +14,8 @@ namespace DataSource {
 // The tickets of one day, narrowed by the ids that are given, in reply
 // order. A bad status raises "Exception: Error al obtener ventas del día: " +
 // code; every other failure (bad bytes, not a list, one broken ticket)
-// reaches the caller unchanged. The reply is read away from the window's
-// thread, so a day of thousands of tickets does not freeze it.
+// reaches the caller unchanged. The reply is read on a thread of its own,
+// so a day of thousands of tickets does not freeze the window.
 QCoro::Task<QList<BoletoV2>> obtenerVentasDelDia(QDate fecha, std::optional<qint64> puntoVentaId = {},
                                                  std::optional<qint64> horarioId = {},
                                                  std::optional<qint64> vendedorId = {});

@@ -11,7 +11,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -34,7 +36,7 @@ QString limpiarNombreSorteo(const QString &sorteosNombres);
 QString codigoReimpresion(const std::optional<QString> &numeroBoleto, const QDate &dia);
 
 struct LineaReimpresion {
-    QString numero;     // filled with "0" to two characters
+    int numero = 0;     // 0 to 99
     QString simbolo;
     double monto = 0;   // the line's total over all its draws
     std::optional<QString> sorteo;  // the cleaned draw name, when the line names one
@@ -63,6 +65,16 @@ struct DatosReimpresion {
     // line amount or total that is not a number.
     static DatosReimpresion leer(const servidor::Json &boleto, const servidor::Json &numeros, bool anulado);
 };
+
+// The ESC/POS reprint (one copy, with the beep), printed at `ahora`. The
+// prizes come from `tabla` (all 0 when it is not loaded).
+QByteArray reimpresionEscPos(const DatosReimpresion &datos, const ConfiguracionPremios &tabla, bool cargada,
+                             const QDateTime &ahora);
+// The 72 mm PDF reprint, laid out on `hoy`. Raises when it cannot be made.
+QByteArray reimpresionPdf(const DatosReimpresion &datos, const ConfiguracionPremios &tabla, bool cargada,
+                          const QDate &hoy);
+// The print job's name: "Boleto_Reimp_" + the ticket number.
+QString trabajoReimpresion(const DatosReimpresion &datos);
 
 // The whole reprint of the card's ticket, on `pantalla`; reports every
 // failure on the screen's message bar and never raises.
