@@ -176,11 +176,12 @@ pdf::EstiloTexto estilo(double tamano, bool negrita = false, const QColor &color
     return {tamano, negrita, color};
 }
 
-// The four columns of the ticket lines, 4 pt apart.
+// The four columns of the ticket lines, 4 pt apart, each wide enough for
+// its head and the longest symbol word at 7 pt, so nothing is cut.
 Elemento filaColumnas(const Elemento &numero, const Elemento &simbolo, const Elemento &apuesta, const Elemento &premio) {
     const Elemento hueco = Elemento::espacio(0);
-    return Elemento::fila({Celda::fija(12, numero), Celda::fija(4, hueco), Celda::fija(26, simbolo), Celda::fija(4, hueco),
-                           Celda::fija(22, apuesta.alineado(Alineacion::derecha)), Celda::fija(4, hueco),
+    return Elemento::fila({Celda::fija(14, numero), Celda::fija(4, hueco), Celda::fija(44, simbolo), Celda::fija(4, hueco),
+                           Celda::fija(30, apuesta.alineado(Alineacion::derecha)), Celda::fija(4, hueco),
                            Celda::parte(premio.alineado(Alineacion::derecha))});
 }
 
@@ -258,8 +259,8 @@ QByteArray reimpresionPdf(const DatosReimpresion &d, const ConfiguracionPremios 
 
 namespace {
 
-// The ESC/POS reprint on the chosen receipt printer, or the PDF on a PDF
-// printer. Reports its own failures; answers whether it printed.
+// The PDF reprint in the system print dialog. Reports its own failures;
+// answers whether it printed.
 QCoro::Task<bool> _imprimirReimpresionPDF(QPointer<VentasDelDiaScreen> pantalla, DatosReimpresion datos,
                                           ConfiguracionPremios tabla, bool cargada) {
     try {
@@ -277,6 +278,8 @@ QCoro::Task<bool> _imprimirReimpresionPDF(QPointer<VentasDelDiaScreen> pantalla,
     co_return false;
 }
 
+// The ESC/POS reprint on the chosen receipt printer, or the PDF on a PDF
+// printer. Reports its own failures; answers whether it printed.
 QCoro::Task<bool> _imprimirReimpresionWindows(QPointer<VentasDelDiaScreen> pantalla, DatosReimpresion datos,
                                               ConfiguracionPremios tabla, bool cargada) {
     try {
@@ -307,9 +310,9 @@ QCoro::Task<bool> _imprimirReimpresionWindows(QPointer<VentasDelDiaScreen> panta
 // prints every prize as 0: the screen's earlier table may belong to another
 // seller.
 QCoro::Task<bool> _generarPDFReimpresion(QPointer<VentasDelDiaScreen> pantalla, Json boleto, Json numeros,
-                                     BoletoV2 tarjeta) {
-    const qint64 vendedor = lector::enteroDeTextoSiSePuede(lector::objeto(boleto), "vendedor_id").value_or(0);
-    const Json r = co_await DataSource::obtenerConfiguracionPremiosV2(tarjeta.puntoVentaId, vendedor);
+                                         BoletoV2 tarjeta) {
+    DatosReimpresion datos = DatosReimpresion::leer(boleto, numeros, tarjeta.anulado());
+    const Json r = co_await DataSource::obtenerConfiguracionPremiosV2(tarjeta.puntoVentaId, datos.vendedorId);
     if (!pantalla)
         co_return false;
     ConfiguracionPremios tabla;
@@ -319,7 +322,6 @@ QCoro::Task<bool> _generarPDFReimpresion(QPointer<VentasDelDiaScreen> pantalla, 
         cargada = true;
         pantalla->guardarConfiguracionPremios(tabla);
     }
-    DatosReimpresion datos = DatosReimpresion::leer(boleto, numeros, tarjeta.anulado());
     co_return co_await _imprimirReimpresionWindows(pantalla, std::move(datos), std::move(tabla), cargada);
 }
 
