@@ -4,7 +4,8 @@
 #include "servidor/Falla.h"
 #include "shell/Constans.h"
 #include "ventas/DataSourceVentasDia.h"
-#include "ventas/VentasDelDiaIconos.h"
+#include "ventas/VentasDelDiaPiezas.h"
+#include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
 
 #include <QButtonGroup>
@@ -95,16 +96,11 @@ QLabel *encabezado(const QString &t, QWidget *padre) {
     return etiqueta(t, QStringLiteral("font-size: 14pt; font-weight: bold; color: #212121;"), padre);
 }
 
-QFrame *tarjeta(QWidget *padre) {
-    auto *t = new QFrame(padre);
-    t->setObjectName(QStringLiteral("tarjeta"));
-    t->setStyleSheet(QStringLiteral("QFrame#tarjeta { background: white; border: 1px solid #E6E6E6; border-radius: 10px; }"));
-    return t;
-}
+using piezasVentas::tarjeta;
 
 QLabel *icono(const QString &nombre, int lado, const QColor &color, QWidget *padre) {
     auto *l = new QLabel(padre);
-    l->setPixmap(iconosVentas::pixmap(nombre, lado, color));
+    l->setPixmap(iconos::pixmap(nombre, lado, color));
     l->setFixedSize(lado, lado);
     return l;
 }
@@ -114,7 +110,7 @@ QLabel *insignia(const QString &nombre, const QColor &fondo, const QColor &color
     auto *l = new QLabel(padre);
     l->setFixedSize(42, 42);
     l->setAlignment(Qt::AlignCenter);
-    l->setPixmap(iconosVentas::pixmap(nombre, 22, color));
+    l->setPixmap(iconos::pixmap(nombre, 22, color));
     l->setStyleSheet(QStringLiteral("background: %1; border-radius: 21px;").arg(fondo.name()));
     return l;
 }
@@ -126,6 +122,19 @@ QLabel *cajaNumero(const QString &t, const QColor &fondo, const QColor &color, Q
     l->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 10px; font-size: 16pt; font-weight: bold;")
                          .arg(fondo.name(), color.name()));
     return l;
+}
+
+// An amount over its caption, at the right of a card.
+QVBoxLayout *columnaMonto(const QString &monto, const QString &leyenda, const QString &color, QWidget *padre) {
+    auto *derecha = new QVBoxLayout;
+    derecha->setSpacing(1);
+    auto *m = etiqueta(monto, QStringLiteral("font-weight: bold; font-size: 12pt; color: %1;").arg(color), padre);
+    m->setAlignment(Qt::AlignRight);
+    auto *l = etiqueta(leyenda, QStringLiteral("color: #757575; font-size: 9pt;"), padre);
+    l->setAlignment(Qt::AlignRight);
+    derecha->addWidget(m);
+    derecha->addWidget(l);
+    return derecha;
 }
 
 // A tab's page: the heading, then `cuerpo` fills it.
@@ -280,22 +289,14 @@ NumerosPopularesScreen::NumerosPopularesScreen(const UserModel &user, QWidget *p
     fondo->setObjectName(QStringLiteral("fondoPopulares"));
     fondo->setAttribute(Qt::WA_StyledBackground);
     fondo->setStyleSheet(QStringLiteral("#fondoPopulares { background: #F5F6FA; }"));
-    auto *centrado = new QHBoxLayout(fondo);
-    centrado->setContentsMargins(0, 0, 0, 0);
-    auto *columna = new QWidget(fondo);
-    columna->setMaximumWidth(1400);
-    auto *pila = new QVBoxLayout(columna);
+    QVBoxLayout *pila = piezasVentas::columnaCentrada(fondo, 1400);
     pila->setContentsMargins(0, 0, 0, 0);
     pila->setSpacing(0);
+    QWidget *columna = pila->parentWidget();
     pila->addWidget(_buildFiltersSection());
 
     contenido_ = new QStackedWidget(columna);
-    auto *espera = new QWidget(contenido_);
-    auto *esperaCol = new QVBoxLayout(espera);
-    auto *anillo = new Progreso(espera, QColor(0x15, 0x65, 0xC0), 40);
-    anillo->setAccessibleName(QStringLiteral("Cargando"));
-    esperaCol->addWidget(anillo, 0, Qt::AlignCenter);
-    contenido_->addWidget(espera);
+    contenido_->addWidget(piezasVentas::paginaEspera(contenido_, QStringLiteral("Cargando")));
     paginas_ = new QStackedWidget(contenido_);
     for (int i = 0; i < 4; ++i) {
         auto *area = new QScrollArea(paginas_);
@@ -306,7 +307,6 @@ NumerosPopularesScreen::NumerosPopularesScreen(const UserModel &user, QWidget *p
     }
     contenido_->addWidget(paginas_);
     pila->addWidget(contenido_, 1);
-    centrado->addWidget(columna, 1);
     col->addWidget(fondo, 1);
     connect(pestanas_, &QTabBar::currentChanged, paginas_, &QStackedWidget::setCurrentIndex);
 
@@ -536,7 +536,7 @@ void NumerosPopularesScreen::_llenarPuntosVenta() {
     comboPuntoVenta_->clear();
     comboPuntoVenta_->addItem(QStringLiteral("Todos los puntos de venta"));
     for (const PuntoVenta &p : puntosVenta_) {
-        comboPuntoVenta_->addItem(iconosVentas::icono(QStringLiteral("tienda"), p.activo ? QColor(0x43, 0xA0, 0x47)
+        comboPuntoVenta_->addItem(iconos::icono(QStringLiteral("tienda"), p.activo ? QColor(0x43, 0xA0, 0x47)
                                                                                          : QColor(0x9E, 0x9E, 0x9E)),
                                   p.nombre, p.id ? QVariant(*p.id) : QVariant());
         comboPuntoVenta_->setItemData(comboPuntoVenta_->count() - 1, !p.activo, DelegadoPuntoVenta::rolInactivo);
@@ -603,16 +603,8 @@ void NumerosPopularesScreen::_construirPopulares() {
                                   QStringLiteral("color: #616161;"), t));
         medio->addWidget(etiqueta(texto(n, "porcentaje") + QStringLiteral("% del total"), QStringLiteral("color: #616161;"), t));
         fila->addLayout(medio, 1);
-        auto *derecha = new QVBoxLayout;
-        derecha->setSpacing(1);
-        auto *monto = etiqueta(dinero(valor(n, "monto_total"), 2),
-                               QStringLiteral("font-weight: bold; font-size: 12pt; color: #2E7D32;"), t);
-        monto->setAlignment(Qt::AlignRight);
-        auto *apostado = etiqueta(QStringLiteral("apostado"), QStringLiteral("color: #757575; font-size: 9pt;"), t);
-        apostado->setAlignment(Qt::AlignRight);
-        derecha->addWidget(monto);
-        derecha->addWidget(apostado);
-        fila->addLayout(derecha);
+        fila->addLayout(columnaMonto(dinero(valor(n, "monto_total"), 2), QStringLiteral("apostado"),
+                                     QStringLiteral("#2E7D32"), t));
         col->addWidget(t);
     }
     col->addStretch(1);
@@ -684,15 +676,8 @@ void NumerosPopularesScreen::_construirGanadores() {
                                   QStringLiteral("color: #616161;"), t));
         medio->addWidget(etiqueta(texto(g, "ganadores") + QStringLiteral(" ganadores"), QStringLiteral("color: #616161;"), t));
         fila->addLayout(medio, 1);
-        auto *derecha = new QVBoxLayout;
-        auto *premio = etiqueta(dinero(valor(g, "premio_total"), 2),
-                                QStringLiteral("font-weight: bold; font-size: 12pt; color: #E65100;"), t);
-        premio->setAlignment(Qt::AlignRight);
-        auto *enPremios = etiqueta(QStringLiteral("en premios"), QStringLiteral("color: #757575; font-size: 9pt;"), t);
-        enPremios->setAlignment(Qt::AlignRight);
-        derecha->addWidget(premio);
-        derecha->addWidget(enPremios);
-        fila->addLayout(derecha);
+        fila->addLayout(columnaMonto(dinero(valor(g, "premio_total"), 2), QStringLiteral("en premios"),
+                                     QStringLiteral("#E65100"), t));
         col->addWidget(t);
     }
     col->addStretch(1);

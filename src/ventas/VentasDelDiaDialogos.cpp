@@ -1,6 +1,6 @@
 #include "ventas/VentasDelDiaDialogos.h"
 
-#include "ventas/VentasDelDiaIconos.h"
+#include "widgets/Iconos.h"
 #include "widgets/Dialogos.h"
 #include "widgets/Progreso.h"
 
@@ -52,7 +52,7 @@ QCoro::Task<bool> confirmarBoleto(QWidget *padre, ContenidoConfirmacion c) {
 
     auto *cabeza = new QHBoxLayout;
     auto *icono = new QLabel(dialogo);
-    icono->setPixmap(iconosVentas::pixmap(c.icono, 24, c.colorIcono));
+    icono->setPixmap(iconos::pixmap(c.icono, 24, c.colorIcono));
     auto *titulo = new QLabel(c.titulo, dialogo);
     titulo->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: 600;"));
     cabeza->addWidget(icono);
@@ -77,7 +77,7 @@ QCoro::Task<bool> confirmarBoleto(QWidget *padre, ContenidoConfirmacion c) {
     auto *filaAviso = new QHBoxLayout(aviso);
     filaAviso->setContentsMargins(10, 8, 10, 8);
     auto *iconoAviso = new QLabel(aviso);
-    iconoAviso->setPixmap(iconosVentas::pixmap(c.iconoAviso, 18, c.colorAviso.darker(130)));
+    iconoAviso->setPixmap(iconos::pixmap(c.iconoAviso, 18, c.colorAviso.darker(130)));
     auto *textoAviso = new QLabel(c.aviso, aviso);
     textoAviso->setWordWrap(true);
     filaAviso->addWidget(iconoAviso, 0, Qt::AlignTop);

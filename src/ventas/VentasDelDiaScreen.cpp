@@ -7,8 +7,9 @@
 #include "ventas/DataSourceVentasDia.h"
 #include "ventas/ReimpresionBoleto.h"
 #include "ventas/VentasDelDiaDialogos.h"
-#include "ventas/VentasDelDiaIconos.h"
+#include "widgets/Iconos.h"
 #include "ventas/VentasDelDiaModelo.h"
+#include "ventas/VentasDelDiaPiezas.h"
 #include "ventas/VentasDelDiaTarjeta.h"
 #include "widgets/Dialogos.h"
 #include "widgets/Progreso.h"
@@ -39,16 +40,10 @@ using servidor::Json;
 
 namespace {
 
-const char *const kEstiloTarjeta = "QFrame#tarjeta { background: white; border: 1px solid #E0E0E0; border-radius: 10px; }";
 const char *const kEstiloSoloLectura = "QLineEdit[readOnly=\"true\"] { background: #EEEEEE; color: #424242; "
                                        "border: 1px solid #D6D6D6; border-radius: 6px; padding: 6px 8px; }";
 
-QFrame *tarjeta(QWidget *padre) {
-    auto *t = new QFrame(padre);
-    t->setObjectName(QStringLiteral("tarjeta"));
-    t->setStyleSheet(QLatin1String(kEstiloTarjeta));
-    return t;
-}
+using piezasVentas::tarjeta;
 
 QLabel *encabezado(const QString &texto, QWidget *padre) {
     auto *l = new QLabel(texto, padre);
@@ -83,15 +78,17 @@ QLineEdit *soloLectura(QWidget *padre) {
 
 // The filters card: two rows of two fields from 600 px of width on, one
 // field under the other below that.
-class TarjetaFiltros : public QFrame {
+class TarjetaFiltros : public QWidget {
 public:
-    TarjetaFiltros(QWidget *padre, QList<QWidget *> campos) : QFrame(padre), campos_(std::move(campos)) {
-        setObjectName(QStringLiteral("tarjeta"));
-        setStyleSheet(QLatin1String(kEstiloTarjeta));
-        auto *col = new QVBoxLayout(this);
+    TarjetaFiltros(QWidget *padre, QList<QWidget *> campos) : QWidget(padre), campos_(std::move(campos)) {
+        auto *exterior = new QVBoxLayout(this);
+        exterior->setContentsMargins(0, 0, 0, 0);
+        QFrame *marco = tarjeta(this);
+        exterior->addWidget(marco);
+        auto *col = new QVBoxLayout(marco);
         col->setContentsMargins(16, 14, 16, 16);
         col->setSpacing(10);
-        col->addWidget(encabezado(QStringLiteral("Filtros"), this));
+        col->addWidget(encabezado(QStringLiteral("Filtros"), marco));
         rejilla_ = new QGridLayout;
         rejilla_->setHorizontalSpacing(14);
         rejilla_->setVerticalSpacing(10);
@@ -103,7 +100,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *e) override {
-        QFrame::resizeEvent(e);
+        QWidget::resizeEvent(e);
         colocar(e->size().width() >= 600);
     }
 
@@ -180,7 +177,7 @@ QFrame *tarjetaAviso(QWidget *padre, const QString &icono, const QColor &color, 
     col->setContentsMargins(24, 28, 24, 28);
     col->setSpacing(8);
     auto *i = new QLabel(t);
-    i->setPixmap(iconosVentas::pixmap(icono, 48, color));
+    i->setPixmap(iconos::pixmap(icono, 48, color));
     i->setAlignment(Qt::AlignCenter);
     titulo = new QLabel(t);
     titulo->setAlignment(Qt::AlignCenter);
@@ -194,6 +191,12 @@ QFrame *tarjetaAviso(QWidget *padre, const QString &icono, const QColor &color, 
     col->addWidget(titulo);
     col->addWidget(detalle);
     return t;
+}
+
+// The entry `indice` of a drop-down whose first entry stands for "all".
+template<typename T>
+std::optional<T> elegido(const QList<T> &lista, int indice) {
+    return indice > 0 && indice - 1 < lista.size() ? std::optional<T>(lista.at(indice - 1)) : std::nullopt;
 }
 
 // Runs a look-up, noting the text of the first failure in time; the load
@@ -226,18 +229,13 @@ VentasDelDiaScreen::VentasDelDiaScreen(const UserModel &user, QWidget *parent)
     col->setSpacing(0);
     auto *barra = new BarraAplicacion(QStringLiteral("Ventas del Día"), this);
     auto *refrescar = barra->agregarAccion(QString(), QStringLiteral("Actualizar"));
-    refrescar->setIcon(iconosVentas::icono(QStringLiteral("actualizar"), Qt::white));
+    refrescar->setIcon(iconos::icono(QStringLiteral("actualizar"), Qt::white));
     refrescar->setObjectName(QStringLiteral("refrescar"));
     connect(refrescar, &QToolButton::clicked, this, [this] { _cargarVentas(); });
     col->addWidget(barra);
 
     cuerpo_ = new QStackedWidget(this);
-    auto *espera = new QWidget(cuerpo_);
-    auto *esperaCol = new QVBoxLayout(espera);
-    auto *anillo = new Progreso(espera, QColor(0x15, 0x65, 0xC0), 40);
-    anillo->setAccessibleName(QStringLiteral("Cargando"));
-    esperaCol->addWidget(anillo, 0, Qt::AlignCenter);
-    cuerpo_->addWidget(espera);
+    cuerpo_->addWidget(piezasVentas::paginaEspera(cuerpo_, QStringLiteral("Cargando")));
 
     desplazamiento_ = new QScrollArea(cuerpo_);
     desplazamiento_->setWidgetResizable(true);
@@ -246,11 +244,7 @@ VentasDelDiaScreen::VentasDelDiaScreen(const UserModel &user, QWidget *parent)
     auto *contenido = new QWidget(desplazamiento_);
     contenido->setObjectName(QStringLiteral("contenidoVentas"));
     contenido->setStyleSheet(QStringLiteral("#contenidoVentas { background: #F5F6FA; }"));
-    auto *centrado = new QHBoxLayout(contenido);
-    centrado->setContentsMargins(0, 0, 0, 0);
-    auto *columna = new QWidget(contenido);
-    columna->setMaximumWidth(900);
-    auto *pila = new QVBoxLayout(columna);
+    QVBoxLayout *pila = piezasVentas::columnaCentrada(contenido, 900);
     pila->setContentsMargins(16, 16, 16, 16);
     pila->setSpacing(14);
     pila->addWidget(_buildFiltrosResponsive());
@@ -258,9 +252,6 @@ VentasDelDiaScreen::VentasDelDiaScreen(const UserModel &user, QWidget *parent)
     pila->addWidget(_buildBuscadorBoleto());
     pila->addWidget(_buildAreaLista());
     pila->addStretch(1);
-    centrado->addStretch(0);
-    centrado->addWidget(columna, 1);
-    centrado->addStretch(0);
     desplazamiento_->setWidget(contenido);
     cuerpo_->addWidget(desplazamiento_);
     cuerpo_->setCurrentIndex(1);
@@ -308,9 +299,7 @@ QWidget *VentasDelDiaScreen::_buildFiltrosResponsive() {
         comboVendedor_->setObjectName(QStringLiteral("filtroVendedor"));
         comboVendedor_->addItem(QStringLiteral("Todos los vendedores"));
         connect(comboVendedor_, &QComboBox::activated, this, [this](int i) {
-            vendedorSeleccionado_.reset();
-            if (i > 0 && i - 1 < vendedoresFiltrados_.size())
-                vendedorSeleccionado_ = vendedoresFiltrados_.at(i - 1);
+            vendedorSeleccionado_ = elegido(vendedoresFiltrados_, i);
             _cargarVentas();
         });
         vendedor = comboVendedor_;
@@ -319,9 +308,7 @@ QWidget *VentasDelDiaScreen::_buildFiltrosResponsive() {
     comboSorteo_->setObjectName(QStringLiteral("filtroSorteo"));
     comboSorteo_->addItem(QStringLiteral("Todos los sorteos"));
     connect(comboSorteo_, &QComboBox::activated, this, [this](int i) {
-        horarioSeleccionado_.reset();
-        if (i > 0 && i - 1 < horarios_.size())
-            horarioSeleccionado_ = horarios_.at(i - 1);
+        horarioSeleccionado_ = elegido(horarios_, i);
         _cargarVentas();
     });
     auto *fecha = new CampoFecha(this);
@@ -331,7 +318,7 @@ QWidget *VentasDelDiaScreen::_buildFiltrosResponsive() {
     fecha->setText(fechaSeleccionada_.toString(QStringLiteral("dd/MM/yyyy")));
     fecha->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #BDBDBD; border-radius: 6px; padding: 6px 8px; "
                                         "background: white; }"));
-    auto *elegir = fecha->addAction(iconosVentas::icono(QStringLiteral("calendario"), QColor(0x15, 0x65, 0xC0)),
+    auto *elegir = fecha->addAction(iconos::icono(QStringLiteral("calendario"), QColor(0x15, 0x65, 0xC0)),
                                     QLineEdit::TrailingPosition);
     elegir->setText(QStringLiteral("Elegir fecha"));
     elegir->setToolTip(QStringLiteral("Elegir fecha"));
@@ -344,6 +331,7 @@ QWidget *VentasDelDiaScreen::_buildFiltrosResponsive() {
                                         campo(QStringLiteral("Sorteo"), comboSorteo_, this),
                                         campo(QStringLiteral("Fecha"), campoFecha_, this)});
     t->setAccessibleName(QStringLiteral("Filtros"));
+    t->setObjectName(QStringLiteral("filtros"));
     return t;
 }
 
@@ -376,7 +364,7 @@ QWidget *VentasDelDiaScreen::_buildBuscadorBoleto() {
     busqueda_ = new QLineEdit(t);
     busqueda_->setObjectName(QStringLiteral("busqueda"));
     busqueda_->setPlaceholderText(QStringLiteral("Ej: TKT-20251002-00092"));
-    busqueda_->addAction(iconosVentas::icono(QStringLiteral("buscar"), QColor(0x75, 0x75, 0x75)),
+    busqueda_->addAction(iconos::icono(QStringLiteral("buscar"), QColor(0x75, 0x75, 0x75)),
                          QLineEdit::LeadingPosition);
     busqueda_->setClearButtonEnabled(true);
     // The clear button is a tool button built from this action: give it a readable name.
@@ -536,9 +524,7 @@ void VentasDelDiaScreen::_llenarVendedores() {
 }
 
 void VentasDelDiaScreen::_elegirPuntoVenta(int indice) {
-    puntoVentaSeleccionado_.reset();
-    if (indice > 0 && indice - 1 < puntosVenta_.size())
-        puntoVentaSeleccionado_ = puntosVenta_.at(indice - 1);
+    puntoVentaSeleccionado_ = elegido(puntosVenta_, indice);
     vendedoresFiltrados_.clear();
     for (const Vendedor &v : vendedores_)
         if (!puntoVentaSeleccionado_ || (puntoVentaSeleccionado_->id && v.puntoVentaId == *puntoVentaSeleccionado_->id))

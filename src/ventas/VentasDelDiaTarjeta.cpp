@@ -1,6 +1,6 @@
 #include "ventas/VentasDelDiaTarjeta.h"
 
-#include "ventas/VentasDelDiaIconos.h"
+#include "widgets/Iconos.h"
 #include "ventas/VentasDelDiaModelo.h"
 
 #include <QAbstractProxyModel>
@@ -117,33 +117,41 @@ void circulo(QPainter *p, const QRect &r, const QColor &fondo, const QString &t,
 
 }  // namespace
 
+namespace {
+
+// A full-width button of an open card, in its colour, darker under the
+// pointer and framed when it has the focus.
+QPushButton *botonTarjeta(const QString &nombre, const QString &color, const QString &oscuro, const QString &foco,
+                          QWidget *padre) {
+    auto *b = new QPushButton(padre);
+    b->setObjectName(nombre);
+    b->setMinimumHeight(kBoton);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 6px;"
+                                    " font-weight: bold; }"
+                                    "QPushButton:hover { background: %2; }"
+                                    "QPushButton:focus { border: 2px solid %3; }"
+                                    "QPushButton:disabled { background: #BDBDBD; color: #616161; }")
+                         .arg(color, oscuro, foco));
+    return b;
+}
+
+}  // namespace
+
 BotonesBoleto::BotonesBoleto(bool conAnular, QWidget *parent) : QWidget(parent) {
-    setAutoFillBackground(false);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(8);
-    reimprimir_ = new QPushButton(iconosVentas::icono(QStringLiteral("imprimir"), Qt::white),
-                                  QStringLiteral("Reimprimir Boleto"), this);
+    reimprimir_ = botonTarjeta(QStringLiteral("reimprimir"), QStringLiteral("#1976D2"), QStringLiteral("#1565C0"),
+                               QStringLiteral("#0D47A1"), this);
+    reimprimir_->setIcon(iconos::icono(QStringLiteral("imprimir"), Qt::white));
+    reimprimir_->setText(QStringLiteral("Reimprimir Boleto"));
     reimprimir_->setAccessibleName(QStringLiteral("Reimprimir Boleto"));
-    reimprimir_->setObjectName(QStringLiteral("reimprimir"));
-    reimprimir_->setMinimumHeight(kBoton);
-    reimprimir_->setCursor(Qt::PointingHandCursor);
-    reimprimir_->setStyleSheet(QStringLiteral("QPushButton { background: #1976D2; color: white; border: none; "
-                                              "border-radius: 6px; font-weight: bold; }"
-                                              "QPushButton:hover { background: #1565C0; }"
-                                              "QPushButton:focus { border: 2px solid #0D47A1; }"));
     col->addWidget(reimprimir_);
     connect(reimprimir_, &QPushButton::clicked, this, [this] { emit reimprimirPedido(id_); });
     if (conAnular) {
-        anular_ = new QPushButton(this);
-        anular_->setObjectName(QStringLiteral("anular"));
-        anular_->setMinimumHeight(kBoton);
-        anular_->setCursor(Qt::PointingHandCursor);
-        anular_->setStyleSheet(QStringLiteral("QPushButton { background: #E53935; color: white; border: none; "
-                                              "border-radius: 6px; font-weight: bold; }"
-                                              "QPushButton:hover { background: #C62828; }"
-                                              "QPushButton:focus { border: 2px solid #8E0000; }"
-                                              "QPushButton:disabled { background: #BDBDBD; color: #616161; }"));
+        anular_ = botonTarjeta(QStringLiteral("anular"), QStringLiteral("#E53935"), QStringLiteral("#C62828"),
+                               QStringLiteral("#8E0000"), this);
         col->addWidget(anular_);
         connect(anular_, &QPushButton::clicked, this, [this] { emit anularPedido(id_); });
     }
@@ -156,7 +164,7 @@ void BotonesBoleto::mostrar(qint64 id, bool anulado) {
     const QString t = anulado ? QStringLiteral("Boleto Anulado") : QStringLiteral("Anular Boleto");
     anular_->setText(t);
     anular_->setAccessibleName(t);
-    anular_->setIcon(iconosVentas::icono(QStringLiteral("anular"), anulado ? QColor(0x61, 0x61, 0x61) : Qt::white));
+    anular_->setIcon(iconos::icono(QStringLiteral("anular"), anulado ? QColor(0x61, 0x61, 0x61) : Qt::white));
     anular_->setEnabled(!anulado);
 }
 
@@ -221,7 +229,7 @@ void VentasDelDiaDelegado::paint(QPainter *p, const QStyleOptionViewItem &opcion
     texto(p, arriba, tarjetaBoleto::monto(b.totalPagado), montoF, kAzul, Qt::AlignRight | Qt::AlignVCenter);
     texto(p, QRect(d.derecha.left(), arriba.bottom() + 4, d.derecha.width(), QFontMetrics(pequena).height()),
           tarjetaBoleto::horaLocal(b.hora), pequena, kTextoSuave, Qt::AlignRight | Qt::AlignVCenter);
-    const QPixmap chevron = iconosVentas::pixmap(expandido ? QStringLiteral("contraer") : QStringLiteral("expandir"),
+    const QPixmap chevron = iconos::pixmap(expandido ? QStringLiteral("contraer") : QStringLiteral("expandir"),
                                                  18, kTextoSuave);
     p->drawPixmap(d.chevron.center().x() - 9, d.chevron.center().y() - 9, chevron);
 
@@ -238,7 +246,7 @@ void VentasDelDiaDelegado::paint(QPainter *p, const QStyleOptionViewItem &opcion
                                         QStringLiteral("calendario")};
         for (int i = 0; i < 3; ++i) {
             const QRect &r = d.info[i];
-            p->drawPixmap(r.left(), r.center().y() - 8, iconosVentas::pixmap(iconosInfo[i], 16, kTextoSuave));
+            p->drawPixmap(r.left(), r.center().y() - 8, iconos::pixmap(iconosInfo[i], 16, kTextoSuave));
             texto(p, r.adjusted(24, 0, 0, 0), info[i], base, kTexto);
         }
         texto(p, d.tituloLineas, QStringLiteral("Números Jugados"), fuente(base, 1.0, true), kTexto);

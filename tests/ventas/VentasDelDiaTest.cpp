@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
@@ -371,4 +372,27 @@ TEST(VentasDelDiaTarjeta, CardTexts) {
     EXPECT_EQ(tarjetaBoleto::insignia(QStringLiteral("ABCDEF")), "ABCDEF");
     EXPECT_EQ(tarjetaBoleto::detalleLinea({7, {}, 5, 1}), "L.5.00 x 1 sorteo");
     EXPECT_EQ(tarjetaBoleto::detalleLinea({7, {}, 12.5, 2}), "L.12.50 x 2 sorteos");
+}
+
+TEST_F(VentasDelDia, FiltersStandInTwoRowsFrom600Pixels) {
+    abrir(usuario(1, "administrador", 1));
+    auto *filtros = pantalla->findChild<QWidget *>(QStringLiteral("filtros"));
+    ASSERT_NE(filtros, nullptr);
+    const auto fila = [&](const char *nombre) {
+        return pantalla->findChild<QWidget *>(QLatin1String(nombre))->mapTo(filtros, QPoint(0, 0)).y();
+    };
+    for (const auto &[ancho, dosColumnas] : std::vector<std::pair<int, bool>>{{599, false}, {600, true}}) {
+        SCOPED_TRACE(ancho);
+        // The window width that leaves the card exactly `ancho` pixels.
+        int ventana = 800;
+        for (int intento = 0; intento < 3 && filtros->width() != ancho; ++intento) {
+            ventana += ancho - filtros->width();
+            nav->resize(ventana, 800);
+            QTest::qWait(50);
+        }
+        ASSERT_EQ(filtros->width(), ancho);
+        EXPECT_EQ(fila("filtroPuntoVenta") == fila("filtroVendedor"), dosColumnas);
+        EXPECT_EQ(fila("filtroSorteo") == fila("filtroFecha"), dosColumnas);
+        EXPECT_LT(fila("filtroVendedor"), fila("filtroSorteo"));
+    }
 }
