@@ -124,6 +124,28 @@ QLabel *cajaNumero(const QString &t, const QColor &fondo, const QColor &color, Q
     return l;
 }
 
+// A card holding one row; answers the card and the row to fill.
+std::pair<QFrame *, QHBoxLayout *> tarjetaFila(QWidget *padre) {
+    QFrame *t = tarjeta(padre);
+    auto *fila = new QHBoxLayout(t);
+    fila->setContentsMargins(12, 10, 14, 10);
+    fila->setSpacing(12);
+    return {t, fila};
+}
+
+// The middle of a card's row: its first line in bold, the others in grey;
+// it takes the spare width.
+void lineasTarjeta(QHBoxLayout *fila, QWidget *t, const QStringList &lineas) {
+    auto *medio = new QVBoxLayout;
+    medio->setSpacing(1);
+    for (qsizetype i = 0; i < lineas.size(); ++i)
+        medio->addWidget(etiqueta(lineas[i],
+                                  i == 0 ? QStringLiteral("font-weight: bold; font-size: 11pt;")
+                                         : QStringLiteral("color: #616161;"),
+                                  t));
+    fila->addLayout(medio, 1);
+}
+
 // An amount over its caption, at the right of a card.
 QVBoxLayout *columnaMonto(const QString &monto, const QString &leyenda, const QString &color, QWidget *padre) {
     auto *derecha = new QVBoxLayout;
@@ -580,12 +602,8 @@ void NumerosPopularesScreen::_construirPopulares() {
     int posicion = 0;
     for (const Json &n : numeros_) {
         ++posicion;
-        auto *t = tarjeta(w);
-        t->setObjectName(QStringLiteral("tarjeta"));
+        const auto [t, fila] = tarjetaFila(w);
         t->setAccessibleName(QStringLiteral("Número ") + numero(valor(n, "numero")));
-        auto *fila = new QHBoxLayout(t);
-        fila->setContentsMargins(12, 10, 14, 10);
-        fila->setSpacing(12);
         struct Insignia {
             const char *icono;
             QColor fondo;
@@ -596,13 +614,9 @@ void NumerosPopularesScreen::_construirPopulares() {
                                            : Insignia{"tendencia", QColor(0xB3, 0xE5, 0xFC)};
         fila->addWidget(insignia(QLatin1String(i.icono), i.fondo, posicion <= 3 ? Qt::white : QColor(0x02, 0x77, 0xBD), t));
         fila->addWidget(cajaNumero(numero(valor(n, "numero")), QColor(0xE3, 0xF2, 0xFD), QColor(0x15, 0x65, 0xC0), t));
-        auto *medio = new QVBoxLayout;
-        medio->setSpacing(1);
-        medio->addWidget(etiqueta(texto(n, "simbolo"), QStringLiteral("font-weight: bold; font-size: 11pt;"), t));
-        medio->addWidget(etiqueta(QStringLiteral("Jugado ") + texto(n, "veces_jugado") + QStringLiteral(" veces"),
-                                  QStringLiteral("color: #616161;"), t));
-        medio->addWidget(etiqueta(texto(n, "porcentaje") + QStringLiteral("% del total"), QStringLiteral("color: #616161;"), t));
-        fila->addLayout(medio, 1);
+        lineasTarjeta(fila, t,
+                      {texto(n, "simbolo"), QStringLiteral("Jugado ") + texto(n, "veces_jugado") + QStringLiteral(" veces"),
+                       texto(n, "porcentaje") + QStringLiteral("% del total")});
         fila->addLayout(columnaMonto(dinero(valor(n, "monto_total"), 2), QStringLiteral("apostado"),
                                      QStringLiteral("#2E7D32"), t));
         col->addWidget(t);
@@ -618,16 +632,9 @@ void NumerosPopularesScreen::_construirEstadisticas() {
     for (const Json &e : estadisticas_)
         mayor = std::max(mayor, numeroDe(e, "boletos_vendidos"));
     for (const Json &e : estadisticas_) {
-        auto *t = tarjeta(w);
-        auto *fila = new QHBoxLayout(t);
-        fila->setContentsMargins(12, 10, 14, 10);
-        fila->setSpacing(12);
+        const auto [t, fila] = tarjetaFila(w);
         fila->addWidget(insignia(QStringLiteral("tienda"), QColor(0xE3, 0xF2, 0xFD), QColor(0x15, 0x65, 0xC0), t));
-        auto *medio = new QVBoxLayout;
-        medio->addWidget(etiqueta(texto(e, "punto_venta"), QStringLiteral("font-weight: bold; font-size: 11pt;"), t));
-        medio->addWidget(etiqueta(texto(e, "boletos_vendidos") + QStringLiteral(" boletos vendidos"),
-                                  QStringLiteral("color: #616161;"), t));
-        fila->addLayout(medio, 1);
+        lineasTarjeta(fila, t, {texto(e, "punto_venta"), texto(e, "boletos_vendidos") + QStringLiteral(" boletos vendidos")});
         fila->addWidget(etiqueta(dinero(valor(e, "monto_total"), 2),
                                  QStringLiteral("font-weight: bold; font-size: 12pt; color: #2E7D32;"), t));
         col->addWidget(t);
@@ -664,18 +671,11 @@ void NumerosPopularesScreen::_construirGanadores() {
     QVBoxLayout *col;
     QWidget *w = hoja(QStringLiteral("Historial de Números Ganadores"), col);
     for (const Json &g : ganadores_) {
-        auto *t = tarjeta(w);
-        auto *fila = new QHBoxLayout(t);
-        fila->setContentsMargins(12, 10, 14, 10);
-        fila->setSpacing(12);
+        const auto [t, fila] = tarjetaFila(w);
         fila->addWidget(cajaNumero(numero(valor(g, "numero")), QColor(0xFF, 0xC1, 0x07), Qt::white, t));
-        auto *medio = new QVBoxLayout;
-        medio->setSpacing(1);
-        medio->addWidget(etiqueta(texto(g, "simbolo"), QStringLiteral("font-weight: bold; font-size: 11pt;"), t));
-        medio->addWidget(etiqueta(texto(g, "fecha") + QStringLiteral(" - ") + texto(g, "sorteo"),
-                                  QStringLiteral("color: #616161;"), t));
-        medio->addWidget(etiqueta(texto(g, "ganadores") + QStringLiteral(" ganadores"), QStringLiteral("color: #616161;"), t));
-        fila->addLayout(medio, 1);
+        lineasTarjeta(fila, t,
+                      {texto(g, "simbolo"), texto(g, "fecha") + QStringLiteral(" - ") + texto(g, "sorteo"),
+                       texto(g, "ganadores") + QStringLiteral(" ganadores")});
         fila->addLayout(columnaMonto(dinero(valor(g, "premio_total"), 2), QStringLiteral("en premios"),
                                      QStringLiteral("#E65100"), t));
         col->addWidget(t);
