@@ -2,6 +2,7 @@
 #include "Apoyo.h"
 
 #include "ventas/DataSourceVentasDia.h"
+#include "ventas/ReimpresionBoleto.h"
 
 using namespace apoyo;
 
@@ -180,4 +181,25 @@ TEST_F(BoletoV2Peticiones, TicketForReprintNeverRaises) {
     responderJson("obtener_boleto_completo.php", "{}", 500);
     r = esperar(DataSource::obtenerDatosBoletoPorNumero(QStringLiteral("TKT-1")));
     EXPECT_EQ(r, json(R"({"success": false, "error": "Error de conexión: Exception: Error del servidor: 500"})"));
+}
+
+TEST_F(BoletoV2Peticiones, SampleRepliesServeTheDaysSalesAndStatistics) {
+    servidor->cargarMuestras(QUIMORA_MUESTRAS);
+    const auto todos = esperar(DataSource::obtenerVentasDelDia(QDate(2026, 12, 14)));
+    EXPECT_GT(todos.size(), 20);
+    EXPECT_TRUE(std::any_of(todos.cbegin(), todos.cend(), [](const BoletoV2 &b) { return b.anulado(); }));
+    const auto propios = esperar(DataSource::obtenerVentasDelDia(QDate(2026, 12, 14), 1, {}, 7));
+    ASSERT_FALSE(propios.isEmpty());
+    EXPECT_TRUE(std::all_of(propios.cbegin(), propios.cend(), [](const BoletoV2 &b) { return b.vendedorId == 7; }));
+    EXPECT_FALSE(esperar(DataSource::obtenerVendedores_v2()).isEmpty());
+    const auto boleto = esperar(DataSource::obtenerDatosBoletoPorNumero(QStringLiteral("TKT-20261214-00040")));
+    EXPECT_EQ(boleto["success"], true);
+    EXPECT_NO_THROW(DatosReimpresion::leer(boleto["boleto"], boleto["numeros"], false));
+    for (const QString &periodo : {QStringLiteral("hoy"), QStringLiteral("año")}) {
+        const DataSource::FiltroEstadisticas f{periodo, {}, {}};
+        EXPECT_FALSE(esperar(DataSource::obtenerNumerosPopulares(f)).empty());
+        EXPECT_FALSE(esperar(DataSource::obtenerEstadisticasVentas(f)).empty());
+        EXPECT_FALSE(esperar(DataSource::obtenerHistorialGanadores(f)).empty());
+        EXPECT_FALSE(esperar(DataSource::obtenerResumenGeneral(f)).empty());
+    }
 }
