@@ -4,10 +4,9 @@
 #include "shell/PantallaPendiente.h"
 #include "shell/QuimoraMenuScreen.h"
 #include "ventas/ClientesScreen.h"
+#include "ventas/MainLotteryScreen.h"
 #include "ventas/NumerosPopularesScreen.h"
 #include "ventas/VentasDelDiaScreen.h"
-
-#include <QLabel>
 
 namespace Rutas {
 
@@ -37,10 +36,6 @@ Pantalla *cajaDelDiaScreen(const UserModel &) { return new PantallaPendiente(QSt
 Pantalla *lotterySettingsScreen() { return new PantallaPendiente(QStringLiteral("LotterySettingsScreen"), QStringLiteral("Configuración")); }
 Pantalla *clientesScreen(const UserModel &user) { return new ClientesScreen(user); }
 
-QWidget *mainLotteryScreen(const UserModel &, QWidget *parent) {
-    auto *w = new QLabel(QStringLiteral("La venta de boletos todavía no está disponible en esta versión."), parent);
-    w->setAlignment(Qt::AlignCenter);
-    return w;
-}
+QWidget *mainLotteryScreen(const UserModel &user, QWidget *parent) { return new MainLotteryScreen(user, parent); }
 
 }  // namespace Rutas

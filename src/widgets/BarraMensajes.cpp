@@ -4,49 +4,102 @@
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+struct BarraMensajes::Fila {
+    QWidget *widget;
+    QLabel *etiqueta;
+    QTimer *temporizador;
+    Tipo tipo;
+};
 
 BarraMensajes::BarraMensajes(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("barraMensajes"));
-    setAttribute(Qt::WA_StyledBackground);
-    auto *fila = new QHBoxLayout(this);
-    fila->setContentsMargins(16, 10, 8, 10);
-    etiqueta_ = new QLabel(this);
-    etiqueta_->setWordWrap(true);
-    etiqueta_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    etiqueta_->setObjectName(QStringLiteral("textoMensaje"));
-    fila->addWidget(etiqueta_, 1);
-    auto *cerrar = new QToolButton(this);
-    cerrar->setText(QStringLiteral("✕"));
-    cerrar->setAccessibleName(QStringLiteral("Cerrar mensaje"));
-    cerrar->setAutoRaise(true);
-    fila->addWidget(cerrar);
-    connect(cerrar, &QToolButton::clicked, this, &BarraMensajes::ocultar);
-    temporizador_ = new QTimer(this);
-    temporizador_->setSingleShot(true);
-    connect(temporizador_, &QTimer::timeout, this, &BarraMensajes::ocultar);
+    columna_ = new QVBoxLayout(this);
+    columna_->setContentsMargins(0, 0, 0, 0);
+    columna_->setSpacing(1);
     hide();
 }
 
+BarraMensajes::~BarraMensajes() { qDeleteAll(filas_); }
+
 void BarraMensajes::mostrar(const QString &texto, Tipo tipo, int ms) {
-    tipo_ = tipo;
+    // The same message again only restarts its time.
+    for (Fila *f : std::as_const(filas_)) {
+        if (f->etiqueta->text() == texto && f->tipo == tipo) {
+            filas_.removeOne(f);
+            filas_.append(f);
+            columna_->removeWidget(f->widget);
+            columna_->addWidget(f->widget);
+            f->temporizador->start(ms);
+            return;
+        }
+    }
+    while (filas_.size() >= maximoVisibles)
+        quitar(filas_.first()->widget);
+
     const char *fondo = tipo == Error ? colores::rojo
         : tipo == Exito               ? colores::verde
         : tipo == Aviso               ? colores::naranja
                                       : colores::azul;
-    setStyleSheet(QStringLiteral("#barraMensajes { background: %1; } #barraMensajes QLabel, "
-                                 "#barraMensajes QToolButton { color: white; font-size: 11pt; }")
-                      .arg(QLatin1String(fondo)));
-    etiqueta_->setText(texto);
-    setAccessibleName(texto);
+    auto *w = new QWidget(this);
+    w->setObjectName(QStringLiteral("mensaje"));
+    w->setAttribute(Qt::WA_StyledBackground);
+    w->setStyleSheet(QStringLiteral("#mensaje { background: %1; } #mensaje QLabel, "
+                                    "#mensaje QToolButton { color: white; font-size: 11pt; }")
+                         .arg(QLatin1String(fondo)));
+    w->setAccessibleName(texto);
+    auto *fila = new QHBoxLayout(w);
+    fila->setContentsMargins(16, 10, 8, 10);
+    auto *etiqueta = new QLabel(texto, w);
+    etiqueta->setWordWrap(true);
+    etiqueta->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    etiqueta->setObjectName(QStringLiteral("textoMensaje"));
+    fila->addWidget(etiqueta, 1);
+    auto *cerrar = new QToolButton(w);
+    cerrar->setText(QStringLiteral("✕"));
+    cerrar->setAccessibleName(QStringLiteral("Cerrar mensaje"));
+    cerrar->setAutoRaise(true);
+    fila->addWidget(cerrar);
+    auto *temporizador = new QTimer(w);
+    temporizador->setSingleShot(true);
+    connect(temporizador, &QTimer::timeout, this, [this, w] { quitar(w); });
+    connect(cerrar, &QToolButton::clicked, this, [this, w] { quitar(w); });
+
+    filas_.append(new Fila{w, etiqueta, temporizador, tipo});
+    columna_->addWidget(w);
     show();
-    temporizador_->start(ms);
+    temporizador->start(ms);
+}
+
+void BarraMensajes::quitar(QWidget *w) {
+    for (int i = 0; i < filas_.size(); ++i) {
+        if (filas_[i]->widget == w) {
+            delete filas_.takeAt(i);
+            columna_->removeWidget(w);
+            w->hide();
+            w->deleteLater();
+            break;
+        }
+    }
+    if (filas_.isEmpty())
+        hide();
 }
 
 void BarraMensajes::ocultar() {
-    temporizador_->stop();
-    hide();
+    while (!filas_.isEmpty())
+        quitar(filas_.first()->widget);
 }
 
-QString BarraMensajes::texto() const { return etiqueta_->text(); }
+QString BarraMensajes::texto() const { return filas_.isEmpty() ? QString() : filas_.last()->etiqueta->text(); }
 
-int BarraMensajes::duracion() const { return temporizador_->interval(); }
+BarraMensajes::Tipo BarraMensajes::tipo() const { return filas_.isEmpty() ? Info : filas_.last()->tipo; }
+
+int BarraMensajes::duracion() const { return filas_.isEmpty() ? 0 : filas_.last()->temporizador->interval(); }
+
+QStringList BarraMensajes::textos() const {
+    QStringList t;
+    for (const Fila *f : filas_)
+        t << f->etiqueta->text();
+    return t;
+}

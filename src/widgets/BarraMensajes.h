@@ -1,31 +1,42 @@
 #pragma once
-// The message bar at the foot of the window: one readable line of text on a
-// coloured band that hides itself after its duration.
+// The message bars at the foot of the window: each message is one readable
+// line of text on a coloured band that hides itself after its duration.
+// A new message stacks under the ones still showing instead of replacing
+// them, so a failure reported just before a success is still read.
 
+#include <QList>
 #include <QWidget>
 
-class QLabel;
-class QTimer;
+class QVBoxLayout;
 
 class BarraMensajes : public QWidget {
     Q_OBJECT
 public:
     enum Tipo { Error, Exito, Aviso, Info };
     explicit BarraMensajes(QWidget *parent = nullptr);
+    ~BarraMensajes() override;
 
     void mostrar(const QString &texto, Tipo tipo, int ms = 4000);
+    // Hides every message.
     void ocultar();
 
+    // The newest message still showing.
     QString texto() const;
-    Tipo tipo() const { return tipo_; }
-    bool visibleAhora() const { return !isHidden(); }
-    // How long the bar shown last stays, in milliseconds.
+    Tipo tipo() const;
+    bool visibleAhora() const { return !filas_.isEmpty(); }
+    // How long the newest message stays, in milliseconds.
     int duracion() const;
+    // Every message showing, oldest first.
+    QStringList textos() const;
+
+    // At most this many messages show at once; the oldest gives way.
+    static constexpr int maximoVisibles = 3;
 
 private:
-    QLabel *etiqueta_;
-    QTimer *temporizador_;
-    Tipo tipo_ = Info;
+    struct Fila;
+    void quitar(QWidget *fila);
+    QVBoxLayout *columna_;
+    QList<Fila *> filas_;
 };
 
 // The colours shared by bars and screens.

@@ -55,10 +55,14 @@ const QHash<QString, QString> &trazos() {
 }  // namespace
 
 QPixmap pixmap(const QString &nombre, int lado, const QColor &color) {
+    return pixmapDeTrazo(trazos().value(nombre), lado, color);
+}
+
+QPixmap pixmapDeTrazo(const QString &trazo, int lado, const QColor &color) {
     const QString svg = QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'>"
                                        "<path d='%1' fill='none' stroke='%2' stroke-width='2' "
                                        "stroke-linecap='round' stroke-linejoin='round'/></svg>")
-                            .arg(trazos().value(nombre), color.name());
+                            .arg(trazo, color.name());
     QSvgRenderer r(svg.toUtf8());
     QPixmap p(lado, lado);
     p.fill(Qt::transparent);

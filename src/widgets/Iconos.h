@@ -15,5 +15,7 @@ namespace iconos {
 // "expandir", "contraer", "vendedor".
 QIcon icono(const QString &nombre, const QColor &color = QColor(0x42, 0x42, 0x42));
 QPixmap pixmap(const QString &nombre, int lado, const QColor &color = QColor(0x42, 0x42, 0x42));
+// Draws any 24 x 24 outline path the same way, for a feature's own icons.
+QPixmap pixmapDeTrazo(const QString &trazo, int lado, const QColor &color);
 
 }  // namespace iconos

@@ -20,6 +20,9 @@
 #include <optional>
 #include <string>
 
+// Failure output shows texts as text, not as raw bytes.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace apoyo {
 
 using prueba::PeticionRegistrada;

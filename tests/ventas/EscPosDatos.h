@@ -13,8 +13,7 @@
 
 #include <ostream>
 
-// Failures print texts as text.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+#include "Apoyo.h"
 
 namespace escpos_datos {
 

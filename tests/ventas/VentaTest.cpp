@@ -1,0 +1,180 @@
+// The sale screen's first loads, the reload rules of the open draws and the
+// prize table, overlapping loads, and a screen that goes while requests run.
+#include "VentaApoyo.h"
+
+#include "shell/Rutas.h"
+
+using namespace venta_prueba;
+using namespace std::chrono_literals;
+using prueba::Respuesta;
+
+namespace {
+
+Respuesta demorada(const std::string &cuerpo, int ms) {
+    Respuesta r = Respuesta::json(cuerpo);
+    r.demora = std::chrono::milliseconds(ms);
+    return r;
+}
+
+std::string sorteos(const std::string &lista) { return R"({"success": true, "sorteos": [)" + lista + "]}"; }
+
+const std::string A = R"({"unique_key": "A", "id": 1, "label": "Mañana"})";
+const std::string B = R"({"unique_key": "B", "id": 2, "label": "Tarde"})";
+const std::string C = R"({"unique_key": "C", "id": 3, "label": "Noche"})";
+
+}  // namespace
+
+class Venta : public ConPantallaVenta {};
+
+TEST_F(Venta, TheMenuRouteBuildsTheScreenAndItsLoadsStartAtOnce) {
+    auto *w = Rutas::mainLotteryScreen(vendedor(), nullptr);
+    EXPECT_NE(qobject_cast<MainLotteryScreen *>(w), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        return peticionesA("proximo_sorteo.php").size() == 1 && peticionesA("hora_servidor.php").size() == 1
+            && peticionesA("obtener_configuracion_premios_v2.php").size() == 1
+            && peticionesA("obtener_sorteos_disponibles.php").size() == 1;
+    }));
+    EXPECT_EQ(peticionesA("obtener_configuracion_premios_v2.php")[0].consulta, "punto_venta_id=1&usuario_id=7");
+    EXPECT_FALSE(peticionesA("hora_servidor.php")[0].tieneCabecera("content-type"));
+    delete w;
+}
+
+TEST_F(Venta, ReloadsOfTheOpenDrawsKeepTheChoiceValid) {
+    struct Caso {
+        const char *nombre;
+        QStringList antes;  // chosen before the reload
+        std::string respuesta;
+        QStringList disponibles;
+        QStringList despues;
+    };
+    const QList<Caso> casos = {
+        {"a draw no longer listed is dropped", {"C", "A"}, sorteos(A + "," + B), {"A", "B"}, {"A"}},
+        {"nothing left chosen: the first listed", {"C"}, sorteos(A + "," + B), {"A", "B"}, {"A"}},
+        {"an empty list empties both", {"A"}, sorteos(""), {}, {}},
+        {"success false keeps everything", {"B", "C"}, R"({"success": false, "error": "x"})", {"A", "B", "C"},
+         {"B", "C"}},
+        {"an element that is not an object changes nothing", {"B"}, sorteos(A + ", 5"), {"A", "B", "C"}, {"B"}},
+        {"absent sorteos changes nothing", {"B"}, R"({"success": true})", {"A", "B", "C"}, {"B"}},
+    };
+    crear();
+    for (const Caso &c : casos) {
+        responderJson("obtener_sorteos_disponibles.php", sorteos(A + "," + B + "," + C));
+        apoyo::esperar(pantalla->_cargarSorteosDisponibles());
+        for (const QString &k : QStringList{"A", "B", "C"})
+            if (estado()._sorteosSeleccionados.contains(k))
+                pantalla->_alternarSorteo(k);
+        for (const QString &k : c.antes)
+            pantalla->_alternarSorteo(k);
+        responderJson("obtener_sorteos_disponibles.php", c.respuesta);
+        apoyo::esperar(pantalla->_cargarSorteosDisponibles());
+        QStringList claves;
+        for (const SorteoDisponible &s : estado()._sorteosDisponibles)
+            claves << s.uniqueKey;
+        EXPECT_EQ(claves, c.disponibles) << c.nombre;
+        EXPECT_EQ(estado()._sorteosSeleccionados, c.despues) << c.nombre;
+    }
+}
+
+TEST_F(Venta, PrizeTableLoads) {
+    crear();
+    const QDateTime primera = *estado()._configuracionCargadaEn;
+    reloj->avanzar(1min);
+    responderJson("obtener_configuracion_premios_v2.php",
+                  R"({"success": true, "configuracion": [{"apuesta": 10, "premio": 700}, {"apuesta": 7, "premio": 1},
+                                                         {"apuesta": 10, "premio": 650}]})");
+    apoyo::esperar(pantalla->_cargarConfiguracionPremios());
+    EXPECT_EQ(estado()._configuracionPremios, (ConfiguracionPremios{{7, 1}, {10, 650}}));
+    EXPECT_EQ(*estado()._configuracionCargadaEn, primera.addSecs(60));
+
+    struct Caso {
+        const char *nombre;
+        std::string respuesta;
+        bool falla;
+    };
+    const QList<Caso> casos = {
+        {"a fractional amount fails the load", R"({"success": true, "configuracion": [{"apuesta": 5.5, "premio": 350}]})", true},
+        {"a fractional prize fails the load", R"({"success": true, "configuracion": [{"apuesta": 5, "premio": 1.5}]})", true},
+        {"absent configuracion fails the load", R"({"success": true})", true},
+        {"success false changes nothing", R"({"success": false})", false},
+    };
+    for (const Caso &c : casos) {
+        reloj->avanzar(1min);
+        responderJson("obtener_configuracion_premios_v2.php", c.respuesta);
+        EXPECT_EQ(!apoyo::textoFalla(pantalla->_cargarConfiguracionPremios()).isEmpty(), c.falla) << c.nombre;
+        EXPECT_EQ(estado()._configuracionPremios, (ConfiguracionPremios{{7, 1}, {10, 650}})) << c.nombre;
+        EXPECT_EQ(*estado()._configuracionCargadaEn, primera.addSecs(60)) << c.nombre;
+    }
+}
+
+TEST_F(Venta, ABrokenFirstPrizeTableShowsNothingAndTheScreenStillSells) {
+    responderJson("obtener_configuracion_premios_v2.php", R"({"success": true, "configuracion": [{"apuesta": "5"}]})");
+    crear(vendedor(), {1024, 768}, false);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !estado()._sorteosDisponibles.isEmpty(); }));
+    QTest::qWait(50);
+    EXPECT_FALSE(estado()._configuracionCargada);
+    EXPECT_EQ(mensaje(), "");
+}
+
+TEST_F(Venta, OfOverlappingLoadsTheOneStartedLastWins) {
+    crear();
+    // Draws: the first load answers late, the second at once.
+    servidor->encolar("/quimora/obtener_sorteos_disponibles.php", demorada(sorteos(A), 400));
+    servidor->encolar("/quimora/obtener_sorteos_disponibles.php", demorada(sorteos(B + "," + C), 0));
+    pantalla->_cargarSorteosDisponibles();
+    QTest::qWait(50);
+    apoyo::esperar(pantalla->_cargarSorteosDisponibles());
+    QTest::qWait(600);
+    ASSERT_EQ(estado()._sorteosDisponibles.size(), 2);
+    EXPECT_EQ(estado()._sorteosDisponibles[0].uniqueKey, "B");
+
+    // Prize table.
+    servidor->encolar("/quimora/obtener_configuracion_premios_v2.php",
+                      demorada(R"({"success": true, "configuracion": [{"apuesta": 5, "premio": 1}]})", 400));
+    servidor->encolar("/quimora/obtener_configuracion_premios_v2.php",
+                      demorada(R"({"success": true, "configuracion": [{"apuesta": 5, "premio": 2}]})", 0));
+    pantalla->_cargarConfiguracionPremios();
+    QTest::qWait(50);
+    apoyo::esperar(pantalla->_cargarConfiguracionPremios());
+    QTest::qWait(600);
+    EXPECT_EQ(estado()._configuracionPremios.value(5), 2);
+
+    // Next-draw text: the draw timer's request replaces the first one.
+    servidor->encolar("/quimora/proximo_sorteo.php", demorada(R"({"success": true, "mensaje": "viejo"})", 400));
+    servidor->encolar("/quimora/proximo_sorteo.php", demorada(R"({"success": true, "mensaje": "nuevo"})", 0));
+    pantalla->_updateProximoSorteo();
+    QTest::qWait(50);
+    pantalla->_updateProximoSorteo();
+    QTest::qWait(600);
+    EXPECT_EQ(estado()._proximoSorteoData.texto, "nuevo");
+}
+
+TEST_F(Venta, AScreenGoneWhileItsRequestsRunIsNeverTouched) {
+    struct Caso {
+        const char *nombre;
+        std::string script;
+        std::function<void(MainLotteryScreen *)> accion;
+    };
+    const QList<Caso> casos = {
+        {"first loads", "obtener_sorteos_disponibles.php", [](MainLotteryScreen *) {}},
+        {"checkout", "validar_punto_venta.php", [](MainLotteryScreen *p) { p->_processPayment(); }},
+        {"ticket creation", "crear_boleto.php", [](MainLotteryScreen *p) { p->_processPayment(); }},
+        {"duplication", "obtener_datos_boleto.php", [](MainLotteryScreen *p) { p->_procesarDuplicarBoleto("46"); }},
+        {"clock sync", "hora_servidor.php", [](MainLotteryScreen *p) { p->syncWithServer(); }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        responder(c.script, demorada(R"({"success": true, "datetime": "2025-09-17 10:00:00", "sorteos": []})", 300));
+        crear(vendedor(), {1024, 768}, c.script != "obtener_sorteos_disponibles.php" && c.script != "hora_servidor.php");
+        if (c.script == "hora_servidor.php") {
+            ASSERT_TRUE(QTest::qWaitFor([this] { return !estado()._sorteosDisponibles.isEmpty(); }));
+        }
+        agregarLinea(7, 10, {"A"});
+        c.accion(pantalla);
+        QTest::qWait(50);
+        delete ventana;
+        servidor->olvidarPeticiones();
+        QTest::qWait(500);  // the replies land on a screen that is gone
+        EXPECT_TRUE(peticionesA("crear_boleto.php").empty());
+        SetUp();
+    }
+}
