@@ -2,30 +2,26 @@
 // Runs a blocking call on a thread of its own and resumes the awaiting
 // coroutine on the event loop with its result (or what it raised).
 
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
-#include <qcoro/qcorothread.h>
 
+#include <QFuture>
+#include <QPromise>
 #include <QThread>
 
 #include <exception>
 #include <memory>
-#include <optional>
 #include <utility>
 
 namespace en_hilo {
 
+// The outcome travels through a future: awaiting it watches the future,
+// which reports its end even when the thread finished before the wait
+// began. (Waiting on the thread's own "finished" signal can miss it when
+// the call is quick, and the caller then waits forever.)
 template<typename R>
-struct Salida {
-    std::optional<R> valor;
-    std::exception_ptr error;
-};
-
-template<typename R>
-QCoro::Task<R> esperar(QThread *hilo, std::shared_ptr<Salida<R>> salida) {
-    co_await qCoro(hilo).waitForFinished();
-    if (salida->error)
-        std::rethrow_exception(salida->error);
-    co_return std::move(*salida->valor);
+QCoro::Task<R> esperar(QFuture<R> futuro) {
+    co_return co_await futuro;
 }
 
 }  // namespace en_hilo
@@ -35,15 +31,18 @@ QCoro::Task<R> esperar(QThread *hilo, std::shared_ptr<Salida<R>> salida) {
 template<typename F>
 auto enHilo(F funcion) -> QCoro::Task<decltype(funcion())> {
     using R = decltype(funcion());
-    auto salida = std::make_shared<en_hilo::Salida<R>>();
-    QThread *hilo = QThread::create([salida, f = std::move(funcion)]() mutable {
+    auto promesa = std::make_shared<QPromise<R>>();
+    QFuture<R> futuro = promesa->future();
+    promesa->start();
+    QThread *hilo = QThread::create([promesa, f = std::move(funcion)]() mutable {
         try {
-            salida->valor.emplace(f());
+            promesa->addResult(f());
         } catch (...) {
-            salida->error = std::current_exception();
+            promesa->setException(std::current_exception());
         }
+        promesa->finish();
     });
     QObject::connect(hilo, &QThread::finished, hilo, &QObject::deleteLater);
     hilo->start();
-    return en_hilo::esperar<R>(hilo, std::move(salida));
+    return en_hilo::esperar<R>(std::move(futuro));
 }

@@ -5,6 +5,8 @@
 #include "shell/QuimoraMenuScreen.h"
 #include "ventas/ClientesScreen.h"
 #include "ventas/MainLotteryScreen.h"
+#include "ventas/NumerosPopularesScreen.h"
+#include "ventas/VentasDelDiaScreen.h"
 
 namespace Rutas {
 
@@ -24,11 +26,9 @@ Pantalla *indicadoresAppMenuScreen(const UserModel &) {
     return new PantallaPendiente(QStringLiteral("IndicadoresAppMenuScreen"), QStringLiteral("Indicadores y almacén"));
 }
 
-Pantalla *ventasDelDiaScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("VentasDelDiaScreen"), QStringLiteral("Ventas del Día")); }
+Pantalla *ventasDelDiaScreen(const UserModel &user) { return new VentasDelDiaScreen(user); }
 Pantalla *registrarSorteoScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("RegistrarSorteoScreen"), QStringLiteral("Registrar Sorteo")); }
-Pantalla *numerosPopularesScreen(const UserModel &) {
-    return new PantallaPendiente(QStringLiteral("NumerosPopularesScreen"), QStringLiteral("Números Populares"));
-}
+Pantalla *numerosPopularesScreen(const UserModel &user) { return new NumerosPopularesScreen(user); }
 Pantalla *reportesScreen() { return new PantallaPendiente(QStringLiteral("ReportesScreen"), QStringLiteral("Reportes")); }
 Pantalla *reportePVScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("ReportePVScreen"), QStringLiteral("Numeros vendidos")); }
 Pantalla *pagarPremiosScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("PagarPremiosScreen"), QStringLiteral("Clientes Ganadores")); }

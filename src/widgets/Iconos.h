@@ -10,7 +10,9 @@ namespace iconos {
 // Names: "boleto", "persona", "candado", "ojo", "ojo-tachado", "atras", "salir",
 // "grafica", "trofeo", "estrella", "reporte", "lista", "premio", "caja",
 // "engrane", "personas", "actualizar", "aviso", "info", "carrito", "dado",
-// "reloj", "buscar".
+// "reloj", "buscar", "calendario", "imprimir", "anular", "bandeja", "error",
+// "tienda", "medalla", "insignia", "tendencia", "dinero", "calculadora",
+// "expandir", "contraer", "vendedor".
 QIcon icono(const QString &nombre, const QColor &color = QColor(0x42, 0x42, 0x42));
 QPixmap pixmap(const QString &nombre, int lado, const QColor &color = QColor(0x42, 0x42, 0x42));
 // Draws any 24 x 24 outline path the same way, for a feature's own icons.

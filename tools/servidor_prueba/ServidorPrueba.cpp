@@ -145,6 +145,7 @@ ServidorPrueba::ServidorPrueba() : servidor_(std::make_unique<httplib::Server>()
     };
     // One request per connection, so stopping never waits on an idle keep-alive.
     servidor_->set_keep_alive_max_count(1);
+    servidor_->set_tcp_nodelay(true);
     servidor_->Get(".*", manejar);
     servidor_->Post(".*", manejar);
     servidor_->Put(".*", manejar);

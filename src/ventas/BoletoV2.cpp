@@ -1,0 +1,57 @@
+#include "ventas/BoletoV2.h"
+
+#include "registros/LectorJson.h"
+#include "registros/Registros.h"
+
+using namespace lector;
+using servidor::Falla;
+using servidor::Json;
+
+namespace {
+
+// A JSON number or a numeric text, read through its text form; required.
+double decimalRequerido(const Json &o, const char *clave) {
+    const auto it = o.find(clave);
+    if (it == o.end() || it->is_null() || !(it->is_number() || it->is_string()))
+        throw Falla::plataforma(QStringLiteral("TypeError: \"%1\" debe ser un número").arg(QLatin1String(clave)));
+    return decimalDeTexto(o, clave, {});
+}
+
+int enteroInt(const Json &o, const char *clave) { return static_cast<int>(entero(o, clave)); }
+
+}  // namespace
+
+DetalleBoleto DetalleBoleto::fromJson(const Json &j) {
+    objeto(j);
+    DetalleBoleto d;
+    d.numeroJugado = enteroInt(j, "numero_jugado");
+    d.simbolo = textoO(j, "simbolo", {});
+    d.montoPorSorteo = decimalRequerido(j, "monto_por_sorteo");
+    d.cantidadSorteos = enteroInt(j, "cantidad_sorteos");
+    return d;
+}
+
+BoletoV2 BoletoV2::conEstado(int nuevo) const {
+    BoletoV2 b = *this;
+    b.estado = nuevo;
+    return b;
+}
+
+BoletoV2 BoletoV2::fromJson(const Json &j) {
+    objeto(j);
+    BoletoV2 b;
+    b.id = entero(j, "id");
+    b.numeroBoleto = texto(j, "numero_boleto");
+    b.fecha = fechaHora(j, "fecha").date();
+    b.hora = HorarioSorteo::parseTimeOfDay(texto(j, "hora"));
+    b.vendedorId = entero(j, "vendedor_id");
+    b.vendedorNombre = textoO(j, "vendedor_nombre", QStringLiteral("Sin nombre"));
+    b.totalPagado = decimalRequerido(j, "total_pagado");
+    b.puntoVentaId = entero(j, "punto_venta_id");
+    b.puntoVentaNombre = textoO(j, "punto_venta_nombre", QStringLiteral("Sin nombre"));
+    b.estado = enteroInt(j, "estado");
+    if (const auto it = j.find("detalles"); it != j.end() && !it->is_null())
+        for (const Json &e : lista(*it))
+            b.detalles.append(DetalleBoleto::fromJson(e));
+    return b;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The day's tickets as a list model (one row per ticket, in reply order),
+// the summary of the day and the texts a ticket card shows.
+
+#include "ventas/BoletoV2.h"
+
+#include <QAbstractListModel>
+#include <QSet>
+
+// The figures of the summary card. A cancelled ticket is not a sale: only
+// tickets whose state is not "cancelled" count.
+struct ResumenVentas {
+    double totalVendido = 0;
+    int boletos = 0;
+    int numeros = 0;
+
+    static ResumenVentas de(const QList<BoletoV2> &boletos);
+    // "L." + the average with two decimals and no grouping; "L.0.00" without tickets.
+    QString promedioTexto() const;
+};
+
+class VentasDelDiaModelo : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Rol {
+        NumeroRol = Qt::UserRole + 1,  // the ticket number, what the search looks at
+        ExpandidoRol,                  // the card shows its body
+        IdRol,
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &padre = {}) const override;
+    QVariant data(const QModelIndex &indice, int rol = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &indice, const QVariant &valor, int rol) override;
+
+    // A new reply: every card starts collapsed.
+    void setBoletos(QList<BoletoV2> boletos);
+    const QList<BoletoV2> &boletos() const { return boletos_; }
+    const BoletoV2 &boleto(int fila) const { return boletos_.at(fila); }
+
+    // The ticket with this id becomes a cancelled copy of itself; false when
+    // it is no longer in the list.
+    bool marcarAnulado(qint64 id);
+
+signals:
+    void boletosCambiados();
+
+private:
+    QList<BoletoV2> boletos_;
+    QSet<qint64> expandidos_;
+};
+
+namespace tarjetaBoleto {
+
+// The badge: the last four characters of a number longer than six, else the whole number.
+QString insignia(const QString &numeroBoleto);
+// vendedorNombre + " • " + n + " número" (+ "s" from two lines on).
+QString subtitulo(const BoletoV2 &b);
+// "L." + the amount per draw + " x " + draws + " sorteo" (+ "s" from two on).
+QString detalleLinea(const DetalleBoleto &d);
+// "L." + the amount with two decimals and no grouping.
+QString monto(double valor);
+// A time of day in the interface's short form (24 h in Spanish, AM/PM in English).
+QString horaLocal(const QTime &hora);
+
+}  // namespace tarjetaBoleto

@@ -1,0 +1,88 @@
+#pragma once
+// The ticket cards of the day's sales: a list view that paints only the
+// cards in sight, so thousands of tickets cost nothing until they scroll
+// into view. A card's head is always painted; a click on it (or Enter/Space)
+// opens the body. The buttons of an open card are real buttons, laid over
+// the painted card.
+
+#include <QListView>
+#include <QStyledItemDelegate>
+
+class VentasDelDiaModelo;
+class QPushButton;
+
+// The buttons of an open card: "Reimprimir Boleto" for everyone and, for
+// the Master user, "Anular Boleto" (or "Boleto Anulado", disabled).
+class BotonesBoleto : public QWidget {
+    Q_OBJECT
+public:
+    BotonesBoleto(bool conAnular, QWidget *parent);
+    void mostrar(qint64 id, bool anulado);
+    QPushButton *reimprimir() const { return reimprimir_; }
+    QPushButton *anular() const { return anular_; }
+
+signals:
+    void reimprimirPedido(qint64 id);
+    void anularPedido(qint64 id);
+
+private:
+    qint64 id_ = 0;
+    QPushButton *reimprimir_;
+    QPushButton *anular_ = nullptr;
+};
+
+class VentasDelDiaDelegado : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    // `modelo` holds the tickets behind whatever proxy the view shows.
+    VentasDelDiaDelegado(const VentasDelDiaModelo *modelo, bool conAnular, QObject *parent);
+
+    void paint(QPainter *p, const QStyleOptionViewItem &opcion, const QModelIndex &indice) const override;
+    QSize sizeHint(const QStyleOptionViewItem &opcion, const QModelIndex &indice) const override;
+    QWidget *createEditor(QWidget *padre, const QStyleOptionViewItem &opcion, const QModelIndex &indice) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &indice) const override;
+    void setModelData(QWidget *, QAbstractItemModel *, const QModelIndex &) const override {}
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &opcion,
+                              const QModelIndex &indice) const override;
+    bool editorEvent(QEvent *evento, QAbstractItemModel *modelo, const QStyleOptionViewItem &opcion,
+                     const QModelIndex &indice) override;
+
+    // The height of a card, open or closed; it does not depend on the width.
+    int altura(const QModelIndex &indice) const;
+
+signals:
+    void alternar(const QModelIndex &indice);
+    void reimprimirPedido(qint64 id);
+    void anularPedido(qint64 id);
+
+private:
+    const VentasDelDiaModelo *modelo_;
+    bool conAnular_;
+};
+
+// The list of cards. It never scrolls by itself: it takes the height of all
+// its cards and lives inside the screen's scrolling column, which decides
+// what is in sight.
+class VentasDelDiaLista : public QListView {
+    Q_OBJECT
+public:
+    VentasDelDiaLista(VentasDelDiaDelegado *delegado, QWidget *parent);
+
+    // Opens or closes the card's body.
+    void alternar(const QModelIndex &indice);
+    int alturaTotal() const { return alturaTotal_; }
+    void setModel(QAbstractItemModel *modelo) override;
+
+signals:
+    // The area (in this widget's coordinates) that should come into sight.
+    void verArea(const QRect &area);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void currentChanged(const QModelIndex &actual, const QModelIndex &anterior) override;
+
+private:
+    void ajustar();
+    VentasDelDiaDelegado *delegado_;
+    int alturaTotal_ = 0;
+};

@@ -1,0 +1,205 @@
+// The day's ticket records and the requests that bring them.
+#include "Apoyo.h"
+
+#include "ventas/DataSourceVentasDia.h"
+#include "ventas/ReimpresionBoleto.h"
+
+using namespace apoyo;
+
+namespace {
+
+// One ticket object with every required key; `cambios` is merged over it
+// (a null in `cambios` removes the key).
+Json boleto(const Json &cambios = Json::object()) {
+    Json b = json(R"({"id": 9, "numero_boleto": "TKT-20251002-00092", "fecha": "2025-10-02", "hora": "14:05",
+                      "vendedor_id": 7, "vendedor_nombre": "Ana", "total_pagado": 30, "punto_venta_id": 3,
+                      "punto_venta_nombre": "Centro", "estado": 1,
+                      "detalles": [{"numero_jugado": 7, "simbolo": "Navaja", "monto_por_sorteo": 10,
+                                    "cantidad_sorteos": 3}]})");
+    for (const auto &[k, v] : cambios.items()) {
+        if (v.is_null())
+            b.erase(k);
+        else
+            b[k] = v;
+    }
+    return b;
+}
+
+}  // namespace
+
+TEST(BoletoV2, ReadsTicketsByTheirRules) {
+    struct Caso {
+        const char *nombre;
+        Json cambios;
+        std::function<void(const BoletoV2 &)> revisar;
+    };
+    const std::vector<Caso> casos = {
+        {"complete", Json::object(),
+         [](const BoletoV2 &b) {
+             EXPECT_EQ(b.id, 9);
+             EXPECT_EQ(b.numeroBoleto, "TKT-20251002-00092");
+             EXPECT_EQ(b.fecha, QDate(2025, 10, 2));
+             EXPECT_EQ(b.hora, QTime(14, 5));
+             EXPECT_EQ(b.vendedorNombre, "Ana");
+             EXPECT_DOUBLE_EQ(b.totalPagado, 30.0);
+             EXPECT_EQ(b.estado, 1);
+             ASSERT_EQ(b.detalles.size(), 1);
+             EXPECT_EQ(b.detalles[0].numeroJugado, 7);
+             EXPECT_EQ(b.detalles[0].simbolo, "Navaja");
+             EXPECT_DOUBLE_EQ(b.detalles[0].total(), 30.0);
+         }},
+        {"names absent", json(R"({"vendedor_nombre": null, "punto_venta_nombre": null})"),
+         [](const BoletoV2 &b) {
+             EXPECT_EQ(b.vendedorNombre, "Sin nombre");
+             EXPECT_EQ(b.puntoVentaNombre, "Sin nombre");
+         }},
+        {"no lines", json(R"({"detalles": null})"), [](const BoletoV2 &b) { EXPECT_TRUE(b.detalles.isEmpty()); }},
+        {"amounts as text, date-time, seconds",
+         json(R"({"total_pagado": "45.50", "fecha": "2025-10-02 08:00:00", "hora": "09:07:59",
+                  "detalles": [{"numero_jugado": 0, "monto_por_sorteo": "7.25", "cantidad_sorteos": 2}]})"),
+         [](const BoletoV2 &b) {
+             EXPECT_DOUBLE_EQ(b.totalPagado, 45.5);
+             EXPECT_EQ(b.fecha, QDate(2025, 10, 2));
+             EXPECT_EQ(b.hora, QTime(9, 7));
+             EXPECT_EQ(b.detalles[0].simbolo, "");
+             EXPECT_DOUBLE_EQ(b.detalles[0].montoPorSorteo, 7.25);
+         }},
+        {"cancelled", json(R"({"estado": 0})"), [](const BoletoV2 &b) { EXPECT_TRUE(b.anulado()); }},
+        {"state 2 is neither", json(R"({"estado": 2})"), [](const BoletoV2 &b) { EXPECT_FALSE(b.anulado()); }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.revisar(BoletoV2::fromJson(boleto(c.cambios)));
+    }
+}
+
+TEST(BoletoV2, BrokenTicketsFail) {
+    const std::vector<std::pair<const char *, Json>> casos = {
+        {"no estado", json(R"({"estado": null})")},
+        {"estado as text", json(R"({"estado": "1"})")},
+        {"no id", json(R"({"id": null})")},
+        {"total not a number", json(R"({"total_pagado": "treinta"})")},
+        {"total absent", json(R"({"total_pagado": null})")},
+        {"bad hour", json(R"({"hora": "catorce"})")},
+        {"bad date", json(R"({"fecha": "ayer"})")},
+        {"line without amount", json(R"({"detalles": [{"numero_jugado": 1, "cantidad_sorteos": 1}]})")},
+        {"line with draws as text", json(R"({"detalles": [{"numero_jugado": 1, "monto_por_sorteo": 5,
+                                                            "cantidad_sorteos": "1"}]})")},
+    };
+    for (const auto &[nombre, cambios] : casos) {
+        SCOPED_TRACE(nombre);
+        EXPECT_THROW(BoletoV2::fromJson(boleto(cambios)), std::exception);
+    }
+}
+
+TEST(BoletoV2, ChangingTheStateKeepsEverythingElse) {
+    const BoletoV2 b = BoletoV2::fromJson(boleto());
+    const BoletoV2 anulado = b.conEstado(0);
+    EXPECT_TRUE(anulado.anulado());
+    EXPECT_EQ(anulado.numeroBoleto, b.numeroBoleto);
+    EXPECT_EQ(anulado.detalles.size(), b.detalles.size());
+    EXPECT_EQ(anulado.detalles[0].simbolo, b.detalles[0].simbolo);
+}
+
+class BoletoV2Peticiones : public ConServidor {};
+
+TEST_F(BoletoV2Peticiones, DaySalesQueryLeavesOutTheIdsNotGiven) {
+    struct Caso {
+        std::optional<qint64> pv, horario, vendedor;
+        std::string consulta;
+    };
+    const std::vector<Caso> casos = {
+        {3, 2, 7, "fecha=2025-10-02&punto_venta_id=3&horario_id=2&vendedor_id=7"},
+        {{}, {}, {}, "fecha=2025-10-02"},
+        {3, {}, 7, "fecha=2025-10-02&punto_venta_id=3&vendedor_id=7"},
+        {{}, 2, {}, "fecha=2025-10-02&horario_id=2"},
+    };
+    responderJson("ventas_del_dia.php", "[]");
+    for (const Caso &c : casos) {
+        servidor->olvidarPeticiones();
+        esperar(DataSource::obtenerVentasDelDia(QDate(2025, 10, 2), c.pv, c.horario, c.vendedor));
+        const auto p = peticionesA("ventas_del_dia.php");
+        ASSERT_EQ(p.size(), 1u);
+        EXPECT_EQ(p[0].metodo, "GET");
+        EXPECT_EQ(p[0].consulta, c.consulta);
+        EXPECT_EQ(p[0].cabecera("Content-Type"), "application/json");
+    }
+}
+
+TEST_F(BoletoV2Peticiones, DaySalesKeepsReplyOrderAndFailsWhole) {
+    Json dos = Json::array({boleto(json(R"({"id": 2, "numero_boleto": "B"})")), boleto(json(R"({"id": 1})"))});
+    responderJson("ventas_del_dia.php", dos.dump());
+    const auto lista = esperar(DataSource::obtenerVentasDelDia(QDate(2025, 10, 2)));
+    ASSERT_EQ(lista.size(), 2);
+    EXPECT_EQ(lista[0].numeroBoleto, "B");
+    EXPECT_EQ(lista[1].id, 1);
+
+    struct Caso {
+        const char *nombre;
+        prueba::Respuesta respuesta;
+        QString esperado;  // empty: any failure text
+    };
+    Json uno_roto = Json::array({boleto(), boleto(json(R"({"estado": null})"))});
+    const std::vector<Caso> casos = {
+        {"status 500", prueba::Respuesta::json("[]", 500), "Exception: Error al obtener ventas del día: 500"},
+        {"an object", prueba::Respuesta::json("{}"), {}},
+        {"one broken ticket", prueba::Respuesta::json(uno_roto.dump()), {}},
+        {"malformed UTF-8", prueba::Respuesta{200, "application/json; charset=iso-8859-1", "[\"\xF1\"]", {}, {}}, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        responder("ventas_del_dia.php", c.respuesta);
+        const QString texto = textoFalla(DataSource::obtenerVentasDelDia(QDate(2025, 10, 2)));
+        EXPECT_FALSE(texto.isEmpty());
+        if (!c.esperado.isEmpty()) {
+            EXPECT_EQ(texto, c.esperado);
+        }
+    }
+}
+
+TEST_F(BoletoV2Peticiones, VendorsListAndItsStatusText) {
+    responderJson("vendedores.php", R"([{"idusuario": 7, "usuario": "ana", "punto_venta_id": 3}])");
+    const auto v = esperar(DataSource::obtenerVendedores_v2());
+    ASSERT_EQ(v.size(), 1);
+    EXPECT_EQ(v[0].usuario, "ana");
+    EXPECT_EQ(peticionesA("vendedores.php")[0].consulta, "");
+    EXPECT_EQ(peticionesA("vendedores.php")[0].cabecera("Content-Type"), "application/json");
+
+    responderJson("vendedores.php", "[]", 404);
+    EXPECT_EQ(textoFalla(DataSource::obtenerVendedores_v2()), "Exception: Error al obtener vendedores: 404");
+}
+
+TEST_F(BoletoV2Peticiones, TicketForReprintNeverRaises) {
+    responderJson("obtener_boleto_completo.php", R"({"success": true, "boleto": {}, "numeros": []})");
+    auto r = esperar(DataSource::obtenerDatosBoletoPorNumero(QStringLiteral("TKT-1")));
+    EXPECT_EQ(r["success"], true);
+    const auto p = peticionesA("obtener_boleto_completo.php");
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].metodo, "POST");
+    EXPECT_EQ(json(p[0].cuerpo), json(R"({"numero_boleto": "TKT-1"})"));
+
+    responderJson("obtener_boleto_completo.php", "{}", 500);
+    r = esperar(DataSource::obtenerDatosBoletoPorNumero(QStringLiteral("TKT-1")));
+    EXPECT_EQ(r, json(R"({"success": false, "error": "Error de conexión: Exception: Error del servidor: 500"})"));
+}
+
+TEST_F(BoletoV2Peticiones, SampleRepliesServeTheDaysSalesAndStatistics) {
+    servidor->cargarMuestras(QUIMORA_MUESTRAS);
+    const auto todos = esperar(DataSource::obtenerVentasDelDia(QDate(2026, 12, 14)));
+    EXPECT_GT(todos.size(), 20);
+    EXPECT_TRUE(std::any_of(todos.cbegin(), todos.cend(), [](const BoletoV2 &b) { return b.anulado(); }));
+    const auto propios = esperar(DataSource::obtenerVentasDelDia(QDate(2026, 12, 14), 1, {}, 7));
+    ASSERT_FALSE(propios.isEmpty());
+    EXPECT_TRUE(std::all_of(propios.cbegin(), propios.cend(), [](const BoletoV2 &b) { return b.vendedorId == 7; }));
+    EXPECT_FALSE(esperar(DataSource::obtenerVendedores_v2()).isEmpty());
+    const auto boleto = esperar(DataSource::obtenerDatosBoletoPorNumero(QStringLiteral("TKT-20261214-00040")));
+    EXPECT_EQ(boleto["success"], true);
+    EXPECT_NO_THROW(DatosReimpresion::leer(boleto["boleto"], boleto["numeros"], false));
+    for (const QString &periodo : {QStringLiteral("hoy"), QStringLiteral("año")}) {
+        const DataSource::FiltroEstadisticas f{periodo, {}, {}};
+        EXPECT_FALSE(esperar(DataSource::obtenerNumerosPopulares(f)).empty());
+        EXPECT_FALSE(esperar(DataSource::obtenerEstadisticasVentas(f)).empty());
+        EXPECT_FALSE(esperar(DataSource::obtenerHistorialGanadores(f)).empty());
+        EXPECT_FALSE(esperar(DataSource::obtenerResumenGeneral(f)).empty());
+    }
+}

@@ -1,0 +1,398 @@
+// The day's sales screen against the stand-in server: who sees what, the
+// search, the summary, cancellation and which reply is shown.
+#include "Apoyo.h"
+
+#include "shell/Navegador.h"
+#include "ventas/VentasDelDiaModelo.h"
+#include "ventas/VentasDelDiaScreen.h"
+#include "ventas/VentasDelDiaTarjeta.h"
+#include "widgets/BarraMensajes.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QStackedWidget>
+
+using namespace apoyo;
+
+namespace {
+
+const char *const kPuntos = R"([
+  {"id": 1, "nombre": "Central", "codigo": "PV00001", "telefono": "1", "direccion": "d", "encargado": "e",
+   "limite_venta_diario": 10, "activo": 1, "fecha_creacion": "2026-01-05 08:00:00"},
+  {"id": 2, "nombre": "Norte", "codigo": "PV00002", "telefono": "2", "direccion": "d", "encargado": "e",
+   "limite_venta_diario": 10, "activo": 1, "fecha_creacion": "2026-01-05 08:00:00"}])";
+const char *const kHorarios = R"([{"id": 1, "hora": "11:00", "nombre": "Mañana", "activo": 1},
+  {"id": 2, "hora": "15:00", "nombre": "Tarde", "activo": 0}, {"id": 3, "hora": "21:00", "nombre": "Noche", "activo": 1}])";
+const char *const kVendedores = R"([{"idusuario": 7, "usuario": "ana", "punto_venta_id": 1},
+  {"idusuario": 8, "usuario": "beto", "punto_venta_id": 1}, {"idusuario": 9, "usuario": "caro", "punto_venta_id": 2}])";
+
+std::string boleto(int id, const std::string &numero, double total, int estado, int lineas) {
+    Json b = json(R"({"fecha": "2026-12-14", "hora": "10:15", "vendedor_id": 7, "vendedor_nombre": "ana",
+                      "punto_venta_id": 1, "punto_venta_nombre": "Central"})");
+    b["id"] = id;
+    b["numero_boleto"] = numero;
+    b["total_pagado"] = total;
+    b["estado"] = estado;
+    b["detalles"] = Json::array();
+    for (int i = 0; i < lineas; ++i)
+        b["detalles"].push_back(json(R"({"numero_jugado": 7, "simbolo": "Navaja", "monto_por_sorteo": 5,
+                                         "cantidad_sorteos": 1})"));
+    return b.dump();
+}
+
+std::string lista(std::initializer_list<std::string> boletos) {
+    std::string s = "[";
+    for (const std::string &b : boletos)
+        s += (s.size() > 1 ? "," : "") + b;
+    return s + "]";
+}
+
+UserModel usuario(qint64 id, const QString &tipo, qint64 pv, const QString &nombre = QStringLiteral("u")) {
+    UserModel u;
+    u.idusuario = id;
+    u.tipoUsuario = tipo;
+    u.puntoVentaId = pv;
+    u.usuario = nombre;
+    return u;
+}
+
+QStringList elementos(QComboBox *c) {
+    QStringList l;
+    for (int i = 0; i < c->count(); ++i)
+        l << c->itemText(i);
+    return l;
+}
+
+}  // namespace
+
+class VentasDelDia : public ConServidor {
+protected:
+    void SetUp() override {
+        ConServidor::SetUp();
+        responderJson("puntos_venta.php", kPuntos);
+        responderJson("horarios_sorteo.php", kHorarios);
+        responderJson("vendedores.php", kVendedores);
+        responderJson("obtener_configuracion_premios_v2.php", R"({"success": true, "configuracion": []})");
+        responderJson("ventas_del_dia.php", lista({boleto(1, "TKT-20261214-00040", 30, 1, 2)}));
+    }
+    void TearDown() override {
+        delete nav;
+        ConServidor::TearDown();
+    }
+
+    // Opens the screen for `u` and waits until its first load has settled.
+    VentasDelDiaScreen *abrir(const UserModel &u) {
+        servidor->olvidarPeticiones();
+        nav = new Navegador;
+        nav->resize(1000, 800);
+        pantalla = new VentasDelDiaScreen(u);
+        nav->apilar(pantalla);
+        nav->show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return peticionesA("vendedores.php").size() == 1; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !pantalla->cargando() && !pantalla->consultaPendiente(); }));
+        return pantalla;
+    }
+    std::vector<std::string> consultas() const {
+        std::vector<std::string> c;
+        for (const auto &p : peticionesA("ventas_del_dia.php"))
+            c.push_back(p.consulta);
+        return c;
+    }
+    QString texto(const char *nombre) const {
+        if (auto *l = pantalla->findChild<QLabel *>(QString::fromLatin1(nombre)))
+            return l->text();
+        if (auto *e = pantalla->findChild<QLineEdit *>(QString::fromLatin1(nombre)))
+            return e->text();
+        return QStringLiteral("<ninguno>");
+    }
+    QString mensaje() const { return nav->mensajes()->visibleAhora() ? nav->mensajes()->texto() : QString(); }
+
+    const std::string hoy = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    Navegador *nav = nullptr;
+    VentasDelDiaScreen *pantalla = nullptr;
+};
+
+TEST_F(VentasDelDia, FiltersAndFirstQueryByRole) {
+    struct Caso {
+        const char *nombre;
+        UserModel user;
+        std::optional<std::string> consulta;  // none: no day's-sales request
+        QString puntoVenta;                   // read-only field text, or "" for the Master's drop-down
+        QStringList vendedores;               // drop-down entries; a single entry names the read-only field
+    };
+    const std::vector<Caso> casos = {
+        {"Master", usuario(1, "administrador", 1), "", {}, {"Todos los vendedores", "ana", "beto", "caro"}},
+        {"administrator", usuario(5, "administrador", 1), "&punto_venta_id=1", "Central",
+         {"Todos los vendedores", "ana", "beto"}},
+        {"regular vendor", usuario(7, "vendedor", 1), "&punto_venta_id=1&vendedor_id=7", "Central", {"ana"}},
+        {"'admin' is a regular vendor here", usuario(8, "admin", 1), "&punto_venta_id=1&vendedor_id=8", "Central",
+         {"beto"}},
+        {"own record at another point of sale", usuario(9, "vendedor", 1), "&punto_venta_id=1&vendedor_id=9",
+         "Central", {"caro"}},
+        {"own record missing: still his own id", usuario(20, "vendedor", 1, "zoe"),
+         "&punto_venta_id=1&vendedor_id=20", "Central", {"zoe"}},
+        {"point of sale not listed", usuario(7, "vendedor", 99), std::nullopt, "No asignado", {"ana"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        abrir(c.user);
+        if (c.consulta)
+            EXPECT_EQ(consultas(), std::vector<std::string>{"fecha=" + hoy + *c.consulta});
+        else
+            EXPECT_TRUE(consultas().empty());
+        auto *comboPv = pantalla->findChild<QComboBox *>(QStringLiteral("filtroPuntoVenta"));
+        if (c.puntoVenta.isEmpty()) {
+            ASSERT_NE(comboPv, nullptr);
+            EXPECT_EQ(elementos(comboPv), QStringList({"Todos los puntos", "Central", "Norte"}));
+        } else {
+            EXPECT_EQ(comboPv, nullptr);
+            EXPECT_EQ(texto("filtroPuntoVenta"), c.puntoVenta);
+        }
+        if (auto *comboV = pantalla->findChild<QComboBox *>(QStringLiteral("filtroVendedor"))) {
+            EXPECT_EQ(elementos(comboV), c.vendedores);
+            EXPECT_EQ(comboV->currentIndex(), 0);
+        } else {
+            EXPECT_EQ(QStringList{texto("filtroVendedor")}, c.vendedores);
+        }
+        // Only active draws are offered.
+        EXPECT_EQ(pantalla->findChild<QComboBox *>(QStringLiteral("filtroSorteo"))->count(), 3);
+        delete nav;
+        nav = nullptr;
+    }
+}
+
+TEST_F(VentasDelDia, MasterPointOfSaleChoiceResetsAForeignVendor) {
+    abrir(usuario(1, "administrador", 1));
+    auto *pv = pantalla->findChild<QComboBox *>(QStringLiteral("filtroPuntoVenta"));
+    auto *vendedor = pantalla->findChild<QComboBox *>(QStringLiteral("filtroVendedor"));
+    auto *sorteo = pantalla->findChild<QComboBox *>(QStringLiteral("filtroSorteo"));
+    const auto elegir = [&](QComboBox *c, int i, size_t peticiones) {
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return consultas().size() == peticiones; }));
+    };
+    elegir(vendedor, 1, 2);  // ana, of Central
+    EXPECT_EQ(consultas().back(), "fecha=" + hoy + "&vendedor_id=7");
+    elegir(pv, 2, 3);        // Norte: ana is not there
+    EXPECT_EQ(consultas().back(), "fecha=" + hoy + "&punto_venta_id=2");
+    EXPECT_EQ(elementos(vendedor), QStringList({"Todos los vendedores", "caro"}));
+    elegir(vendedor, 1, 4);  // caro
+    elegir(pv, 0, 5);        // every point of sale again keeps caro
+    EXPECT_EQ(elementos(vendedor), QStringList({"Todos los vendedores", "ana", "beto", "caro"}));
+    EXPECT_EQ(vendedor->currentText(), "caro");
+    EXPECT_EQ(consultas().back(), "fecha=" + hoy + "&vendedor_id=9");
+    elegir(sorteo, 2, 6);    // the second active draw, id 3
+    EXPECT_EQ(consultas().back(), "fecha=" + hoy + "&horario_id=3&vendedor_id=9");
+    pantalla->_seleccionarFechaDia(QDate(2026, 1, 2));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return consultas().size() == 7; }));
+    EXPECT_EQ(consultas().back(), "fecha=2026-01-02&horario_id=3&vendedor_id=9");
+    EXPECT_EQ(texto("filtroFecha"), "02/01/2026");
+}
+
+TEST_F(VentasDelDia, SummaryCountsOnlyTicketsThatAreSales) {
+    struct Caso {
+        const char *nombre;
+        std::string respuesta;
+        QStringList esperado;  // Total Vendido, Boletos Vendidos, Números Jugados, Promedio por Boleto
+        QString vacio;         // the empty card's title, or "" when cards are listed
+    };
+    const std::vector<Caso> casos = {
+        {"empty reply", "[]", {"L0.00", "0", "0", "L.0.00"}, "No hay ventas para mostrar"},
+        {"a cancelled ticket is not a sale",
+         lista({boleto(1, "TKT-1", 30, 1, 2), boleto(2, "TKT-2", 45, 0, 3), boleto(3, "TKT-3", 25, 2, 1)}),
+         {"L55.00", "2", "3", "L.27.50"}, ""},
+        {"thousands grouped", lista({boleto(1, "TKT-1", 1234.5, 1, 1)}), {"L1,234.50", "1", "1", "L.1234.50"}, ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        responderJson("ventas_del_dia.php", c.respuesta);
+        abrir(usuario(1, "administrador", 1));
+        EXPECT_EQ(QStringList({texto("totalVendido"), texto("boletosVendidos"), texto("numerosJugados"),
+                               texto("promedioBoleto")}),
+                  c.esperado);
+        if (!c.vacio.isEmpty())
+            EXPECT_EQ(texto("vacioTitulo"), c.vacio);
+        else
+            EXPECT_EQ(pantalla->boletosFiltrados()->rowCount(), pantalla->modelo()->rowCount());
+        delete nav;
+        nav = nullptr;
+    }
+}
+
+TEST_F(VentasDelDia, SearchNarrowsTheListButNotTheSummary) {
+    responderJson("ventas_del_dia.php", lista({boleto(1, "TKT-20261214-00040", 30, 1, 1),
+                                               boleto(2, "TKT-20261214-00041", 20, 1, 1),
+                                               boleto(3, "TKT-20261214-00140", 10, 1, 1)}));
+    abrir(usuario(1, "administrador", 1));
+    auto *busqueda = pantalla->findChild<QLineEdit *>(QStringLiteral("busqueda"));
+    struct Caso {
+        QString texto;
+        QStringList numeros;
+    };
+    const std::vector<Caso> casos = {
+        {"tkt-20261214-00041", {"TKT-20261214-00041"}},
+        {"40", {"TKT-20261214-00040", "TKT-20261214-00140"}},
+        {"", {"TKT-20261214-00040", "TKT-20261214-00041", "TKT-20261214-00140"}},
+        {"999", {}},
+        {" ", {}},  // a blank is a search too
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        busqueda->setText(c.texto);
+        QStringList vistos;
+        for (int i = 0; i < pantalla->boletosFiltrados()->rowCount(); ++i)
+            vistos << pantalla->boletosFiltrados()->index(i, 0).data().toString();
+        EXPECT_EQ(vistos, c.numeros);
+        EXPECT_EQ(texto("boletosVendidos"), "3");
+        if (c.numeros.isEmpty()) {
+            EXPECT_EQ(texto("vacioTitulo"), "No se encontraron boletos con ese número");
+            EXPECT_EQ(texto("vacioDetalle"), "Intenta con otro número de boleto");
+        }
+    }
+    EXPECT_EQ(consultas().size(), 1u);  // the search is local
+}
+
+TEST_F(VentasDelDia, MasterCancelsATicket) {
+    struct Caso {
+        const char *nombre;
+        prueba::Respuesta respuesta;
+        QString mensaje;
+        bool anulado;
+    };
+    const std::vector<Caso> casos = {
+        {"accepted", prueba::Respuesta::json(R"({"success": true, "numero_boleto": "TKT-20261214-00041"})"),
+         "Boleto anulado exitosamente", true},
+        {"refused", prueba::Respuesta::json(R"({"success": false, "error": "Sorteo ya cerrado"})"), "Sorteo ya cerrado",
+         false},
+        {"refused without text", prueba::Respuesta::json(R"({"success": false})"), "Error al anular el boleto", false},
+        {"status 500", prueba::Respuesta::json("{}", 500), "Error de red: Exception: Error de conexión: 500", false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        responderJson("ventas_del_dia.php", lista({boleto(1, "TKT-20261214-00040", 30, 1, 1),
+                                                   boleto(2, "TKT-20261214-00041", 20, 1, 2)}));
+        responder("anular_boleto.php", c.respuesta);
+        abrir(usuario(1, "administrador", 1));
+        auto *busqueda = pantalla->findChild<QLineEdit *>(QStringLiteral("busqueda"));
+        busqueda->setText(QStringLiteral("41"));
+        const QModelIndex fila = pantalla->boletosFiltrados()->index(0, 0);
+        pantalla->lista()->alternar(fila);
+        BotonesBoleto *botones = pantalla->lista()->viewport()->findChild<BotonesBoleto *>();
+        ASSERT_NE(botones, nullptr);
+        ASSERT_NE(botones->anular(), nullptr);
+        EXPECT_EQ(botones->anular()->text(), "Anular Boleto");
+        botones->anular()->click();
+        QDialog *dialogo = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (dialogo = pantalla->findChild<QDialog *>("confirmacionBoleto")); }));
+        dialogo->findChild<QPushButton *>(QStringLiteral("aceptar"))->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !mensaje().isEmpty(); }));
+        EXPECT_EQ(mensaje(), c.mensaje);
+        const auto p = peticionesA("anular_boleto.php");
+        ASSERT_EQ(p.size(), 1u);
+        EXPECT_EQ(json(p[0].cuerpo), json(R"({"numero_boleto": "TKT-20261214-00041", "usuario_id": 1})"));
+        EXPECT_EQ(pantalla->modelo()->boleto(1).anulado(), c.anulado);
+        EXPECT_FALSE(pantalla->modelo()->boleto(0).anulado());
+        // The search still applies and the open card follows the new state.
+        EXPECT_EQ(pantalla->boletosFiltrados()->rowCount(), 1);
+        EXPECT_EQ(botones->anular()->text(), c.anulado ? "Boleto Anulado" : "Anular Boleto");
+        EXPECT_EQ(botones->anular()->isEnabled(), !c.anulado);
+        EXPECT_EQ(consultas().size(), 1u);  // no new day's-sales request
+        EXPECT_EQ(pantalla->findChild<QDialog *>(QStringLiteral("dialogoProgreso")), nullptr);
+        delete nav;
+        nav = nullptr;
+    }
+}
+
+TEST_F(VentasDelDia, OnlyTheMasterGetsTheCancelButton) {
+    abrir(usuario(5, "administrador", 1));
+    pantalla->lista()->alternar(pantalla->boletosFiltrados()->index(0, 0));
+    BotonesBoleto *botones = pantalla->lista()->viewport()->findChild<BotonesBoleto *>();
+    ASSERT_NE(botones, nullptr);
+    EXPECT_EQ(botones->anular(), nullptr);
+    EXPECT_EQ(botones->reimprimir()->text(), "Reimprimir Boleto");
+}
+
+TEST_F(VentasDelDia, TheLastStartedRequestIsTheOneShown) {
+    abrir(usuario(1, "administrador", 1));
+    prueba::Respuesta lenta = prueba::Respuesta::json(lista({boleto(5, "TKT-LENTO", 10, 1, 1)}));
+    lenta.demora = std::chrono::milliseconds(600);
+    servidor->encolar("/quimora/ventas_del_dia.php", lenta);
+    servidor->encolar("/quimora/ventas_del_dia.php", prueba::Respuesta::json(lista({boleto(6, "TKT-NUEVO", 20, 1, 1)})));
+    pantalla->_cargarVentas();
+    QTest::qWait(100);  // the slow one is on its way first
+    pantalla->_cargarVentas();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return consultas().size() == 3; }));
+    QTest::qWait(900);  // both replies are in
+    ASSERT_EQ(pantalla->modelo()->rowCount(), 1);
+    EXPECT_EQ(pantalla->modelo()->boleto(0).numeroBoleto, "TKT-NUEVO");
+}
+
+TEST_F(VentasDelDia, FailedRequestShowsItsErrorAndKeepsTheFigures) {
+    abrir(usuario(1, "administrador", 1));
+    EXPECT_EQ(texto("totalVendido"), "L30.00");
+    responderJson("ventas_del_dia.php", "[]", 500);
+    pantalla->_cargarVentas();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return texto("errorTexto") == "Exception: Error al obtener ventas del día: 500"; }));
+    EXPECT_TRUE(pantalla->findChild<QPushButton *>(QStringLiteral("reintentar"))->isVisible());
+    EXPECT_EQ(texto("totalVendido"), "L30.00");
+    responderJson("ventas_del_dia.php", "[]");
+    pantalla->findChild<QPushButton *>(QStringLiteral("reintentar"))->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return texto("vacioTitulo") == "No hay ventas para mostrar"
+                                             && !pantalla->findChild<QPushButton *>("reintentar")->isVisible(); }));
+}
+
+TEST_F(VentasDelDia, FailedInitialLoadStartsNoRequest) {
+    responderJson("vendedores.php", "[]", 500);
+    abrir(usuario(7, "vendedor", 1));
+    EXPECT_EQ(mensaje(), "Error al cargar datos iniciales: Exception: Error al obtener vendedores: 500");
+    EXPECT_TRUE(consultas().empty());
+    EXPECT_EQ(texto("filtroPuntoVenta"), "No asignado");
+    EXPECT_EQ(texto("filtroVendedor"), "Sin vendedor asignado");
+    EXPECT_EQ(texto("vacioTitulo"), "No hay ventas para mostrar");
+}
+
+TEST(VentasDelDiaTarjeta, CardTexts) {
+    BoletoV2 b;
+    b.vendedorNombre = QStringLiteral("ana");
+    struct Caso {
+        int lineas;
+        QString subtitulo;
+    };
+    for (const Caso &c : std::vector<Caso>{{0, "ana • 0 número"}, {1, "ana • 1 número"}, {2, "ana • 2 números"}}) {
+        b.detalles = QList<DetalleBoleto>(c.lineas);
+        EXPECT_EQ(tarjetaBoleto::subtitulo(b), c.subtitulo);
+    }
+    EXPECT_EQ(tarjetaBoleto::insignia(QStringLiteral("TKT-20251002-00092")), "0092");
+    EXPECT_EQ(tarjetaBoleto::insignia(QStringLiteral("ABCDEFG")), "DEFG");
+    EXPECT_EQ(tarjetaBoleto::insignia(QStringLiteral("ABCDEF")), "ABCDEF");
+    EXPECT_EQ(tarjetaBoleto::detalleLinea({7, {}, 5, 1}), "L.5.00 x 1 sorteo");
+    EXPECT_EQ(tarjetaBoleto::detalleLinea({7, {}, 12.5, 2}), "L.12.50 x 2 sorteos");
+}
+
+TEST_F(VentasDelDia, FiltersStandInTwoRowsFrom600Pixels) {
+    abrir(usuario(1, "administrador", 1));
+    auto *filtros = pantalla->findChild<QWidget *>(QStringLiteral("filtros"));
+    ASSERT_NE(filtros, nullptr);
+    const auto fila = [&](const char *nombre) {
+        return pantalla->findChild<QWidget *>(QLatin1String(nombre))->mapTo(filtros, QPoint(0, 0)).y();
+    };
+    for (const auto &[ancho, dosColumnas] : std::vector<std::pair<int, bool>>{{599, false}, {600, true}}) {
+        SCOPED_TRACE(ancho);
+        // The window width that leaves the card exactly `ancho` pixels.
+        int ventana = 800;
+        for (int intento = 0; intento < 3 && filtros->width() != ancho; ++intento) {
+            ventana += ancho - filtros->width();
+            nav->resize(ventana, 800);
+            QTest::qWait(50);
+        }
+        ASSERT_EQ(filtros->width(), ancho);
+        EXPECT_EQ(fila("filtroPuntoVenta") == fila("filtroVendedor"), dosColumnas);
+        EXPECT_EQ(fila("filtroSorteo") == fila("filtroFecha"), dosColumnas);
+        EXPECT_LT(fila("filtroVendedor"), fila("filtroSorteo"));
+    }
+}
