@@ -1,6 +1,6 @@
 #include "ventas/BarraVerde.h"
 
-#include "ventas/IconosVenta.h"
+#include "widgets/Iconos.h"
 #include "ventas/MainLotteryScreen.h"
 #include "widgets/Progreso.h"
 
@@ -48,7 +48,7 @@ void IconoCarrito::fijarCuenta(int cuenta) {
 void IconoCarrito::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.drawPixmap(0, 6, iconosVenta::pixmap(QStringLiteral("carrito"), lado_, color_));
+    p.drawPixmap(0, 6, iconos::pixmap(QStringLiteral("carrito"), lado_, color_));
     const QString texto = QString::number(cuenta_);
     QFont f = font();
     f.setPixelSize(10);
@@ -79,7 +79,7 @@ BotonBarra::BotonBarra(Forma forma, const QString &icono, const QString &etiquet
         icono_ = iconoCarrito;
     } else {
         auto *l = new QLabel(this);
-        l->setPixmap(iconosVenta::pixmap(icono, ladoIcono, QColor(colorTexto)));
+        l->setPixmap(iconos::pixmap(icono, ladoIcono, QColor(colorTexto)));
         l->setFixedSize(ladoIcono, ladoIcono);
         icono_ = l;
     }
@@ -168,13 +168,13 @@ ChipCliente::ChipCliente(MainLotteryScreen *pantalla, QWidget *padre) : QWidget(
     fila->setContentsMargins(10, 3, 4, 3);
     fila->setSpacing(6);
     auto *icono = new QLabel(this);
-    icono->setPixmap(iconosVenta::pixmap(QStringLiteral("persona"), 16, QColor(0x15, 0x65, 0xC0)));
+    icono->setPixmap(iconos::pixmap(QStringLiteral("persona"), 16, QColor(0x15, 0x65, 0xC0)));
     fila->addWidget(icono);
     nombre_ = new EtiquetaRecortada(this);
     nombre_->setObjectName(QStringLiteral("nombreCliente"));
     fila->addWidget(nombre_);
     auto *quitar = new QToolButton(this);
-    quitar->setIcon(iconosVenta::icono(QStringLiteral("cerrar"), QColor(0x15, 0x65, 0xC0)));
+    quitar->setIcon(iconos::icono(QStringLiteral("cerrar"), QColor(0x15, 0x65, 0xC0)));
     quitar->setIconSize(QSize(14, 14));
     quitar->setAccessibleName(QStringLiteral("Quitar cliente"));
     quitar->setToolTip(QStringLiteral("Quitar cliente"));
@@ -219,7 +219,7 @@ QWidget *BarraVerde::crearTextoProximo() {
         proximo_->addWidget(proximoError_);
     } else {
         proximoError_ = new QLabel(proximo_);
-        proximoError_->setPixmap(iconosVenta::pixmap(QStringLiteral("error"), 22, QColor(0xFF, 0xCD, 0xD2)));
+        proximoError_->setPixmap(iconos::pixmap(QStringLiteral("error"), 22, QColor(0xFF, 0xCD, 0xD2)));
         proximoError_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         proximo_->addWidget(proximoError_);
     }

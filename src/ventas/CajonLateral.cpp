@@ -1,6 +1,6 @@
 #include "ventas/CajonLateral.h"
 
-#include "ventas/IconosVenta.h"
+#include "widgets/Iconos.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -50,7 +50,7 @@ CajonLateral::CajonLateral(QWidget *pantalla) : QWidget(pantalla) {
     ccol->addStretch();
     auto *saludo = new QHBoxLayout;
     auto *persona = new QLabel(cabeza);
-    persona->setPixmap(iconosVenta::pixmap(QStringLiteral("persona"), 22, Qt::white));
+    persona->setPixmap(iconos::pixmap(QStringLiteral("persona"), 22, Qt::white));
     saludo->addWidget(persona);
     auto *hola = new QLabel(QStringLiteral("¡Hola Verosqui!"), cabeza);
     hola->setStyleSheet(QStringLiteral("color: white; font-size: 16px; font-weight: bold;"));
@@ -64,7 +64,7 @@ CajonLateral::CajonLateral(QWidget *pantalla) : QWidget(pantalla) {
     };
     const auto agregar = [this, col](const Entrada &e, bool elegida) {
         const QString texto = QString::fromUtf8(e.texto);
-        auto *b = new QPushButton(iconosVenta::icono(QLatin1String(e.icono),
+        auto *b = new QPushButton(iconos::icono(QLatin1String(e.icono),
                                                      elegida ? QColor(0x15, 0x65, 0xC0) : QColor(0x54, 0x6E, 0x7A)),
                                   texto, panel_);
         b->setIconSize(QSize(22, 22));

@@ -1,7 +1,7 @@
 #include "ventas/DialogosVenta.h"
 
 #include "registros/LectorJson.h"
-#include "ventas/IconosVenta.h"
+#include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
 
 #include <QFrame>
@@ -28,7 +28,7 @@ DialogoVenta::DialogoVenta(QWidget *padre, const QString &nombre, const QString 
     auto *filaTitulo = new QHBoxLayout;
     filaTitulo->setSpacing(10);
     auto *signo = new QLabel(this);
-    signo->setPixmap(iconosVenta::pixmap(icono, 28, QColor(colorIcono)));
+    signo->setPixmap(iconos::pixmap(icono, 28, QColor(colorIcono)));
     auto *t = new QLabel(titulo, this);
     t->setObjectName(QStringLiteral("tituloDialogo"));
     t->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
@@ -66,7 +66,7 @@ QVBoxLayout *DialogoVenta::agregarCaja(const QString &fondo, const QString &icon
     col->setContentsMargins(12, 10, 12, 10);
     auto *fila = new QHBoxLayout;
     auto *signo = new QLabel(caja);
-    signo->setPixmap(iconosVenta::pixmap(icono, 20, QColor(colorIcono)));
+    signo->setPixmap(iconos::pixmap(icono, 20, QColor(colorIcono)));
     fila->addWidget(signo, 0, Qt::AlignTop);
     auto *textos = new QVBoxLayout;
     if (!encabezado.isEmpty()) {
@@ -148,7 +148,7 @@ DialogoVenta *dialogoConfirmarDuplicacion(QWidget *padre, const servidor::Json &
     for (const QString &e : etiquetas) {
         auto *fila = new QHBoxLayout;
         auto *marca = new QLabel;
-        marca->setPixmap(iconosVenta::pixmap(QStringLiteral("check"), 16, QColor(0x2E, 0x7D, 0x32)));
+        marca->setPixmap(iconos::pixmap(QStringLiteral("check"), 16, QColor(0x2E, 0x7D, 0x32)));
         fila->addSpacing(28);
         fila->addWidget(marca);
         auto *l = new QLabel(e);
@@ -201,7 +201,7 @@ DialogoNumeroBoleto::DialogoNumeroBoleto(QWidget *padre, bool anular, std::share
     etiqueta->setBuddy(campo_);
     campo_->setPlaceholderText(anular ? QStringLiteral("Ej: 60, 00060 o TKT-20250918-00060")
                                       : QStringLiteral("Ej: 46, 00046 o TKT-20250917-00046"));
-    campo_->addAction(iconosVenta::icono(QStringLiteral("qr"), QColor(0x61, 0x61, 0x61)), QLineEdit::LeadingPosition);
+    campo_->addAction(iconos::icono(QStringLiteral("qr"), QColor(0x61, 0x61, 0x61)), QLineEdit::LeadingPosition);
     campo_->setMinimumHeight(40);
     campo_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #9E9E9E; border-radius: 6px; padding: 4px 8px;"
                                          " font-size: 16px; } QLineEdit:focus { border: 2px solid #1976D2; }"));

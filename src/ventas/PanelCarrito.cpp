@@ -1,7 +1,7 @@
 #include "ventas/PanelCarrito.h"
 
 #include "ventas/BarraVerde.h"
-#include "ventas/IconosVenta.h"
+#include "widgets/Iconos.h"
 #include "ventas/MainLotteryScreen.h"
 #include "ventas/PanelesVenta.h"
 
@@ -26,7 +26,7 @@ QLabel *etiqueta(const QString &texto, const QString &estilo, QWidget *padre) {
 }
 
 QPushButton *pildora(const QString &texto, const QString &icono, const QString &color, QWidget *padre) {
-    auto *b = new QPushButton(iconosVenta::icono(icono, QColor(color)), texto, padre);
+    auto *b = new QPushButton(iconos::icono(icono, QColor(color)), texto, padre);
     b->setAccessibleName(texto);
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; font-weight: bold; font-size: 13px;"
@@ -68,7 +68,7 @@ PanelCarrito::PanelCarrito(MainLotteryScreen *pantalla, QWidget *padre) : QWidge
     connect(vaciar_, &QPushButton::clicked, pantalla_, [p = pantalla_] { p->_vaciarCarrito(); });
     fila->addWidget(vaciar_);
     auto *cerrar = new QToolButton(cabeza);
-    cerrar->setIcon(iconosVenta::icono(QStringLiteral("cerrar"), Qt::white));
+    cerrar->setIcon(iconos::icono(QStringLiteral("cerrar"), Qt::white));
     cerrar->setIconSize(QSize(22, 22));
     cerrar->setFixedSize(34, 34);
     cerrar->setAccessibleName(QStringLiteral("Cerrar carrito"));
@@ -128,7 +128,7 @@ PanelCarrito::PanelCarrito(MainLotteryScreen *pantalla, QWidget *padre) : QWidge
     auto *ffila = new QHBoxLayout(franja_);
     ffila->setContentsMargins(10, 4, 6, 4);
     auto *info = new QLabel(franja_);
-    info->setPixmap(iconosVenta::pixmap(QStringLiteral("info"), 16, QColor(0x19, 0x76, 0xD2)));
+    info->setPixmap(iconos::pixmap(QStringLiteral("info"), 16, QColor(0x19, 0x76, 0xD2)));
     ffila->addWidget(info);
     ffila->addWidget(etiqueta(QStringLiteral("Desliza para ver todos"), QStringLiteral("color: #1565C0; font-size: 13px;"),
                               franja_),
@@ -211,7 +211,7 @@ QWidget *PanelCarrito::crearLinea(const CartItem &l, int indice, QWidget *padre)
                            w);
     fila->addWidget(valor);
     auto *quitar = new QToolButton(w);
-    quitar->setIcon(iconosVenta::icono(QStringLiteral("quitar"), QColor(0xD3, 0x2F, 0x2F)));
+    quitar->setIcon(iconos::icono(QStringLiteral("quitar"), QColor(0xD3, 0x2F, 0x2F)));
     quitar->setIconSize(QSize(22, 22));
     quitar->setAutoRaise(true);
     quitar->setCursor(Qt::PointingHandCursor);

@@ -1,6 +1,6 @@
 #include "ventas/PanelesVenta.h"
 
-#include "ventas/IconosVenta.h"
+#include "widgets/Iconos.h"
 #include "ventas/MainLotteryScreen.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -27,7 +27,7 @@ QLabel *titulo(const QString &texto, int px, QWidget *padre) {
 }
 
 QPushButton *botonAlAzar(MainLotteryScreen *pantalla, QWidget *padre) {
-    auto *b = new QPushButton(iconosVenta::icono(QStringLiteral("dado"), Qt::white), QStringLiteral("AL AZAR"), padre);
+    auto *b = new QPushButton(iconos::icono(QStringLiteral("dado"), Qt::white), QStringLiteral("AL AZAR"), padre);
     b->setAccessibleName(QStringLiteral("AL AZAR"));
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QStringLiteral("QPushButton { background: #F57C00; color: white; font-weight: bold; font-size: 14px;"
@@ -49,7 +49,7 @@ QWidget *tarjeta(QWidget *padre, const char *nombre) {
 
 QPushButton *botonPagina(const QString &texto, const QString &icono, const QString &fondo, QWidget *padre,
                          bool iconoDespues) {
-    auto *b = new QPushButton(iconosVenta::icono(icono, Qt::white), texto, padre);
+    auto *b = new QPushButton(iconos::icono(icono, Qt::white), texto, padre);
     b->setAccessibleName(texto);
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(48);
