@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE= >/dev/null
 cmake --build build --target quimora quimora-servidor-prueba
 servidor="${QUIMORA_SERVER_URL:-}"
 for ((i = 1; i <= $#; i++)); do
