@@ -205,6 +205,9 @@ DialogoNumeroBoleto::DialogoNumeroBoleto(QWidget *padre, bool anular, std::share
     campo_->setMinimumHeight(40);
     campo_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #9E9E9E; border-radius: 6px; padding: 4px 8px;"
                                          " font-size: 16px; } QLineEdit:focus { border: 2px solid #1976D2; }"));
+    // Wide enough for the whole example beside the QR icon, the padding and the border.
+    campo_->ensurePolished();
+    campo_->setMinimumWidth(campo_->fontMetrics().horizontalAdvance(campo_->placeholderText()) + 60);
     filaCampo->addWidget(campo_, 1);
     girando_ = new Progreso(this, anular ? QColor(0xD3, 0x2F, 0x2F) : QColor(0x19, 0x76, 0xD2), 16);
     girando_->setAccessibleName(QStringLiteral("Buscando boleto"));

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionFrame>
 
 using namespace venta_prueba;
 using namespace std::chrono_literals;
@@ -84,6 +85,29 @@ TEST_F(NumeroBoleto, EscapeBeforeThePauseSendsNothing) {
     reloj->avanzar(2s);
     EXPECT_FALSE(dialogo->enviado());
     EXPECT_EQ(dialogo->result(), QDialog::Rejected);
+}
+
+TEST_F(NumeroBoleto, TheExampleHintShowsWhole) {
+    // The hint is the seller's only guide to the accepted forms: it must not
+    // be cut at the field's end. Both dialogs, each with its own example.
+    std::unique_ptr<DialogoNumeroBoleto> anular(new DialogoNumeroBoleto(padre.get(), true, reloj));
+    anular->show();
+    for (DialogoNumeroBoleto *d : {dialogo.data(), anular.get()}) {
+        QLineEdit *campo = d->campo();
+        const QString ejemplo = campo->placeholderText();
+        ASSERT_TRUE(ejemplo.endsWith("-00046") || ejemplo.endsWith("-00060")) << ejemplo.toStdString();
+        // The text area runs from where the caret stands before the first
+        // character to the end of the field's contents, less the 2 pixels
+        // the field keeps free on each side.
+        campo->setCursorPosition(0);
+        const int inicio = campo->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+        QStyleOptionFrame marco;
+        marco.initFrom(campo);
+        marco.rect = campo->rect();
+        marco.lineWidth = campo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &marco, campo);
+        const int fin = campo->style()->subElementRect(QStyle::SE_LineEditContents, &marco, campo).right() - 2;
+        EXPECT_LE(inicio + campo->fontMetrics().horizontalAdvance(ejemplo) + 4, fin) << ejemplo.toStdString();
+    }
 }
 
 class Duplicar : public ConPantallaVenta {
