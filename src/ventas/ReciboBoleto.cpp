@@ -110,11 +110,13 @@ EstiloTexto estilo(double tamano, bool negrita = false, const QColor &color = QC
     return {tamano, negrita, color};
 }
 
+// The symbol's room holds the longest symbol word at 11 pt: a word wider
+// than its cell would be cut on paper.
 Elemento filaPdf(const LineaImpresa &l) {
     return Elemento::fila({
         Celda::fija(30, Elemento::texto(QString::number(l.numero).rightJustified(2, QLatin1Char('0')),
                                         estilo(11, true))),
-        Celda::fija(55, Elemento::texto(l.simbolo, estilo(11))),
+        Celda::fija(64, Elemento::texto(l.simbolo, estilo(11))),
         Celda::parte(Elemento::texto(montoRecibo(l.monto, 0), estilo(11)).alineado(Alineacion::derecha)),
         Celda::parte(Elemento::texto(montoRecibo(l.premio, 0), estilo(11, true, QColor(0x2E, 0x7D, 0x32)))
                          .alineado(Alineacion::derecha)),

@@ -311,7 +311,7 @@ QWidget *crearEncabezadoMenu(const QString &usuario, bool compacto, QWidget *par
     textos->addWidget(hola);
     textos->addWidget(bienvenida);
     fila->addLayout(textos, 1);
-    auto *enLinea = new QLabel(QStringLiteral("● En línea"), tarjeta);
+    auto *enLinea = new QLabel(QStringLiteral("En línea"), tarjeta);
     enLinea->setStyleSheet(QStringLiteral("background: #E8F5E9; color: #2E7D32; border-radius: 10px; padding: 4px 10px; "
                                           "font-weight: bold;"));
     fila->addWidget(enLinea, 0, Qt::AlignVCenter);

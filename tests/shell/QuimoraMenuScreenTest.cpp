@@ -292,6 +292,34 @@ TEST_F(MenuLoteria, ResizingTheWindowRearrangesTheTiles) {
     }
 }
 
+TEST_F(MenuLoteria, BarAndHeaderGreetTheUserInEitherArrangement) {
+    abrir(usuarioDe("vendedor", 7));
+    auto textos = [&] {
+        QStringList t;
+        for (QLabel *l : menu->findChildren<QLabel *>())
+            if (l->isVisibleTo(menu))
+                t << l->text();
+        return t;
+    };
+    struct Caso {
+        int w, h;
+        QStringList esperados;
+    };
+    const Caso casos[] = {
+        {1250, 800, {"Punto Central", "v1.45.8", "¡Hola, ana!", "Bienvenido al sistema de lotería", "En línea"}},
+        {560, 900, {"Punto Central", "v1.45.8", "¡Hola, ana!", "Sistema de Lotería"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::to_string(c.w));
+        nav->resize(c.w, c.h);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->disposicion().cuadricula == (c.w > 600); }, 2000));
+        QTest::qWait(0);
+        const QStringList vistos = textos();
+        for (const QString &e : c.esperados)
+            EXPECT_TRUE(vistos.contains(e)) << e.toStdString() << " in " << vistos.join(" | ").toStdString();
+    }
+}
+
 TEST_F(MenuLoteria, TileUnderThePointerGrowsAndShrinksBack) {
     abrir(usuarioDe("vendedor", 7, {todas[0]}));
     const auto t = tarjetas();

@@ -9,6 +9,9 @@
 #include "widgets/BarraMensajes.h"
 #include "ventas/ReciboBoleto.h"
 
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfDocument>
 #include <QTimer>
 
 using apoyo::esperar;
@@ -261,6 +264,41 @@ TEST_F(Recibo, PdfTicketIsAnEightyMillimetreRollWhoseBarcodeScansAsTheNumber) {
     if (lectura_pdf::zbarimg().isEmpty())
         GTEST_SKIP() << "zbarimg (zbar-tools) is not installed; the barcode was not scanned";
     EXPECT_EQ(lectura_pdf::leerCode128(b.imagen()), std::optional<QString>(muestra.numero));
+}
+
+// The longest symbol words must show whole on the printed page: the text
+// layer alone would hold them even when the drawing is cut at the cell.
+TEST_F(Recibo, PdfTicketShowsLongSymbolWordsWhole) {
+    for (const QString &simbolo : {QStringLiteral("Embarazada"), QStringLiteral("Carpintero")}) {
+        const QList<CartItem> lineas = {{13, simbolo, 500, {1, 2}, {QStringLiteral("Matutino"), QStringLiteral("Noche")}}};
+        QBuffer buffer;
+        buffer.setData(reciboBoletoPdf(muestra.contexto, muestra.numero, lineas, muestra.respuesta));
+        buffer.open(QIODevice::ReadOnly);
+        QPdfDocument documento;
+        documento.load(&buffer);
+        ASSERT_EQ(documento.status(), QPdfDocument::Status::Ready);
+        const qsizetype i = documento.getAllText(0).text().indexOf(simbolo);
+        ASSERT_GE(i, 0);
+        // The last letter's box, in points, and the ink inside it.
+        const QRectF letra =
+            documento.getSelectionAtIndex(0, static_cast<int>(i + simbolo.size() - 1), 1).boundingRectangle();
+        ASSERT_FALSE(letra.isEmpty());
+        constexpr double dpi = 200;
+        const QSize px = (documento.pagePointSize(0) * dpi / 72.0).toSize();
+        QImage pagina(px, QImage::Format_RGB32);
+        pagina.fill(Qt::white);
+        {
+            QPainter p(&pagina);
+            p.drawImage(0, 0, documento.render(0, px));
+        }
+        const QRect caja = QRectF(letra.topLeft() * dpi / 72.0, letra.size() * dpi / 72.0).toAlignedRect();
+        int tinta = 0;
+        for (int y = caja.top(); y <= caja.bottom(); ++y)
+            for (int x = caja.left(); x <= caja.right(); ++x)
+                if (pagina.rect().contains(x, y) && qGray(pagina.pixel(x, y)) < 128)
+                    ++tinta;
+        EXPECT_GT(tinta, 10) << simbolo.toStdString() << ": its last letter is not drawn";
+    }
 }
 
 TEST_F(Recibo, PdfPrinterWithClientPhoneSavesThePdfAndOpensTheMessagingLink) {
