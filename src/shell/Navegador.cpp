@@ -67,13 +67,15 @@ void Navegador::reemplazarTodo(Pantalla *p) {
 Pantalla *Navegador::actual() const { return pila_.isEmpty() ? nullptr : pila_.last(); }
 
 namespace {
-void mostrarEn(const QWidget *desde, const QString &texto, BarraMensajes::Tipo tipo, int ms) {
+void mostrarEn(const QWidget *desde, const QString &texto, BarraMensajes::Tipo tipo, int ms, const QColor &fondo = {}) {
     if (auto *n = Navegador::de(desde))
-        n->mensajes()->mostrar(texto, tipo, ms);
+        n->mensajes()->mostrar(texto, tipo, ms, fondo);
 }
 }  // namespace
 
 void mostrarError(const QWidget *desde, const QString &texto, int ms) { mostrarEn(desde, texto, BarraMensajes::Error, ms); }
-void mostrarExito(const QWidget *desde, const QString &texto, int ms) { mostrarEn(desde, texto, BarraMensajes::Exito, ms); }
+void mostrarExito(const QWidget *desde, const QString &texto, int ms, const QColor &fondo) {
+    mostrarEn(desde, texto, BarraMensajes::Exito, ms, fondo);
+}
 void mostrarAviso(const QWidget *desde, const QString &texto, int ms) { mostrarEn(desde, texto, BarraMensajes::Aviso, ms); }
 void mostrarInfo(const QWidget *desde, const QString &texto, int ms) { mostrarEn(desde, texto, BarraMensajes::Info, ms); }

@@ -3,6 +3,7 @@
 // result, or replace the whole stack (the log-out). Message bars live at the
 // foot of the window, under every screen.
 
+#include <QColor>
 #include <QList>
 #include <QVariant>
 #include <QWidget>
@@ -15,7 +16,7 @@ class QStackedWidget;
 // green successes, orange warnings, blue information. Nothing is shown when
 // the widget is no longer in a window.
 void mostrarError(const QWidget *desde, const QString &texto, int ms = 4000);
-void mostrarExito(const QWidget *desde, const QString &texto, int ms = 4000);
+void mostrarExito(const QWidget *desde, const QString &texto, int ms = 4000, const QColor &fondo = {});
 void mostrarAviso(const QWidget *desde, const QString &texto, int ms = 4000);
 void mostrarInfo(const QWidget *desde, const QString &texto, int ms = 4000);
 

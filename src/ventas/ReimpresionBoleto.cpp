@@ -6,6 +6,7 @@
 #include "registros/LectorJson.h"
 #include "servidor/Falla.h"
 #include "shell/Constans.h"
+#include "shell/Navegador.h"
 #include "ventas/DataSourceVentas.h"
 #include "ventas/DataSourceVentasDia.h"
 #include "ventas/GeneradorEscPos.h"
@@ -367,7 +368,7 @@ QCoro::Task<> reimprimirBoleto(VentasDelDiaScreen *pantallaCruda, BoletoV2 tarje
             co_return;
         const bool impreso = co_await _generarPDFReimpresion(pantalla, boleto, numeros, tarjeta);
         if (pantalla && impreso)
-            pantalla->mostrarExito(QStringLiteral("Boleto reimpreso exitosamente"), 4000);
+            mostrarExito(pantalla, QStringLiteral("Boleto reimpreso exitosamente"), 4000, QColor(0x10, 0xB9, 0x81));
     } catch (const std::exception &e) {
         DialogoProgreso::cerrar(progreso);
         if (pantalla)

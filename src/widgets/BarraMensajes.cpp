@@ -11,6 +11,7 @@ struct BarraMensajes::Fila {
     QLabel *etiqueta;
     QTimer *temporizador;
     Tipo tipo;
+    QColor fondo;
 };
 
 BarraMensajes::BarraMensajes(QWidget *parent) : QWidget(parent) {
@@ -23,7 +24,7 @@ BarraMensajes::BarraMensajes(QWidget *parent) : QWidget(parent) {
 
 BarraMensajes::~BarraMensajes() { qDeleteAll(filas_); }
 
-void BarraMensajes::mostrar(const QString &texto, Tipo tipo, int ms) {
+void BarraMensajes::mostrar(const QString &texto, Tipo tipo, int ms, const QColor &fondoPropio) {
     // The same message again only restarts its time.
     for (Fila *f : std::as_const(filas_)) {
         if (f->etiqueta->text() == texto && f->tipo == tipo) {
@@ -38,16 +39,17 @@ void BarraMensajes::mostrar(const QString &texto, Tipo tipo, int ms) {
     while (filas_.size() >= maximoVisibles)
         quitar(filas_.first()->widget);
 
-    const char *fondo = tipo == Error ? colores::rojo
-        : tipo == Exito               ? colores::verde
-        : tipo == Aviso               ? colores::naranja
-                                      : colores::azul;
+    const QString fondo = fondoPropio.isValid() ? fondoPropio.name()
+        : QLatin1String(tipo == Error     ? colores::rojo
+                        : tipo == Exito   ? colores::verde
+                        : tipo == Aviso   ? colores::naranja
+                                          : colores::azul);
     auto *w = new QWidget(this);
     w->setObjectName(QStringLiteral("mensaje"));
     w->setAttribute(Qt::WA_StyledBackground);
     w->setStyleSheet(QStringLiteral("#mensaje { background: %1; } #mensaje QLabel, "
                                     "#mensaje QToolButton { color: white; font-size: 11pt; }")
-                         .arg(QLatin1String(fondo)));
+                         .arg(fondo));
     w->setAccessibleName(texto);
     auto *fila = new QHBoxLayout(w);
     fila->setContentsMargins(16, 10, 8, 10);
@@ -66,7 +68,7 @@ void BarraMensajes::mostrar(const QString &texto, Tipo tipo, int ms) {
     connect(temporizador, &QTimer::timeout, this, [this, w] { quitar(w); });
     connect(cerrar, &QToolButton::clicked, this, [this, w] { quitar(w); });
 
-    filas_.append(new Fila{w, etiqueta, temporizador, tipo});
+    filas_.append(new Fila{w, etiqueta, temporizador, tipo, QColor(fondo)});
     columna_->addWidget(w);
     show();
     temporizador->start(ms);
@@ -94,6 +96,8 @@ void BarraMensajes::ocultar() {
 QString BarraMensajes::texto() const { return filas_.isEmpty() ? QString() : filas_.last()->etiqueta->text(); }
 
 BarraMensajes::Tipo BarraMensajes::tipo() const { return filas_.isEmpty() ? Info : filas_.last()->tipo; }
+
+QColor BarraMensajes::fondo() const { return filas_.isEmpty() ? QColor() : filas_.last()->fondo; }
 
 int BarraMensajes::duracion() const { return filas_.isEmpty() ? 0 : filas_.last()->temporizador->interval(); }
 

@@ -4,6 +4,7 @@
 // A new message stacks under the ones still showing instead of replacing
 // them, so a failure reported just before a success is still read.
 
+#include <QColor>
 #include <QList>
 #include <QWidget>
 
@@ -16,13 +17,15 @@ public:
     explicit BarraMensajes(QWidget *parent = nullptr);
     ~BarraMensajes() override;
 
-    void mostrar(const QString &texto, Tipo tipo, int ms = 4000);
+    // `fondo` replaces the kind's colour where a screen asks for its own shade.
+    void mostrar(const QString &texto, Tipo tipo, int ms = 4000, const QColor &fondo = {});
     // Hides every message.
     void ocultar();
 
     // The newest message still showing.
     QString texto() const;
     Tipo tipo() const;
+    QColor fondo() const;  // the newest message's background
     bool visibleAhora() const { return !filas_.isEmpty(); }
     // How long the newest message stays, in milliseconds.
     int duracion() const;

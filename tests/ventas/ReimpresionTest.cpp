@@ -252,6 +252,7 @@ TEST_F(ReimpresionFlujo, OneCopyOnTheReceiptPrinter) {
     responderDialogo(d, "aceptar");
     ASSERT_TRUE(esperarMensaje());
     EXPECT_EQ(mensaje(), "Boleto reimpreso exitosamente");
+    EXPECT_EQ(nav->mensajes()->fondo(), QColor(0x10, 0xB9, 0x81));
     ASSERT_EQ(cruda->trabajos.size(), 1);
     EXPECT_EQ(cruda->trabajos[0].impresora, "POS-80");
     EXPECT_EQ(cruda->trabajos[0].trabajo, "Boleto_Reimp_TKT-20250918-00060");
