@@ -1,5 +1,7 @@
 #include "Apoyo.h"
 
+#include <QTcpServer>
+
 #include "platform/Preferencias.h"
 #include "servidor/Falla.h"
 #include "servidor/Nucleo.h"
@@ -42,5 +44,13 @@ void esperar(QCoro::Task<> &&tarea, int ms) {
 }
 
 Json json(const std::string &texto) { return Json::parse(texto); }
+
+int puertoCerrado() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    const int puerto = s.serverPort();
+    s.close();
+    return puerto;
+}
 
 }  // namespace apoyo

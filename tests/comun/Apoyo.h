@@ -87,4 +87,7 @@ QString textoFalla(QCoro::Task<T> &&tarea) {
 
 Json json(const std::string &texto);
 
+// A port on 127.0.0.1 where nothing listens: requests to it are refused.
+int puertoCerrado();
+
 }  // namespace apoyo

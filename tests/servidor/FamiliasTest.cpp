@@ -9,7 +9,6 @@
 #include "ventas/DataSourceVentas.h"
 
 #include <QElapsedTimer>
-#include <QTcpServer>
 
 #include <algorithm>
 #include <array>
@@ -32,15 +31,6 @@ const char *const nombres[N] = {"status 201",   "status 500", "refused connectio
 
 // Bodies of status 201 and 500 look like a success: reading them would show.
 const std::string exitoso = R"({"success":true,"data":[1]})";
-
-// A port where nothing listens.
-int puertoCerrado() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    const int puerto = s.serverPort();
-    s.close();
-    return puerto;
-}
 
 // The outcome of a family call as one JSON value: the map it returned, or
 // {"lanzó": text} when it raised.

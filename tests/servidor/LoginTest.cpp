@@ -4,7 +4,6 @@
 #include "servidor/DataSource.h"
 #include "shell/Constans.h"
 
-#include <QTcpServer>
 
 using namespace apoyo;
 
@@ -103,11 +102,7 @@ TEST_F(Login, AParseFailureShowsItsReasonAndTheCutText) {
 }
 
 TEST_F(Login, ARefusedConnectionIsAnErrorTextNotARaise) {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    const int puerto = s.serverPort();
-    s.close();
-    Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puerto));
+    Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
     const auto res = esperar(DataSource::validarUsuario("ana", "x"));
     EXPECT_FALSE(res.user.has_value());
     EXPECT_TRUE(res.error.value_or("").startsWith("Error de conexión o decodificación: ClientException: "))
