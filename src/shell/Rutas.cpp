@@ -3,6 +3,8 @@
 #include "shell/LoginScreen.h"
 #include "shell/PantallaPendiente.h"
 #include "shell/QuimoraMenuScreen.h"
+#include "sorteos/PagarPremiosScreen.h"
+#include "sorteos/RegistrarSorteoScreen.h"
 #include "ventas/ClientesScreen.h"
 #include "ventas/MainLotteryScreen.h"
 #include "ventas/NumerosPopularesScreen.h"
@@ -27,11 +29,11 @@ Pantalla *indicadoresAppMenuScreen(const UserModel &) {
 }
 
 Pantalla *ventasDelDiaScreen(const UserModel &user) { return new VentasDelDiaScreen(user); }
-Pantalla *registrarSorteoScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("RegistrarSorteoScreen"), QStringLiteral("Registrar Sorteo")); }
+Pantalla *registrarSorteoScreen(const UserModel &user) { return new RegistrarSorteoScreen(user); }
 Pantalla *numerosPopularesScreen(const UserModel &user) { return new NumerosPopularesScreen(user); }
 Pantalla *reportesScreen() { return new PantallaPendiente(QStringLiteral("ReportesScreen"), QStringLiteral("Reportes")); }
 Pantalla *reportePVScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("ReportePVScreen"), QStringLiteral("Numeros vendidos")); }
-Pantalla *pagarPremiosScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("PagarPremiosScreen"), QStringLiteral("Clientes Ganadores")); }
+Pantalla *pagarPremiosScreen(const UserModel &user) { return new PagarPremiosScreen(user); }
 Pantalla *cajaDelDiaScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("CajaDelDiaScreen"), QStringLiteral("Caja del Día")); }
 Pantalla *lotterySettingsScreen() { return new PantallaPendiente(QStringLiteral("LotterySettingsScreen"), QStringLiteral("Configuración")); }
 Pantalla *clientesScreen(const UserModel &user) { return new ClientesScreen(user); }
