@@ -63,6 +63,7 @@ QScrollArea *pagina(QWidget *padre, QVBoxLayout *&columna) {
     auto *area = new QScrollArea(padre);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *c = new QWidget(area);
     c->setObjectName(QStringLiteral("listaPremios"));
     c->setStyleSheet(QStringLiteral("#listaPremios { background: #F5F6FA; }"));
@@ -105,7 +106,10 @@ PagarPremiosScreen::PagarPremiosScreen(const UserModel &user, QWidget *parent) :
     auto *centrado = new QHBoxLayout(fondo);
     centrado->setContentsMargins(0, 0, 0, 0);
     contenido_ = new QWidget(fondo);
+    // The column grows up to its widest and the room beyond it is shared on both sides.
+    centrado->addStretch(0);
     centrado->addWidget(contenido_, 1);
+    centrado->addStretch(0);
     auto *pila = new QVBoxLayout(contenido_);
     pila->setSpacing(12);
     pila->addWidget(_buildHeader());
@@ -221,8 +225,6 @@ void PagarPremiosScreen::resizeEvent(QResizeEvent *e) {
     const int margen = disposicion_ == Disposicion::escritorio ? 24 : disposicion_ == Disposicion::tableta ? 16 : 10;
     contenido_->setMaximumWidth(disposicion_ == Disposicion::escritorio ? 1000 : QWIDGETSIZE_MAX);
     contenido_->layout()->setContentsMargins(margen, margen, margen, margen);
-    if (auto *c = static_cast<QHBoxLayout *>(contenido_->parentWidget()->layout()))
-        c->setAlignment(contenido_, Qt::AlignHCenter);
 }
 
 void PagarPremiosScreen::_showErrorDialog(const QString &t, const QString &m) { mostrarAlertaError(this, t, m); }
@@ -398,10 +400,20 @@ QWidget *PagarPremiosScreen::_buildPremioCard(const PremioGanador &p, bool pendi
     nombre->setStyleSheet(QStringLiteral("font-weight: bold; font-size: %1pt;").arg(movil ? 10 : 11));
     textos->addWidget(nombre);
     if (!_puntoVentaSeleccionado && _esAdministrador()) {
-        auto *etiqueta = new QLabel(QStringLiteral("🏪 ") + p.puntoVentaNombre, t);
+        auto *marca = new QFrame(t);
+        marca->setObjectName(QStringLiteral("marcaPuntoVenta"));
+        marca->setStyleSheet(QStringLiteral("#marcaPuntoVenta { background: #E3F2FD; border-radius: 6px; }"));
+        auto *fm = new QHBoxLayout(marca);
+        fm->setContentsMargins(6, 1, 6, 1);
+        fm->setSpacing(4);
+        auto *icono = new QLabel(marca);
+        icono->setPixmap(iconos::pixmap(QStringLiteral("tienda"), 12, QColor(0x15, 0x65, 0xC0)));
+        auto *etiqueta = new QLabel(p.puntoVentaNombre, marca);
         etiqueta->setObjectName(QStringLiteral("etiquetaPuntoVenta"));
-        etiqueta->setStyleSheet(QStringLiteral("background: #E3F2FD; color: #1565C0; border-radius: 6px; padding: 1px 6px;"));
-        textos->addWidget(etiqueta, 0, Qt::AlignLeft);
+        etiqueta->setStyleSheet(QStringLiteral("color: #1565C0;"));
+        fm->addWidget(icono);
+        fm->addWidget(etiqueta);
+        textos->addWidget(marca, 0, Qt::AlignLeft);
     }
     textos->addWidget(gris(p.simbolo + QStringLiteral(" • ") + p.sorteoNombre, t));
     textos->addWidget(gris(QStringLiteral("Boleto: ") + p.numeroBoleto, t));

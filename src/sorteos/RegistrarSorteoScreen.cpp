@@ -355,7 +355,9 @@ QWidget *RegistrarSorteoScreen::_buildGanadorCard(const Ganador &g, QWidget *pad
     auto *ic = new QLabel(t);
     ic->setPixmap(iconos::pixmap(QStringLiteral("vendedor"), 14, QColor(0x75, 0x75, 0x75)));
     vendido->addWidget(ic);
-    vendido->addWidget(gris(QStringLiteral("Vendido por: ") + g.vendedorNombre, t));
+    auto *por = gris(QStringLiteral("Vendido por: ") + g.vendedorNombre, t);
+    por->setWordWrap(false);
+    vendido->addWidget(por);
     col->addLayout(vendido);
     return t;
 }

@@ -295,3 +295,24 @@ TEST_F(Pagar, LayoutFollowsTheWindowWidth) {
     nav->resize(500, 800);
     EXPECT_TRUE(QTest::qWaitFor([&] { return pantalla->disposicion() == D::movil; }, 2000));
 }
+
+#include "../platform/CupsPrivado.h"
+
+TEST_F(Pagar, ASellersReceiptArrivesUnchangedAtAPrivateCupsQueue) {
+    cups_privado::Cupsd cupsd;
+    INICIAR_CUPS_O_SALTAR(cupsd);
+    ASSERT_TRUE(cupsd.agregarCola(QStringLiteral("Recibo-80")));
+    ServicioImpresionCruda::fijar(nullptr);  // the system's spooler
+    Preferencias().escribirTexto(QStringLiteral("impresora_boletos"), QStringLiteral("Recibo-80"));
+    responderJson("verificar_caja_abierta.php", R"({"success": true, "tiene_caja_abierta": true})");
+    responderJson("boleto_pagado.php", R"({"success": true})");
+    responderJson("generar_recibo.php", kRecibo);
+    abrir(usuarioDe("vendedor", 7));
+    botonesPagar().at(0)->click();
+    porNombre<QPushButton>(confirmacion(), QStringLiteral("Confirmar Pago"))->click();
+    EXPECT_TRUE(esperarBarra(QStringLiteral("Recibo impreso - Premio de L.700.00 pagado correctamente"), 20000));
+    const QList<QByteArray> recibidos = cupsd.trabajos(1);
+    ASSERT_EQ(recibidos.size(), 1);
+    EXPECT_EQ(escpos_datos::legible(recibidos[0]),
+              escpos_datos::legible(escpos_datos::leerGolden(QStringLiteral("recibo_premio.escpos"))));
+}
