@@ -53,10 +53,19 @@ QLabel *gris(const QString &texto, QWidget *padre) {
     return l;
 }
 
-QLabel *iconoTexto(const QString &icono, QWidget *padre) {
+QLabel *iconoTexto(const QPixmap &pixmap, QWidget *padre) {
     auto *l = new QLabel(padre);
-    l->setPixmap(iconos::pixmap(icono, 14, QColor(0x75, 0x75, 0x75)));
+    l->setPixmap(pixmap);
     return l;
+}
+
+// A telephone handset, in the outline style of the shared icons.
+QPixmap iconoTelefono() {
+    return iconos::pixmapDeTrazo(
+        QStringLiteral("M22 16.92v3a2 2 0 0 1-2.18 2 19.79 19.79 0 0 1-8.63-3.07 19.5 19.5 0 0 1-6-6 "
+                       "19.79 19.79 0 0 1-3.07-8.67A2 2 0 0 1 4.11 2h3a2 2 0 0 1 2 1.72c.13.96.36 1.9.7 2.81a2 2 0 0 1-.45 "
+                       "2.11L8.09 9.91a16 16 0 0 0 6 6l1.27-1.27a2 2 0 0 1 2.11-.45c.91.34 1.85.57 2.81.7A2 2 0 0 1 22 16.92z"),
+        14, QColor(0x75, 0x75, 0x75));
 }
 
 QScrollArea *pagina(QWidget *padre, QVBoxLayout *&columna) {
@@ -439,10 +448,10 @@ QWidget *PagarPremiosScreen::_buildPremioCard(const PremioGanador &p, bool pendi
     fila->addLayout(derecha);
     col->addLayout(fila);
     auto *pie = new QHBoxLayout;
-    pie->addWidget(iconoTexto(QStringLiteral("persona"), t));
+    pie->addWidget(iconoTexto(iconoTelefono(), t));
     pie->addWidget(gris(p.vendedorTelefono, t));
     pie->addStretch(1);
-    pie->addWidget(iconoTexto(QStringLiteral("calendario"), t));
+    pie->addWidget(iconoTexto(iconos::pixmap(QStringLiteral("calendario"), 14, QColor(0x75, 0x75, 0x75)), t));
     pie->addWidget(gris(p.fecha, t));
     col->addLayout(pie);
     return t;
@@ -503,6 +512,14 @@ QCoro::Task<> PagarPremiosScreen::_procesarPago(PremioGanador premio) {
                                                            premio.premio, administrador);
     if (!yo)
         co_return;
+    const auto exitoso = r.find("success");
+    if (exitoso != r.end() && !exitoso->is_boolean()) {
+        // A reply that says neither yes nor no: the lines show how the payment stands.
+        _showErrorDialog(QStringLiteral("Error"),
+                         QStringLiteral("No se pudo procesar el pago: TypeError: \"success\" no es un booleano"));
+        co_await _cargarPremios();
+        co_return;
+    }
     if (!servidor::exito(r)) {
         QString error = textoDe(r, "error", QStringLiteral("Error al marcar como pagado"));
         const bool incierto = servidor::desenlaceIncierto(r);

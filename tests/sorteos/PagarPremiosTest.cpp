@@ -200,6 +200,8 @@ TEST_F(Pagar, RefusalsAfterAndBeforeThePayment) {
         {"payment refused", R"({"success": false, "error": "Ya pagado"})", 200, "{}", 200, "Error", "Ya pagado", false},
         {"payment 404", "{}", 404, "{}", 200, "Error", "Error de conexión: Exception: Error del servidor: 404", false},
         {"payment without error", R"({"success": false})", 200, "{}", 200, "Error", "Error al marcar como pagado", false},
+        {"payment neither yes nor no", R"({"success": "1"})", 200, "{}", 200, "Error",
+         "No se pudo procesar el pago: TypeError: \"success\" no es un booleano", true},
         {"receipt record 500", R"({"success": true})", 200, "{}", 500, "Advertencia",
          "Premio pagado correctamente, pero hubo un error al generar el recibo: Error en servidor", true},
         {"receipt record without recibo", R"({"success": true})", 200, R"({"success": true})", 200, "Advertencia",

@@ -159,6 +159,42 @@ TEST_F(Registrar, RegistrationSendsTheResultAndLocksTheForm) {
     EXPECT_FALSE(hijo<QToolButton>("accionNuevoSorteo")->isVisible());
 }
 
+TEST_F(Registrar, TheConfirmationNamesTheResultAndCancelSendsNothing) {
+    abrir();
+    llenar(0, QStringLiteral("7"), QStringLiteral("1"));
+    previsualizar(R"({"success": true, "data": {"boletos_ganadores": []}})");
+    cerrarAlertas();
+    registrar()->click();
+    QDialog *d = esperarDialogo(QStringLiteral("confirmarSorteo"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(sinNombreAccesible(d).isEmpty()) << sinNombreAccesible(d).join(QLatin1Char('\n')).toStdString();
+    QStringList textos;
+    for (auto *l : d->findChildren<QLabel *>())
+        textos << l->text();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Sorteo: Mañana 11:00 AM")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Número ganador: 07")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Ganadores encontrados: 0")));
+    EXPECT_FALSE(std::ranges::any_of(textos, [](const QString &t) { return t.startsWith(QStringLiteral("Total en premios")); }));
+    porNombre<QPushButton>(d, QStringLiteral("Cancelar"))->click();
+    QTest::qWait(100);
+    EXPECT_TRUE(peticionesA("registrar_sorteo.php").empty());
+
+    previsualizar();
+    registrar()->click();
+    d = esperarDialogo(QStringLiteral("confirmarSorteo"));
+    ASSERT_NE(d, nullptr);
+    textos.clear();
+    for (auto *l : d->findChildren<QLabel *>())
+        textos << l->text();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Total en premios: L700.00")));
+    responderJson("registrar_sorteo.php", R"({"success": false, "error": "Ya registrado"})");
+    porNombre<QPushButton>(d, QStringLiteral("Confirmar"))->click();
+    auto *m = esperarAlerta(QStringLiteral("Error"));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->text(), "Ya registrado");
+    EXPECT_FALSE(pantalla->sorteoRegistrado());
+}
+
 TEST_F(Registrar, RegistrationRefusesWhatItCannotSend) {
     abrir();
     struct Caso {
