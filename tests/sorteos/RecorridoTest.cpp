@@ -112,6 +112,14 @@ TEST_F(Recorrido, SellerAndAdminPayPrizes) {
     ASSERT_TRUE(esperarBarra(QStringLiteral("Recibo impreso - Premio de L.700.00 pagado correctamente")));
     ASSERT_EQ(cruda->trabajos.size(), 1);
     guardarBytes(cruda->trabajos.at(0).datos, QStringLiteral("recibo_premio.bin"));
+    // With a PDF printer the receipt goes to the print dialog as a 72 mm page.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p->pagando(); }, 5000));
+    cruda->lista = {QStringLiteral("Microsoft Print to PDF")};
+    p->findChildren<QPushButton *>(QStringLiteral("pagar")).at(1)->click();
+    porNombre<QPushButton>(esperarDialogo(QStringLiteral("confirmarPago")), QStringLiteral("Confirmar Pago"))->click();
+    ASSERT_TRUE(esperarBarra(QStringLiteral("Premio de L.1750.00 pagado correctamente")));
+    ASSERT_EQ(pdf->trabajos.size(), 1);
+    guardarBytes(pdf->trabajos.at(0).pdf, QStringLiteral("recibo_premio.pdf"));
     nav->cerrar(p);
 
     auto *a = new PagarPremiosScreen(usuarioDe("administrador", 1));
@@ -120,7 +128,8 @@ TEST_F(Recorrido, SellerAndAdminPayPrizes) {
     guardar(a, QStringLiteral("pagar_admin_ancho"));
     a->findChildren<QPushButton *>(QStringLiteral("pagar")).at(1)->click();
     porNombre<QPushButton>(esperarDialogo(QStringLiteral("confirmarPago")), QStringLiteral("Confirmar Pago"))->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peticionesA("boleto_pagado.php").size() == 2 && !a->pagando(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peticionesA("boleto_pagado.php").size() == 3 && !a->pagando(); }, 5000));
     EXPECT_EQ(cruda->trabajos.size(), 1);  // nothing printed for the administrator
-    EXPECT_EQ(json(peticionesA("boleto_pagado.php").at(1).cuerpo)["omitir_caja"], true);
+    EXPECT_EQ(pdf->trabajos.size(), 1);
+    EXPECT_EQ(json(peticionesA("boleto_pagado.php").at(2).cuerpo)["omitir_caja"], true);
 }
