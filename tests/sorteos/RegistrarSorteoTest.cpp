@@ -4,6 +4,7 @@
 
 #include "sorteos/RegistrarSorteoScreen.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -439,6 +440,46 @@ TEST_F(Registrar, ReprintShowsTheKeptFiguresAndPrintsWithoutBooking) {
     auto *m = esperarAlerta(QStringLiteral("Error"));
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->text(), "No se pudieron obtener los datos");
+}
+
+TEST_F(Registrar, DatePickersOfferTheirWindows) {
+    abrir();
+    EXPECT_FALSE(hijo<QToolButton>("accionNuevoSorteo")->isVisible());
+    const QDate hoy = QDate::currentDate();
+    struct Caso {
+        const char *boton;
+        QDate primero, ultimo, inicial;
+    };
+    const std::vector<Caso> casos = {
+        {"Fecha del Sorteo", hoy.addDays(-2), hoy.addDays(7), hoy},
+        {"Desde:", QDateTime::currentDateTime().addSecs(-31536000).date(), hoy, hoy.addDays(-30)},
+        {"Hasta:", hoy.addDays(-30), hoy, hoy},
+    };
+    for (const Caso &c : casos) {
+        porNombre<QPushButton>(pantalla, QString::fromUtf8(c.boton))->click();
+        QCalendarWidget *cal = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            cal = nav->findChild<QCalendarWidget *>(QStringLiteral("calendario"));
+            return cal && cal->isVisible();
+        }, 3000)) << c.boton;
+        EXPECT_EQ(cal->minimumDate(), c.primero) << c.boton;
+        EXPECT_EQ(cal->maximumDate(), c.ultimo) << c.boton;
+        EXPECT_EQ(cal->selectedDate(), c.inicial) << c.boton;
+        qobject_cast<QDialog *>(cal->window())->reject();
+        QTest::qWait(50);
+    }
+    // A different "Desde" day reloads the rows; the same day changes nothing.
+    pantalla->_aplicarFechaDesde(hoy.addDays(-10));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return peticionesA("historial_sorteos.php").size() == 1; }, 3000));
+    EXPECT_EQ(cuerpo("historial_sorteos.php")["fecha_desde"], hoy.addDays(-10).toString(Qt::ISODate).toStdString());
+    pantalla->_aplicarFechaDesde(hoy.addDays(-10));
+    QTest::qWait(100);
+    EXPECT_EQ(peticionesA("historial_sorteos.php").size(), 1u);
+    // A first pick of today still counts as a change of the form date.
+    llenar(0, QStringLiteral("7"), QStringLiteral("1"));
+    previsualizar();
+    pantalla->_aplicarFecha(hoy);
+    EXPECT_FALSE(pantalla->premiosCalculados());
 }
 
 TEST_F(Registrar, LayoutFollowsTheWindowWidth) {
