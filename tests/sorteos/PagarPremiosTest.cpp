@@ -133,9 +133,14 @@ TEST_F(Pagar, ASellerPaysAndTheReceiptBytesMatchTheGoldenFile) {
     responderJson("generar_recibo.php", kRecibo);
     abrir(usuarioDe("vendedor", 7));
     servidor->olvidarPeticiones();
-    botonesPagar().at(1)->click();
+    // A double tap starts one payment.
+    QPushButton *pagar = botonesPagar().at(1);
+    pagar->click();
+    pagar->click();
     QDialog *d = confirmacion();
     ASSERT_NE(d, nullptr);
+    EXPECT_EQ(peticionesA("verificar_caja_abierta.php").size(), 1u);
+    EXPECT_EQ(nav->findChildren<QDialog *>(QStringLiteral("confirmarPago")).size(), 1);
     EXPECT_TRUE(sinNombreAccesible(d).isEmpty());
     QStringList textos;
     for (auto *l : d->findChildren<QLabel *>())
