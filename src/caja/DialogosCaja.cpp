@@ -206,14 +206,12 @@ DialogoPrestamo::DialogoPrestamo(const QString &vendedor, QWidget *padre) : QDia
         FiltroMonto::instalar(e, patronMonto());
         connect(e, &QLineEdit::textChanged, this, &DialogoPrestamo::calcularSemanas);
     }
-    total_->addAction(QIcon(iconos::pixmapDeTrazo(QLatin1String(piezasCaja::trazos::dinero), 18, QColor(0x75, 0x75, 0x75))),
-                      QLineEdit::LeadingPosition);
-    cuota_->addAction(QIcon(iconos::pixmapDeTrazo(QLatin1String(piezasCaja::trazos::pago), 18, QColor(0x75, 0x75, 0x75))),
-                      QLineEdit::LeadingPosition);
     a.cuerpo->addWidget(piezasCaja::campo(this, QStringLiteral("Monto Total del Préstamo *"), total_, false,
-                                          QStringLiteral("Ejemplo: 2000 o 3000")));
+                                          QStringLiteral("Ejemplo: 2000 o 3000"),
+                                          QLatin1String(piezasCaja::trazos::dinero)));
     a.cuerpo->addWidget(piezasCaja::campo(this, QStringLiteral("Cuota Semanal *"), cuota_, false,
-                                          QStringLiteral("Ejemplo: 500, 1000 o 1500")));
+                                          QStringLiteral("Ejemplo: 500, 1000 o 1500"),
+                                          QLatin1String(piezasCaja::trazos::pago)));
     QVBoxLayout *c = nullptr;
     auto *caja = piezasCaja::cajaTenida(this, kAzul, &c);
     auto *fila = new QHBoxLayout;
@@ -230,7 +228,8 @@ DialogoPrestamo::DialogoPrestamo(const QString &vendedor, QWidget *padre) : QDia
     observaciones_ = new QPlainTextEdit(this);
     observaciones_->setTabChangesFocus(true);
     observaciones_->setFixedHeight(observaciones_->fontMetrics().lineSpacing() * 2 + 16);
-    a.cuerpo->addWidget(piezasCaja::campo(this, QStringLiteral("Observaciones"), observaciones_));
+    a.cuerpo->addWidget(piezasCaja::campo(this, QStringLiteral("Observaciones"), observaciones_, false, {},
+                                          QLatin1String(piezasCaja::trazos::nota)));
     setMinimumWidth(420);
 
     auto *cancelar = botonDialogo(this, QStringLiteral("Cancelar"));

@@ -65,7 +65,8 @@ QPushButton *botonAccion(QWidget *padre, const QString &texto, const QColor &col
     return b;
 }
 
-QWidget *campo(QWidget *padre, const QString &etiqueta, QWidget *entrada, bool prefijoMoneda, const QString &ayuda) {
+QWidget *campo(QWidget *padre, const QString &etiqueta, QWidget *entrada, bool prefijoMoneda, const QString &ayuda,
+               const QString &trazo) {
     auto *w = new QWidget(padre);
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
@@ -77,10 +78,14 @@ QWidget *campo(QWidget *padre, const QString &etiqueta, QWidget *entrada, bool p
     entrada->setParent(w);
     entrada->setMinimumHeight(34);
     col->addWidget(l);
-    if (prefijoMoneda) {
+    if (prefijoMoneda || !trazo.isEmpty()) {
         auto *fila = new QHBoxLayout;
         fila->setSpacing(6);
-        auto *p = new QLabel(QStringLiteral("L. "), w);
+        auto *p = new QLabel(w);
+        if (prefijoMoneda)
+            p->setText(QStringLiteral("L. "));
+        else
+            p->setPixmap(iconos::pixmapDeTrazo(trazo, 20, QColor(0x75, 0x75, 0x75)));
         p->setStyleSheet(QStringLiteral("color: #424242; font-weight: bold;"));
         fila->addWidget(p);
         fila->addWidget(entrada, 1);

@@ -25,9 +25,9 @@ QLabel *filaMonto(QVBoxLayout *columna, QWidget *padre, const QString &etiqueta,
 // A full-width action button in a colour, with a drawing before its label.
 QPushButton *botonAccion(QWidget *padre, const QString &texto, const QColor &color, const QString &trazo);
 // A labelled input: the label above, the label as the input's name; an
-// optional "L. " before it.
+// optional "L. " or drawing before it and a help line under it.
 QWidget *campo(QWidget *padre, const QString &etiqueta, QWidget *entrada, bool prefijoMoneda = false,
-               const QString &ayuda = {});
+               const QString &ayuda = {}, const QString &trazo = {});
 // A small text in grey.
 QLabel *nota(QWidget *padre, const QString &texto, const QColor &color = QColor(0x75, 0x75, 0x75));
 // A tinted box with a border at 30 % of its colour; answers its column.

@@ -40,8 +40,8 @@ inline std::string puntoVenta(int id, const std::string &nombre, bool independie
            R"(", "telefono": "1", "direccion": "d", "encargado": "e", "limite_venta_diario": 100, "activo": 1,
              "fecha_creacion": "2026-01-05 08:00:00", "independiente": )" + (independiente ? "1" : "0") + "}";
 }
-inline std::string puntosVenta(bool primeroIndependiente = false) {
-    return "[" + puntoVenta(1, "Central", primeroIndependiente) + "," + puntoVenta(2, "Norte", true) + "]";
+inline std::string puntosVenta(bool primeroIndependiente = false, bool segundoIndependiente = true) {
+    return "[" + puntoVenta(1, "Central", primeroIndependiente) + "," + puntoVenta(2, "Norte", segundoIndependiente) + "]";
 }
 
 class ConCaja : public ConNavegador {
