@@ -87,7 +87,7 @@ TEST_F(OperacionesCaja, AdministratorOpensThePickedUsersBoxAtThePickedPoint) {
 TEST_F(OperacionesCaja, MovementChecksTextsAndPosting) {
     responderJson("registrar_movimiento.php", R"({"success": true})");
     abrir(usuarioCaja(5, "administrador"));  // ana's box, balance 100
-    auto *d = abrirMovimiento("Retirar");
+    QPointer<caja::DialogoMovimiento> d = abrirMovimiento("Retirar");
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle(), "Retirar Dinero");
     EXPECT_TRUE(apoyo::sinNombreAccesible(d).isEmpty()) << apoyo::sinNombreAccesible(d).join("\n").toStdString();
@@ -139,7 +139,7 @@ TEST_F(OperacionesCaja, ASecondClickWhileAMovementRunsSendsNothing) {
     lenta.demora = std::chrono::milliseconds(400);
     responder("registrar_movimiento.php", lenta);
     abrir(usuarioCaja(5, "administrador"));
-    auto *d = abrirMovimiento("Depositar");
+    QPointer<caja::DialogoMovimiento> d = abrirMovimiento("Depositar");
     d->monto()->setText("30");
     d->botonConfirmar()->click();
     EXPECT_FALSE(d->botonConfirmar()->isEnabled());
