@@ -89,6 +89,7 @@ CajaDelDiaScreen::CajaDelDiaScreen(const UserModel &user, QWidget *parent)
     desplazamiento_ = new QScrollArea(cajaActual_);
     desplazamiento_->setWidgetResizable(true);
     desplazamiento_->setFrameShape(QFrame::NoFrame);
+    desplazamiento_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *fondo = new QWidget(desplazamiento_);
     fondo->setObjectName(QStringLiteral("fondoCaja"));
     fondo->setStyleSheet(QStringLiteral("#fondoCaja { background: #F5F6FA; }"));
@@ -577,14 +578,17 @@ QWidget *CajaDelDiaScreen::_buildHeaderCard(QWidget *padre) {
     icono->setPixmap(iconos::pixmapDeTrazo(QLatin1String(trazos::billetera), 40, QColor(0x15, 0x65, 0xC0)));
     auto *textos = new QVBoxLayout;
     textos->setSpacing(2);
-    auto *titulo = new QLabel(QStringLiteral("Control de Caja"), t);
-    titulo->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));
+    tituloCabecera_ = new QLabel(QStringLiteral("Control de Caja"), t);
+    tituloCabecera_->setWordWrap(true);
+    QLabel *titulo = tituloCabecera_;
     fechaHoy_ = new QLabel(t);
     fechaHoy_->setObjectName(QStringLiteral("fechaCaja"));
     vendedor_ = new QLabel(t);
     vendedor_->setObjectName(QStringLiteral("vendedorCaja"));
-    for (QLabel *l : {fechaHoy_, vendedor_})
+    for (QLabel *l : {fechaHoy_, vendedor_}) {
         l->setStyleSheet(QStringLiteral("color: #616161;"));
+        l->setWordWrap(true);
+    }
     textos->addWidget(titulo);
     textos->addWidget(fechaHoy_);
     textos->addWidget(vendedor_);
@@ -747,6 +751,7 @@ QWidget *CajaDelDiaScreen::_buildTransactionHistory(QWidget *padre) {
     tablaMovimientos_->setHorizontalHeaderLabels({QStringLiteral("Hora"), QStringLiteral("Tipo"), QStringLiteral("Concepto"),
                                                   QStringLiteral("Monto")});
     tablaMovimientos_->verticalHeader()->hide();
+    tablaMovimientos_->verticalHeader()->setDefaultSectionSize(40);
     tablaMovimientos_->setShowGrid(false);
     tablaMovimientos_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tablaMovimientos_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -787,6 +792,8 @@ void CajaDelDiaScreen::resizeEvent(QResizeEvent *e) {
 
 void CajaDelDiaScreen::_colocarTarjetas() {
     const int margen = anchura_ == Anchura::Movil ? 16 : 24;
+    tituloCabecera_->setStyleSheet(
+        QStringLiteral("font-size: %1pt; font-weight: bold;").arg(anchura_ == Anchura::Movil ? 13 : 16));
     pila_->setContentsMargins(margen, margen, margen, margen);
     columnaContenido_->setMaximumWidth(anchura_ == Anchura::Escritorio ? 1400 : QWIDGETSIZE_MAX);
     if (filaSelectores_)
@@ -921,9 +928,11 @@ void CajaDelDiaScreen::_buildTransactionTable() {
         auto *chip = new QLabel(m.tipo);
         chip->setAlignment(Qt::AlignCenter);
         chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 4px; font-weight: bold;"
-                                           " font-size: 8pt; padding: 2px 6px; margin: 6px 10px; }")
+                                           " font-size: 8pt; padding: 3px 8px; margin: 7px 12px; }")
                                 .arg(color.name(), QColor(color.red(), color.green(), color.blue(), 26).name(QColor::HexArgb)));
-        auto *tipo = new QTableWidgetItem(m.tipo);
+        // The chip shows the kind; the cell keeps it for assistive technology.
+        auto *tipo = new QTableWidgetItem;
+        tipo->setData(Qt::AccessibleTextRole, m.tipo);
         tablaMovimientos_->setItem(i, 1, tipo);
         tablaMovimientos_->setCellWidget(i, 1, chip);
         tablaMovimientos_->setItem(i, 2, new QTableWidgetItem(m.concepto.isEmpty() ? QStringLiteral("--") : m.concepto));

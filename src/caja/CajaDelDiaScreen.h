@@ -165,6 +165,7 @@ private:
     QBoxLayout *filaSelectores_ = nullptr;
     QComboBox *comboPuntoVenta_ = nullptr;
     QComboBox *comboUsuario_ = nullptr;
+    QLabel *tituloCabecera_ = nullptr;
     QLabel *fechaHoy_ = nullptr;
     QLabel *vendedor_ = nullptr;
     QLabel *estado_ = nullptr;

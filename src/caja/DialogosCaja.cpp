@@ -105,10 +105,11 @@ DialogoCierre::DialogoCierre(const DatosCaja &datos, QWidget *padre) : QDialog(p
     observaciones_->setTabChangesFocus(true);
     observaciones_->setFixedHeight(observaciones_->fontMetrics().lineSpacing() * 3 + 16);
     col->addWidget(piezasCaja::campo(contenido, QStringLiteral("Observaciones"), observaciones_));
+    col->addStretch(1);
     desplazamiento->setWidget(contenido);
     a.cuerpo->addWidget(desplazamiento);
     setMinimumWidth(420);
-    resize(440, 560);
+    resize(440, 520);
 
     auto *cancelar = botonDialogo(this, QStringLiteral("Cancelar"));
     auto *confirmar = botonDialogo(this, QStringLiteral("Confirmar Cierre"), "#E53935");

@@ -53,7 +53,7 @@ protected:
 QWidget *infoChip(QWidget *padre, const QString &etiqueta, const QColor &color, double monto) {
     QVBoxLayout *c = nullptr;
     auto *chip = piezasCaja::cajaTenida(padre, color, &c);
-    chip->setObjectName(QStringLiteral("chip") + etiqueta);
+    chip->setObjectName(QStringLiteral("chip") + QString(etiqueta).remove(QLatin1Char(' ')));
     chip->setStyleSheet(chip->styleSheet().replace(QStringLiteral("#cajaTenida"), QLatin1Char('#') + chip->objectName()));
     c->setSpacing(2);
     c->setContentsMargins(10, 6, 10, 6);
