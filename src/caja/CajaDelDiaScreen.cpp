@@ -254,6 +254,9 @@ QCoro::Task<> CajaDelDiaScreen::_cargarUsuariosPuntoVenta(qint64 puntoVentaId) {
         if (!self || numero != cargaUsuarios_)
             co_return;
         cargandoUsuarios_ = false;
+        // With no user in the picker nobody's box stays on screen: an opening
+        // would otherwise go to the point of sale just picked for a user of another.
+        _fijarUsuarioMostrado(std::nullopt);
         mostrarInfo(QStringLiteral("Error cargando usuarios: ") + servidor::textoDe(e));
         _actualizarVista();
         co_return;

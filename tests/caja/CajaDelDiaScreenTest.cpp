@@ -151,6 +151,9 @@ TEST_F(CajaDelDia, AdministratorNotListedStartsOnTheFirstPointAndUser) {
     responderJson("usuarios_por_punto_venta.php", "[]", 503);
     abrir(usuarioCaja(5, "administrador"));
     EXPECT_TRUE(esperarBarra("Error cargando usuarios: Exception: Error al obtener usuarios: 503"));
+    EXPECT_EQ(pantalla->usuarioSeleccionadoId(), std::nullopt);
+    EXPECT_FALSE(boton("Abrir Caja")->isEnabled());
+    EXPECT_TRUE(consultasCaja().empty());
 }
 
 TEST_F(CajaDelDia, ALateReplyForTheUserShownBeforeIsDropped) {
