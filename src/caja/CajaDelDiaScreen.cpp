@@ -15,6 +15,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QEvent>
 #include <QDate>
 #include <QFrame>
 #include <QGridLayout>
@@ -762,7 +763,9 @@ QWidget *CajaDelDiaScreen::_buildTransactionHistory(QWidget *padre) {
     tablaMovimientos_->setTextElideMode(Qt::ElideRight);
     tablaMovimientos_->setFixedHeight(400);
     auto *cabecera = tablaMovimientos_->horizontalHeader();
-    cabecera->setSectionResizeMode(QHeaderView::Stretch);
+    cabecera->setSectionResizeMode(QHeaderView::Interactive);
+    cabecera->setStretchLastSection(true);
+    tablaMovimientos_->installEventFilter(this);
     cabecera->setStyleSheet(QStringLiteral("QHeaderView::section { background: #F5F5F5; font-weight: bold; padding: 8px;"
                                            " border: none; border-bottom: 1px solid #E0E0E0; }"));
     if (auto *h = tablaMovimientos_->horizontalHeaderItem(3))
@@ -873,11 +876,19 @@ void CajaDelDiaScreen::_actualizarVista() {
     resumenPv_->setEnabled(abierta);
 
     const int puntos = anchura_ == Anchura::Movil ? 10 : 11;
-    const auto monto = [puntos](QLabel *l, double v) {
-        l->setText(formatearMonto(v));
+    const auto tamano = [puntos](QLabel *l) {
         QString s = l->styleSheet();
         s.replace(QRegularExpression(QStringLiteral("font-size: \\d+pt")), QStringLiteral("font-size: %1pt").arg(puntos));
         l->setStyleSheet(s);
+    };
+    const auto monto = [&tamano](QLabel *l, double v) {
+        l->setText(formatearMonto(v));
+        tamano(l);
+        // The row's label steps down with its amount.
+        if (auto *fila = l->parentWidget())
+            for (auto *e : fila->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+                if (e != l && e->buddy() == nullptr && e->text() == l->accessibleName())
+                    tamano(e);
     };
     monto(vendido_, datosCaja_.totalVendido);
     monto(premios_, datosCaja_.totalPremiosPagados);
@@ -916,13 +927,7 @@ void CajaDelDiaScreen::_actualizarMovimientos() {
 
 void CajaDelDiaScreen::_buildTransactionTable() {
     tablaMovimientos_->setRowCount(int(movimientos_.size()));
-    auto *cabecera = tablaMovimientos_->horizontalHeader();
-    // "Concepto" twice as wide as each of the others.
-    const int ancho = qMax(300, tablaMovimientos_->viewport()->width());
-    cabecera->setSectionResizeMode(QHeaderView::Interactive);
-    cabecera->setStretchLastSection(true);
-    for (int c = 0; c < 3; ++c)
-        tablaMovimientos_->setColumnWidth(c, ancho * (c == 2 ? 2 : 1) / 5);
+    _anchosTabla();
     for (int i = 0; i < movimientos_.size(); ++i) {
         const Movimiento &m = movimientos_[i];
         auto *hora = new QTableWidgetItem(m.hora.isEmpty() ? QStringLiteral("--") : m.hora);
@@ -947,6 +952,19 @@ void CajaDelDiaScreen::_buildTransactionTable() {
         monto->setFont(f);
         tablaMovimientos_->setItem(i, 3, monto);
     }
+}
+
+void CajaDelDiaScreen::_anchosTabla() {
+    // "Concepto" twice as wide as each of the others.
+    const int ancho = qMax(300, tablaMovimientos_->viewport()->width());
+    for (int c = 0; c < 3; ++c)
+        tablaMovimientos_->setColumnWidth(c, ancho * (c == 2 ? 2 : 1) / 5);
+}
+
+bool CajaDelDiaScreen::eventFilter(QObject *objeto, QEvent *evento) {
+    if (objeto == tablaMovimientos_ && evento->type() == QEvent::Resize)
+        _anchosTabla();
+    return Pantalla::eventFilter(objeto, evento);
 }
 
 void CajaDelDiaScreen::_buildTransactionList() {

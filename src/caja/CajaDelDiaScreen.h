@@ -81,6 +81,7 @@ public:
 protected:
     void alMostrarPrimeraVez() override;
     void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     QCoro::Task<> _inicializarApp();
@@ -112,6 +113,7 @@ private:
     void _colocarTarjetas();
     void _buildTransactionTable();
     void _buildTransactionList();
+    void _anchosTabla();
     void _actualizarVista();
     void _actualizarMovimientos();
 
