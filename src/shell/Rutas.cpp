@@ -1,5 +1,6 @@
 #include "shell/Rutas.h"
 
+#include "caja/CajaDelDiaScreen.h"
 #include "shell/LoginScreen.h"
 #include "shell/PantallaPendiente.h"
 #include "shell/QuimoraMenuScreen.h"
@@ -34,7 +35,21 @@ Pantalla *numerosPopularesScreen(const UserModel &user) { return new NumerosPopu
 Pantalla *reportesScreen() { return new PantallaPendiente(QStringLiteral("ReportesScreen"), QStringLiteral("Reportes")); }
 Pantalla *reportePVScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("ReportePVScreen"), QStringLiteral("Numeros vendidos")); }
 Pantalla *pagarPremiosScreen(const UserModel &user) { return new PagarPremiosScreen(user); }
-Pantalla *cajaDelDiaScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("CajaDelDiaScreen"), QStringLiteral("Caja del Día")); }
+Pantalla *cajaDelDiaScreen(const UserModel &user) { return new CajaDelDiaScreen(user); }
+Pantalla *reporteAhorrosScreen(const UserModel &) {
+    return new PantallaPendiente(QStringLiteral("ReporteAhorrosScreen"), QStringLiteral("Reporte de Ahorros - Independientes"));
+}
+Pantalla *resumenPuntoVentaScreen(const UserModel &, qint64 puntoVentaId, const QString &puntoVentaNombre) {
+    Pantalla *p = new PantallaPendiente(QStringLiteral("ResumenPuntoVentaScreen"), QStringLiteral("Resumen - ") + puntoVentaNombre);
+    // The point of sale it was opened for, readable from outside.
+    p->setProperty("puntoVentaId", puntoVentaId);
+    p->setProperty("puntoVentaNombre", puntoVentaNombre);
+    return p;
+}
+Pantalla *reportesPrestamosIndependientesScreen(const UserModel &) {
+    return new PantallaPendiente(QStringLiteral("ReportesPrestamosIndependientesScreen"),
+                                 QStringLiteral("Préstamos - Vendedores Independientes"));
+}
 Pantalla *lotterySettingsScreen() { return new PantallaPendiente(QStringLiteral("LotterySettingsScreen"), QStringLiteral("Configuración")); }
 Pantalla *clientesScreen(const UserModel &user) { return new ClientesScreen(user); }
 

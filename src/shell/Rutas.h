@@ -24,6 +24,10 @@ Pantalla *reportesScreen();
 Pantalla *reportePVScreen(const UserModel &user);
 Pantalla *pagarPremiosScreen(const UserModel &user);
 Pantalla *cajaDelDiaScreen(const UserModel &user);
+// Opened from the day box.
+Pantalla *reporteAhorrosScreen(const UserModel &user);
+Pantalla *resumenPuntoVentaScreen(const UserModel &user, qint64 puntoVentaId, const QString &puntoVentaNombre);
+Pantalla *reportesPrestamosIndependientesScreen(const UserModel &user);
 Pantalla *lotterySettingsScreen();
 Pantalla *clientesScreen(const UserModel &user);
 
