@@ -3,6 +3,7 @@
 #include "shell/LoginScreen.h"
 #include "shell/PantallaPendiente.h"
 #include "shell/QuimoraMenuScreen.h"
+#include "sorteos/LotterySettingsScreen.h"
 #include "ventas/ClientesScreen.h"
 #include "ventas/MainLotteryScreen.h"
 #include "ventas/NumerosPopularesScreen.h"
@@ -33,8 +34,21 @@ Pantalla *reportesScreen() { return new PantallaPendiente(QStringLiteral("Report
 Pantalla *reportePVScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("ReportePVScreen"), QStringLiteral("Numeros vendidos")); }
 Pantalla *pagarPremiosScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("PagarPremiosScreen"), QStringLiteral("Clientes Ganadores")); }
 Pantalla *cajaDelDiaScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("CajaDelDiaScreen"), QStringLiteral("Caja del Día")); }
-Pantalla *lotterySettingsScreen() { return new PantallaPendiente(QStringLiteral("LotterySettingsScreen"), QStringLiteral("Configuración")); }
+Pantalla *lotterySettingsScreen() { return new LotterySettingsScreen; }
 Pantalla *clientesScreen(const UserModel &user) { return new ClientesScreen(user); }
+
+Pantalla *listaUsuariosScreen() {
+    return new PantallaPendiente(QStringLiteral("ListaUsuariosScreen"), QStringLiteral("Gestión de Usuarios"));
+}
+Pantalla *crearUsuarioScreen() {
+    return new PantallaPendiente(QStringLiteral("CrearUsuarioScreen"), QStringLiteral("Crear Usuario"));
+}
+Pantalla *listaPuntosVentaScreen() {
+    return new PantallaPendiente(QStringLiteral("ListaPuntosVentaScreen"), QStringLiteral("Puntos de Venta"));
+}
+Pantalla *crearPuntoVentaScreen(const std::optional<PuntoVenta> &) {
+    return new PantallaPendiente(QStringLiteral("CrearPuntoVentaScreen"), QStringLiteral("Punto de Venta"));
+}
 
 QWidget *mainLotteryScreen(const UserModel &user, QWidget *parent) { return new MainLotteryScreen(user, parent); }
 
