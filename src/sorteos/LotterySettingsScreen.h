@@ -45,6 +45,7 @@ public:
     const QList<PuntoVenta> &puntosVenta() const { return puntosVenta_; }
     const std::optional<PuntoVenta> &puntoVentaSeleccionado() const { return puntoVentaSeleccionado_; }
     bool cargandoPuntosVenta() const { return cargandoPuntosVenta_; }
+    bool cargandoPremios() const { return cargandoPremios_; }
     double multiplier() const { return multiplier_; }
     const QList<double> &allowedAmounts() const { return allowedAmounts_; }
     double minBet() const { return minBet_; }
