@@ -418,6 +418,27 @@ TEST_F(Configuracion, PerNumberLimitsDialog) {
               R"({"accion":"guardar","limites":[{"numero":1,"limite":150.0,"punto_venta_id":2}]})");
 }
 
+TEST_F(Configuracion, PerNumberLimitsLateReplyForAnAbandonedPointIsDropped) {
+    responderJson("listar_limites.php", R"({"success": true, "limites": [{"numero": 7, "limite": 300}]})");
+    abrir();
+    QTest::mouseClick(pantalla->botonLimites(), Qt::LeftButton);
+    auto *d = dialogoAbierto<DialogoLimitesNumeros>(pantalla);
+    ASSERT_TRUE(d);
+    servidor->encolar("/quimora/listar_limites.php",
+                      demorada(R"({"success": true, "limites": [{"numero": 1, "limite": 100}]})", 500ms));
+    d->selector()->setCurrentIndex(1);
+    emit d->selector()->activated(1);
+    EXPECT_FALSE(d->guardar()->isEnabled());
+    // Back to the point whose rows show, before the other answers.
+    d->selector()->setCurrentIndex(0);
+    emit d->selector()->activated(0);
+    EXPECT_TRUE(d->guardar()->isEnabled());
+    QTest::qWait(800);
+    EXPECT_EQ(d->puntoSeleccionado(), 1);
+    EXPECT_EQ(d->numeros(), QList<qint64>{7});
+    EXPECT_EQ(d->selector()->currentIndex(), 0);
+}
+
 TEST_F(Configuracion, PerNumberLimitsSaveLeavesOutUnreadableRows) {
     responderJson("listar_limites.php", R"({"success": true, "limites": [{"numero": 7, "limite": 300}, {"numero": 8, "limite": 400}]})");
     abrir();
