@@ -6,6 +6,7 @@
 #include "shell/QuimoraMenuScreen.h"
 #include "sorteos/PagarPremiosScreen.h"
 #include "sorteos/RegistrarSorteoScreen.h"
+#include "sorteos/LotterySettingsScreen.h"
 #include "ventas/ClientesScreen.h"
 #include "ventas/MainLotteryScreen.h"
 #include "ventas/NumerosPopularesScreen.h"
@@ -50,8 +51,21 @@ Pantalla *reportesPrestamosIndependientesScreen(const UserModel &) {
     return new PantallaPendiente(QStringLiteral("ReportesPrestamosIndependientesScreen"),
                                  QStringLiteral("Préstamos - Vendedores Independientes"));
 }
-Pantalla *lotterySettingsScreen() { return new PantallaPendiente(QStringLiteral("LotterySettingsScreen"), QStringLiteral("Configuración")); }
+Pantalla *lotterySettingsScreen() { return new LotterySettingsScreen; }
 Pantalla *clientesScreen(const UserModel &user) { return new ClientesScreen(user); }
+
+Pantalla *listaUsuariosScreen() {
+    return new PantallaPendiente(QStringLiteral("ListaUsuariosScreen"), QStringLiteral("Gestión de Usuarios"));
+}
+Pantalla *crearUsuarioScreen() {
+    return new PantallaPendiente(QStringLiteral("CrearUsuarioScreen"), QStringLiteral("Crear Usuario"));
+}
+Pantalla *listaPuntosVentaScreen() {
+    return new PantallaPendiente(QStringLiteral("ListaPuntosVentaScreen"), QStringLiteral("Puntos de Venta"));
+}
+Pantalla *crearPuntoVentaScreen(const std::optional<PuntoVenta> &) {
+    return new PantallaPendiente(QStringLiteral("CrearPuntoVentaScreen"), QStringLiteral("Punto de Venta"));
+}
 
 QWidget *mainLotteryScreen(const UserModel &user, QWidget *parent) { return new MainLotteryScreen(user, parent); }
 
