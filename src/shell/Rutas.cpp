@@ -1,8 +1,12 @@
 #include "shell/Rutas.h"
 
+#include "reportes/ReportePVScreen.h"
+#include "reportes/ReportesScreen.h"
 #include "shell/LoginScreen.h"
 #include "shell/PantallaPendiente.h"
 #include "shell/QuimoraMenuScreen.h"
+#include "usuarios/CrearPuntoVentaScreen.h"
+#include "usuarios/ListaPuntosVentaScreen.h"
 #include "ventas/ClientesScreen.h"
 #include "ventas/MainLotteryScreen.h"
 #include "ventas/NumerosPopularesScreen.h"
@@ -29,12 +33,14 @@ Pantalla *indicadoresAppMenuScreen(const UserModel &) {
 Pantalla *ventasDelDiaScreen(const UserModel &user) { return new VentasDelDiaScreen(user); }
 Pantalla *registrarSorteoScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("RegistrarSorteoScreen"), QStringLiteral("Registrar Sorteo")); }
 Pantalla *numerosPopularesScreen(const UserModel &user) { return new NumerosPopularesScreen(user); }
-Pantalla *reportesScreen() { return new PantallaPendiente(QStringLiteral("ReportesScreen"), QStringLiteral("Reportes")); }
-Pantalla *reportePVScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("ReportePVScreen"), QStringLiteral("Numeros vendidos")); }
+Pantalla *reportesScreen() { return new ReportesScreen(); }
+Pantalla *reportePVScreen(const UserModel &user) { return new ReportePVScreen(user); }
 Pantalla *pagarPremiosScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("PagarPremiosScreen"), QStringLiteral("Clientes Ganadores")); }
 Pantalla *cajaDelDiaScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("CajaDelDiaScreen"), QStringLiteral("Caja del Día")); }
 Pantalla *lotterySettingsScreen() { return new PantallaPendiente(QStringLiteral("LotterySettingsScreen"), QStringLiteral("Configuración")); }
 Pantalla *clientesScreen(const UserModel &user) { return new ClientesScreen(user); }
+Pantalla *listaPuntosVentaScreen() { return new ListaPuntosVentaScreen(); }
+Pantalla *crearPuntoVentaScreen(std::optional<PuntoVenta> puntoVenta) { return new CrearPuntoVentaScreen(std::move(puntoVenta)); }
 
 QWidget *mainLotteryScreen(const UserModel &user, QWidget *parent) { return new MainLotteryScreen(user, parent); }
 

@@ -3,6 +3,7 @@
 // which screen a name opens; a module that is not built yet opens a
 // placeholder that names it.
 
+#include "registros/Registros.h"
 #include "registros/UserModel.h"
 #include "shell/Configuracion.h"
 
@@ -26,6 +27,10 @@ Pantalla *pagarPremiosScreen(const UserModel &user);
 Pantalla *cajaDelDiaScreen(const UserModel &user);
 Pantalla *lotterySettingsScreen();
 Pantalla *clientesScreen(const UserModel &user);
+// The points of sale: their list, and the form without a record (a new
+// point) or with one (editing it).
+Pantalla *listaPuntosVentaScreen();
+Pantalla *crearPuntoVentaScreen(std::optional<PuntoVenta> puntoVenta = std::nullopt);
 
 // The sale screen that the lottery menu hosts in its "JUGAR" tab.
 QWidget *mainLotteryScreen(const UserModel &user, QWidget *parent);
