@@ -204,6 +204,8 @@ protected:
         campo(f, "Límite de Venta Diario *")->setText(QStringLiteral("0.5"));
     }
     QStringList textos(QWidget *raiz, const QString &nombre) {
+        // Cards added to a shown list show once the event loop turns.
+        QCoreApplication::processEvents();
         QStringList out;
         for (auto *l : raiz->findChildren<QLabel *>(nombre))
             if (l->isVisibleTo(raiz))
@@ -260,7 +262,7 @@ TEST_F(PantallasPuntos, SaveSucceedsOnSuccessTrueEvenWithoutMessageAndKeepsValue
         auto *f = abrirFormulario();
         QVariant resultado;
         bool cerrada = false;
-        connect(f, &Pantalla::cerrada, [&](const QVariant &r) {
+        QObject::connect(f, &Pantalla::cerrada, [&](const QVariant &r) {
             cerrada = true;
             resultado = r;
         });
