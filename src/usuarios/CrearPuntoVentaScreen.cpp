@@ -131,6 +131,7 @@ CrearPuntoVentaScreen::CrearPuntoVentaScreen(std::optional<PuntoVenta> puntoVent
     connect(generar_, &QToolButton::clicked, this, [this] { _generateCode(); });
     cCodigo_ = _campo(QStringLiteral("Código *"), filaCodigo);
     codigo_->setAccessibleName(QStringLiteral("Código *"));
+    codigo_->setMinimumHeight(36);
 
     telefono_ = new QLineEdit(campos);
     telefono_->setPlaceholderText(QStringLiteral("3001234567"));
@@ -231,6 +232,8 @@ CrearPuntoVentaScreen::Interruptor CrearPuntoVentaScreen::_interruptor(QVBoxLayo
     auto *h = new QHBoxLayout(marco);
     h->setContentsMargins(12, 8, 12, 8);
     s.icono = new QLabel(marco);
+    s.icono->setFixedWidth(30);
+    s.icono->setAlignment(Qt::AlignCenter);
     h->addWidget(s.icono);
     auto *t = new QVBoxLayout;
     t->setSpacing(0);

@@ -12,6 +12,7 @@
 #include "widgets/Progreso.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -114,13 +115,31 @@ private:
     std::function<void()> alPulsar_;
 };
 
-QLabel *linea(const QString &icono, const QString &texto, QWidget *padre) {
-    auto *l = new QLabel(padre);
-    l->setText(icono + QStringLiteral("  ") + texto);
+// An icon drawn from an outline path and one line of text after it.
+QWidget *linea(const QString &trazo, const QString &texto, QWidget *padre, bool recortable = true) {
+    auto *w = new QWidget(padre);
+    auto *h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(6);
+    auto *i = new QLabel(w);
+    i->setPixmap(iconos::pixmapDeTrazo(trazo, 16, QColor(0x78, 0x90, 0x9C)));
+    h->addWidget(i);
+    auto *l = new QLabel(texto, w);
     l->setStyleSheet(QStringLiteral("color: #546E7A;"));
     l->setTextFormat(Qt::PlainText);
-    return l;
+    // A long address is cut at the card's edge rather than widening the list.
+    if (recortable) {
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        l->setToolTip(texto);
+    }
+    h->addWidget(l, 1);
+    return w;
 }
+
+const QString trazoCodigo = QStringLiteral("M8 7l-5 5 5 5M16 7l5 5-5 5");
+const QString trazoTelefono = QStringLiteral("M5 4h4l2 5-2.5 1.5a11 11 0 0 0 5 5L15 13l5 2v4a2 2 0 0 1-2 2A16 16 0 0 1 3 6a2 2 0 0 1 2-2");
+const QString trazoPersona = QStringLiteral("M12 12a4 4 0 1 0 0-8 4 4 0 0 0 0 8zM4 21a8 8 0 0 1 16 0");
+const QString trazoLugar = QStringLiteral("M12 21s-7-6.5-7-12a7 7 0 0 1 14 0c0 5.5-7 12-7 12zM12 11.5a2.5 2.5 0 1 0 0-5 2.5 2.5 0 0 0 0 5z");
 
 QString textoDe(const Json &r, const char *clave, const QString &porDefecto) {
     const auto it = r.find(clave);
@@ -166,20 +185,23 @@ ListaPuntosVentaScreen::ListaPuntosVentaScreen(QWidget *parent) : Pantalla(paren
     contador_->setStyleSheet(QStringLiteral("color: #607D8B;"));
     vt->addLayout(cabecera_);
 
-    auto *filtros = new QHBoxLayout;
+    auto *filtros = new QVBoxLayout;
     filtros->setSpacing(6);
     auto *etFiltros = new QLabel(QStringLiteral("Filtros:"), tarjeta_);
     etFiltros->setStyleSheet(QStringLiteral("font-weight: 600;"));
     filtros->addWidget(etFiltros);
     auto *chipsW = new QWidget(tarjeta_);
-    auto *chipsL = new QGridLayout(chipsW);
-    chipsL->setContentsMargins(0, 0, 0, 0);
-    chipsL->setSpacing(6);
+    rejillaChips_ = new QGridLayout(chipsW);
+    rejillaChips_->setContentsMargins(0, 0, 0, 0);
+    rejillaChips_->setSpacing(6);
     for (int i = 0; i < 6; ++i) {
         auto *chip = new QPushButton(puntos_venta::nombresFiltros()[i], chipsW);
         chip->setCheckable(true);
         chip->setChecked(true);
         chip->setAccessibleName(puntos_venta::nombresFiltros()[i]);
+        QFont negrita = chip->font();
+        negrita.setBold(true);
+        chip->setMinimumWidth(QFontMetrics(negrita).horizontalAdvance(chip->text()) + 34);
         chip->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid #BDBDBD; border-radius: 12px;"
                                            " padding: 3px 12px; } QPushButton:checked { background: #E3F2FD;"
                                            " border-color: #1565C0; color: #0D47A1; font-weight: bold; }"));
@@ -195,6 +217,7 @@ ListaPuntosVentaScreen::ListaPuntosVentaScreen(QWidget *parent) : Pantalla(paren
     scroll_ = new QScrollArea(tarjeta_);
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *lista = new QWidget;
     lista->setObjectName(QStringLiteral("listaPuntos"));
     lista->setStyleSheet(QStringLiteral("#listaPuntos { background: white; }"));
@@ -246,6 +269,13 @@ void ListaPuntosVentaScreen::_reconstruir() {
     }
     const QList<PuntoVenta> mostrados = this->mostrados();
     contador_->setText(puntos_venta::contador(mostrados.size(), puntos_.size()));
+    // The chips: one row when wide, two rows of three when compact.
+    for (int i = 0; i < chips_.size(); ++i) {
+        rejillaChips_->removeWidget(chips_[i]);
+        rejillaChips_->addWidget(chips_[i], compacta_ ? i / 2 : 0, compacta_ ? i % 2 : i);
+    }
+    for (int c = 0; c < 7; ++c)
+        rejillaChips_->setColumnStretch(c, c == (compacta_ ? 2 : 6) ? 1 : 0);
     while (filas_->count()) {
         auto *item = filas_->takeAt(0);
         if (auto *w = item->widget()) {
@@ -328,12 +358,13 @@ QWidget *ListaPuntosVentaScreen::_buildPuntoVentaCard(const PuntoVenta &p) {
     badges->addStretch(1);
     v->addLayout(badges);
     auto *codigoTel = new QHBoxLayout;
-    codigoTel->addWidget(linea(QStringLiteral("</>"), p.codigo, card));
-    codigoTel->addWidget(linea(QStringLiteral("☎"), p.telefono, card));
+    codigoTel->setSpacing(16);
+    codigoTel->addWidget(linea(trazoCodigo, p.codigo, card, false));
+    codigoTel->addWidget(linea(trazoTelefono, p.telefono, card, false));
     codigoTel->addStretch(1);
     v->addLayout(codigoTel);
-    v->addWidget(linea(QStringLiteral("👤"), p.encargado, card));
-    v->addWidget(linea(QStringLiteral("📍"), p.direccion, card));
+    v->addWidget(linea(trazoPersona, p.encargado, card));
+    v->addWidget(linea(trazoLugar, p.direccion, card));
     auto *limite = new QLabel(puntos_venta::textoLimite(p.limiteVentaDiario), card);
     limite->setObjectName(QStringLiteral("limitePunto"));
     limite->setStyleSheet(QStringLiteral("color: #1565C0; font-weight: 600;"));

@@ -13,6 +13,7 @@
 #include <array>
 
 class Progreso;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -75,6 +76,7 @@ private:
     QLabel *titulo_ = nullptr;
     QLabel *contador_ = nullptr;
     QList<QPushButton *> chips_;
+    QGridLayout *rejillaChips_ = nullptr;
     QVBoxLayout *filas_ = nullptr;
     QPushButton *nuevo_ = nullptr;
 };
