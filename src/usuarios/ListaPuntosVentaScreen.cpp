@@ -191,6 +191,7 @@ ListaPuntosVentaScreen::ListaPuntosVentaScreen(QWidget *parent) : Pantalla(paren
     etFiltros->setStyleSheet(QStringLiteral("font-weight: 600;"));
     filtros->addWidget(etFiltros);
     auto *chipsW = new QWidget(tarjeta_);
+    chipsW->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     rejillaChips_ = new QGridLayout(chipsW);
     rejillaChips_->setContentsMargins(0, 0, 0, 0);
     rejillaChips_->setSpacing(6);
@@ -246,8 +247,11 @@ void ListaPuntosVentaScreen::resizeEvent(QResizeEvent *e) {
     nuevo_->move(width() - nuevo_->width() - 24, height() - nuevo_->height() - 24);
     nuevo_->raise();
     const bool compacta = width() < 600;
-    if (compacta != compacta_) {
+    // The chips take the rows the width allows; they never hold the window wide.
+    const int columnas = compacta ? 2 : width() < 900 ? 3 : 6;
+    if (compacta != compacta_ || columnas != columnasChips_) {
         compacta_ = compacta;
+        columnasChips_ = columnas;
         _reconstruir();
     }
 }
@@ -272,10 +276,10 @@ void ListaPuntosVentaScreen::_reconstruir() {
     // The chips: one row when wide, two rows of three when compact.
     for (int i = 0; i < chips_.size(); ++i) {
         rejillaChips_->removeWidget(chips_[i]);
-        rejillaChips_->addWidget(chips_[i], compacta_ ? i / 2 : 0, compacta_ ? i % 2 : i);
+        rejillaChips_->addWidget(chips_[i], i / columnasChips_, i % columnasChips_);
     }
     for (int c = 0; c < 7; ++c)
-        rejillaChips_->setColumnStretch(c, c == (compacta_ ? 2 : 6) ? 1 : 0);
+        rejillaChips_->setColumnStretch(c, c == columnasChips_ ? 1 : 0);
     while (filas_->count()) {
         auto *item = filas_->takeAt(0);
         if (auto *w = item->widget()) {

@@ -66,6 +66,7 @@ private:
     bool cargando_ = true;
     bool cerrada_ = false;
     bool compacta_ = false;
+    int columnasChips_ = 6;
     quint64 ultimaCarga_ = 0;
     puntos_venta::Filtros filtros_{true, true, true, true, true, true};
 
