@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace pdf {
 
@@ -36,9 +37,16 @@ struct Medidor {
         f.setKerning(true);
         return f;
     }
-    QFontMetricsF metricas(const EstiloTexto &e) const {
-        return QFontMetricsF(fuente(e), const_cast<QPaintDevice *>(dispositivo));
+    // Metrics are asked for again and again while a document is laid out;
+    // each style's are made once.
+    const QFontMetricsF &metricas(const EstiloTexto &e) const {
+        const std::pair<double, bool> clave{e.tamano, e.negrita};
+        auto it = cache.find(clave);
+        if (it == cache.end())
+            it = cache.emplace(clave, QFontMetricsF(fuente(e), const_cast<QPaintDevice *>(dispositivo))).first;
+        return it->second;
     }
+    mutable std::map<std::pair<double, bool>, QFontMetricsF> cache;
 };
 
 Qt::Alignment comoQt(Alineacion a) {
@@ -101,14 +109,14 @@ public:
     NodoTexto(QString t, EstiloTexto e) : texto_(std::move(t)), estilo_(std::move(e)) {}
 
     double anchoNatural(const Medidor &m) const override {
-        const QFontMetricsF fm = m.metricas(estilo_);
+        const QFontMetricsF &fm = m.metricas(estilo_);
         double w = 0;
         for (const QString &linea : texto_.split(QLatin1Char('\n')))
             w = std::max(w, fm.horizontalAdvance(linea));
         return w;
     }
     double alto(const Medidor &m, double ancho) const override {
-        const QFontMetricsF fm = m.metricas(estilo_);
+        const QFontMetricsF &fm = m.metricas(estilo_);
         return fm.boundingRect(QRectF(0, 0, ancho, 1e6), banderas(m, ancho, Alineacion::izquierda), texto_).height();
     }
     void pintar(QPainter &p, const Medidor &m, const QRectF &r, Alineacion a) const override {
@@ -369,6 +377,9 @@ struct DatosTabla {
     // table measures all of its rows, so the columns line up page after page.
     mutable double anchoCalculado = -1;
     mutable QList<double> anchos;
+    // Each row's height at those widths, and their running sums.
+    mutable QList<double> altos;
+    mutable QList<double> sumas;  // sumas[i]: rows 0..i-1
 };
 
 class NodoTabla : public Nodo {
@@ -377,11 +388,9 @@ public:
 
     double anchoNatural(const Medidor &) const override { return infinito; }
     double alto(const Medidor &m, double ancho) const override {
-        const QList<double> &w = anchos(m, ancho);
-        double total = d_->borde;
-        for (int f : filas())
-            total += altoFila(m, w, f);
-        return total;
+        anchos(m, ancho);
+        const auto &s = d_->sumas;
+        return d_->borde + s[d_->encabezado] + s[hasta_] - s[desde_];
     }
     void pintar(QPainter &p, const Medidor &m, const QRectF &r, Alineacion) const override {
         const QList<double> &w = anchos(m, r.width());
@@ -393,7 +402,7 @@ public:
         const double derecha = r.right() - b / 2;
         QList<double> yLineas{y};
         for (int f : filas()) {
-            const double a = altoFila(m, w, f);
+            const double a = d_->altos[f];
             double x = izquierda;
             for (int c = 0; c < d_->columnas; ++c) {
                 if (c < d_->filas[f].size()) {
@@ -421,13 +430,11 @@ public:
         }
     }
     std::optional<Corte> cortar(const Medidor &m, double ancho, double disponible, bool forzar) const override {
-        const QList<double> &w = anchos(m, ancho);
-        double y = d_->borde;
-        for (int f = 0; f < d_->encabezado; ++f)
-            y += altoFila(m, w, f);
+        anchos(m, ancho);
+        double y = d_->borde + d_->sumas[d_->encabezado];
         int hasta = desde_;
-        while (hasta < hasta_ && y + altoFila(m, w, hasta) <= disponible)
-            y += altoFila(m, w, hasta++);
+        while (hasta < hasta_ && y + d_->altos[hasta] <= disponible)
+            y += d_->altos[hasta++];
         if (hasta == desde_ && forzar && hasta < hasta_)
             ++hasta;
         if (hasta == desde_ || hasta == hasta_)
@@ -462,6 +469,12 @@ private:
             for (int c = 0; c < d_->columnas; ++c)
                 d_->anchos[c] = util * natural[c] / suma;
         d_->anchoCalculado = ancho;
+        d_->altos.clear();
+        d_->sumas = {0.0};
+        for (int f = 0; f < d_->filas.size(); ++f) {
+            d_->altos.append(altoFila(m, d_->anchos, f));
+            d_->sumas.append(d_->sumas.back() + d_->altos.back());
+        }
         return d_->anchos;
     }
     double altoFila(const Medidor &m, const QList<double> &w, int f) const {
@@ -557,14 +570,14 @@ QString familiaPredeterminada() { return QStringLiteral("Roboto"); }
 
 QSizeF medir(const Elemento &contenido, double ancho, const QString &familia) {
     Lienzo lienzo;
-    const Medidor m{&lienzo.escritor, familia.isEmpty() ? familiaPredeterminada() : familia};
+    const Medidor m{&lienzo.escritor, familia.isEmpty() ? familiaPredeterminada() : familia, {}};
     const double w = std::min(contenido.nodo().anchoNatural(m), ancho);
     return {w, contenido.nodo().alto(m, w)};
 }
 
 QByteArray generarPdf(const Pagina &pagina, const Elemento &contenido, const QString &familia) {
     Lienzo lienzo;
-    const Medidor m{&lienzo.escritor, familia.isEmpty() ? familiaPredeterminada() : familia};
+    const Medidor m{&lienzo.escritor, familia.isEmpty() ? familiaPredeterminada() : familia, {}};
     const double anchoTexto = pagina.ancho - pagina.margenes.left() - pagina.margenes.right();
     const double altoContenido = contenido.nodo().alto(m, anchoTexto);
     const double alto = pagina.altoVariable() ? altoContenido + pagina.margenes.top() + pagina.margenes.bottom()
@@ -587,7 +600,7 @@ QByteArray generarPaginas(const Pagina &pagina, const Elemento &contenido, const
     if (pagina.altoVariable())
         return generarPdf(pagina, contenido, familia);
     Lienzo lienzo;
-    const Medidor m{&lienzo.escritor, familia.isEmpty() ? familiaPredeterminada() : familia};
+    const Medidor m{&lienzo.escritor, familia.isEmpty() ? familiaPredeterminada() : familia, {}};
     const double anchoTexto = pagina.ancho - pagina.margenes.left() - pagina.margenes.right();
     const double altoArea = pagina.alto - pagina.margenes.top() - pagina.margenes.bottom();
     QPainter p;
