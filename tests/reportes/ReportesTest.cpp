@@ -459,3 +459,51 @@ TEST_F(PantallasReportes, NumbersWithoutAnActiveDrawSendNothingAndShowZeros) {
 }
 
 }  // namespace
+
+namespace {
+
+class MuestrasReportes : public ConServidor {
+protected:
+    void SetUp() override {
+        ConServidor::SetUp();
+        servidor->cargarMuestras(QUIMORA_MUESTRAS);
+    }
+};
+
+TEST_F(MuestrasReportes, SampleRepliesServeEveryScreenOfPointsOfSaleAndReports) {
+    const QList<PuntoVenta> puntos = esperar(DataSource::obtenerPuntosVenta());
+    bool independiente = false, bloqueado = false, inactivo = false;
+    for (const PuntoVenta &p : puntos) {
+        independiente = independiente || p.independiente;
+        bloqueado = bloqueado || p.bloqueado;
+        inactivo = inactivo || !p.activo;
+    }
+    EXPECT_TRUE(independiente && bloqueado && inactivo);
+    bool sorteoInactivo = false;
+    for (const HorarioSorteo &h : esperar(DataSource::obtenerHorariosSorteo()))
+        sorteoInactivo = sorteoInactivo || h.activo != 1;
+    EXPECT_TRUE(sorteoInactivo);
+
+    const Json vendedores = esperar(DataSource::obtenerVendedores());
+    EXPECT_GE(vendedores["data"].size(), 2u);
+    const Json corto = esperar(DataSource::generarReporte(QStringLiteral("2026-12-14"), QStringLiteral("2026-12-14"), std::nullopt));
+    const Json largo = esperar(DataSource::generarReporte(QStringLiteral("2020-01-01"), QStringLiteral("2026-12-14"), std::nullopt));
+    const ReporteData c = ReporteData::fromJson(corto["data"]);
+    const ReporteData l = ReporteData::fromJson(largo["data"]);
+    EXPECT_LT(c.ventasPorVendedor.size(), 10);
+    EXPECT_GE(l.ventasPorVendedor.size(), 40);
+    EXPECT_GT(lectura_pdf::Pdf(reporteVentasPdf(l, QDate(2020, 1, 1), QDate(2026, 12, 14))).paginas(), 1);
+
+    QSet<QString> colores;
+    for (const LimiteNumero &n : esperar(DataSource::obtenerReportePorPV(1, 1, QDate(2026, 12, 14), std::nullopt)))
+        colores.insert(colorDiario(n.razonDiaria()).name());
+    EXPECT_EQ(colores.size(), 3) << "numbers across the colour thresholds";
+
+    for (const char *s : {"crear_punto_venta.php", "editar_punto_venta.php", "eliminar_punto_venta.php"}) {
+        const auto r = esperar(servidor::familia::conexionEnvuelta(servidor::Peticion::postJson(QString::fromLatin1(s), Json::object()),
+                                                                   servidor::familia::DatoFalla::Ninguno));
+        EXPECT_TRUE(servidor::exito(r)) << s;
+    }
+}
+
+}  // namespace
