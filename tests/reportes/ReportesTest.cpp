@@ -389,6 +389,21 @@ TEST_F(PantallasReportes, SalesReportGeneratesShowsAndPrintsTheLetterDocument) {
     EXPECT_EQ(s->hasta().date(), QDate::currentDate().addDays(1));
 }
 
+TEST_F(PantallasReportes, AVendorListThatFailsOrCannotBeReadLeavesOnlyAllVendors) {
+    for (const auto &r : {Respuesta::json("{}", 500), Respuesta::json(R"({"success": false, "data": [{"id": 1}]})"),
+                          Respuesta::json(R"({"success": true, "data": [{"id": "1"}]})")}) {
+        responder("obtener_vendedores.php", r);
+        const size_t antes = peticionesA("obtener_vendedores.php").size();
+        auto *s = new ReportesScreen();
+        mostrar(s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return peticionesA("obtener_vendedores.php").size() > antes; }, 5000));
+        QTest::qWait(100);
+        EXPECT_EQ(porNombre<QComboBox>(s, "Filtrar por vendedor")->count(), 1);
+        EXPECT_FALSE(barra()->visibleAhora()) << "nothing is shown to the user";
+        s->cerrarCon();
+    }
+}
+
 TEST_F(PantallasReportes, NumbersAdministratorChoosesAnyPointAndSendsNoUser) {
     auto *p = abrirPV(usuarioDe("administrador", 9));
     EXPECT_TRUE(sinNombreAccesible(p).isEmpty()) << sinNombreAccesible(p).join("\n").toStdString();

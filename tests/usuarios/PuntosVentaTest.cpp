@@ -12,6 +12,7 @@
 #include "widgets/ConfirmacionDialog.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -398,6 +399,32 @@ TEST_F(PantallasPuntos, TheFormOpenedFromTheListReloadsItOnlyAfterASave) {
     porNombre<QPushButton>(f, "Crear Punto de Venta")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return peticionesA("puntos_venta.php").size() == 2; }, 5000));
     EXPECT_EQ(nav->actual(), l);
+}
+
+TEST_F(PantallasPuntos, TheLoadStartedLastDecidesTheListAndACardOpensItsPoint) {
+    auto *l = abrirLista();
+    // A slow reload, then a quick one with one point: the slow reply lands last and is dropped.
+    Respuesta lenta = Respuesta::json(dosPuntos);
+    lenta.demora = std::chrono::milliseconds(500);
+    servidor->encolar("/quimora/puntos_venta.php", lenta);
+    const std::string uno = json(dosPuntos)[1].dump();
+    servidor->encolar("/quimora/puntos_venta.php", Respuesta::json("[" + uno + "]"));
+    l->_cargarPuntosVenta();
+    QTest::qWait(50);
+    l->_cargarPuntosVenta();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !l->cargando(); }, 5000));
+    QTest::qWait(700);
+    ASSERT_EQ(l->puntos().size(), 1);
+    EXPECT_EQ(textos(l, "contadorPuntos"), QStringList({"1 de 1 registros"}));
+
+    // A click on the card opens the form on that point.
+    auto *card = l->findChild<QFrame *>(QStringLiteral("tarjetaPunto"));
+    ASSERT_TRUE(card);
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(20, 20));
+    auto *f = qobject_cast<CrearPuntoVentaScreen *>(nav->actual());
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->editando());
+    EXPECT_EQ(campo(f, "Nombre del Punto de Venta *")->text(), "Norte");
 }
 
 }  // namespace
