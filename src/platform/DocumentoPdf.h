@@ -123,7 +123,7 @@ QByteArray generarPdf(const Pagina &pagina, const Elemento &contenido, const QSt
 
 // As many pages of the format as the content needs: the content is cut
 // between the children of its columns and between the rows of its tables
-// (whose header rows start every continued page). A piece that cannot be
+// (whose header rows start every continued page). An element that cannot be
 // cut and is taller than a page is cut at the page's foot. A page with
 // variable height gives one page, as generarPdf does.
 QByteArray generarPaginas(const Pagina &pagina, const Elemento &contenido, const QString &familia = {});
