@@ -658,8 +658,13 @@ void VentasDelDiaScreen::_actualizarAreaLista() {
 void VentasDelDiaScreen::_verArea(const QRect &area) {
     if (!desplazamiento_->widget())
         return;
-    // The column takes the list's new height first, so the area can come into sight.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // The column takes the list's new height at once (a layout change
+    // otherwise waits for the event loop), so the area can come into sight.
+    for (QWidget *w = areaLista_->parentWidget(); w && w != desplazamiento_->viewport(); w = w->parentWidget())
+        if (w->layout())
+            w->layout()->activate();
+    QEvent pedido(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(desplazamiento_, &pedido);
     const QPoint arriba = lista_->mapTo(desplazamiento_->widget(), area.topLeft());
     const int mitad = area.height() / 2;
     desplazamiento_->ensureVisible(arriba.x(), arriba.y() + mitad, 0, mitad + 8);

@@ -313,6 +313,22 @@ TEST_F(VentasDelDia, MasterCancelsATicket) {
     }
 }
 
+// The stand-in server's own cancellation reply, as the run script serves it.
+TEST_F(VentasDelDia, TheSampleCancellationReplyCancels) {
+    servidor->cargarMuestras(QUIMORA_MUESTRAS);
+    abrir(usuario(1, "administrador", 1));
+    pantalla->lista()->alternar(pantalla->boletosFiltrados()->index(0, 0));
+    BotonesBoleto *botones = pantalla->lista()->viewport()->findChild<BotonesBoleto *>();
+    ASSERT_NE(botones, nullptr);
+    botones->anular()->click();
+    QDialog *dialogo = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialogo = pantalla->findChild<QDialog *>("confirmacionBoleto")); }));
+    dialogo->findChild<QPushButton *>(QStringLiteral("aceptar"))->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !mensaje().isEmpty(); }));
+    EXPECT_EQ(mensaje(), "Boleto anulado exitosamente");
+    EXPECT_TRUE(pantalla->modelo()->boleto(0).anulado());
+}
+
 TEST_F(VentasDelDia, OnlyTheMasterGetsTheCancelButton) {
     abrir(usuario(5, "administrador", 1));
     pantalla->lista()->alternar(pantalla->boletosFiltrados()->index(0, 0));
@@ -419,16 +435,22 @@ QStringList nombresHijos(QAccessibleInterface *i) {
 TEST_F(VentasDelDia, AnOpenedCardIsWholeWithOneTicket) {
     responderJson("ventas_del_dia.php", lista({boleto(1, "TKT-20261214-00040", 30, 1, 4)}));
     abrir(usuario(1, "administrador", 1));
-    nav->resize(1000, 500);
     VentasDelDiaLista *l = pantalla->lista();
     const int cerrada = l->height();
-    l->alternar(pantalla->boletosFiltrados()->index(0, 0));
-    BotonesBoleto *botones = l->botones(pantalla->boletosFiltrados()->index(0, 0));
+    const QModelIndex tarjeta = pantalla->boletosFiltrados()->index(0, 0);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(tarjeta).topLeft() + QPoint(200, 30));
+    // Opened by a click, the card comes whole into sight at once (it fits the window).
+    auto *desplazamiento = pantalla->findChild<QScrollArea *>();
+    const QRect enVista(l->viewport()->mapTo(desplazamiento->viewport(), l->visualRect(tarjeta).topLeft()),
+                        l->visualRect(tarjeta).size());
+    EXPECT_GT(enVista.height(), 400);
+    EXPECT_TRUE(desplazamiento->viewport()->rect().contains(enVista)) << enVista.y() << " " << enVista.height();
+    nav->resize(1000, 500);
+    BotonesBoleto *botones = l->botones(tarjeta);
     ASSERT_NE(botones, nullptr);
     EXPECT_GT(l->height(), cerrada + 300);
     auto *area = pantalla->findChild<QStackedWidget *>(QStringLiteral("areaLista"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return area->height() == l->height() && l->geometry() == area->rect(); }));
-    auto *desplazamiento = pantalla->findChild<QScrollArea *>();
     for (QWidget *b : {static_cast<QWidget *>(botones->reimprimir()), static_cast<QWidget *>(botones->anular())}) {
         // Scrolled to, as a user would once the window has settled.
         EXPECT_TRUE(QTest::qWaitFor([&] {
@@ -437,8 +459,7 @@ TEST_F(VentasDelDia, AnOpenedCardIsWholeWithOneTicket) {
         })) << b->objectName().toStdString();
     }
     // The last line of the card lies inside the list, and the list inside the area.
-    const QList<QRect> partes = l->delegado()->partes(l->visualRect(pantalla->boletosFiltrados()->index(0, 0)),
-                                                      pantalla->boletosFiltrados()->index(0, 0));
+    const QList<QRect> partes = l->delegado()->partes(l->visualRect(tarjeta), tarjeta);
     EXPECT_LE(partes.last().bottom(), l->viewport()->height());
 }
 
