@@ -151,12 +151,29 @@ public:
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 };
 
+// A menu tile or row: a button named by its title, pressed by its action.
+class Pulsable : public QAccessibleWidget {
+public:
+    explicit Pulsable(QWidget *w) : QAccessibleWidget(w, QAccessible::Button) {}
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString &accion) override {
+        if (accion == pressAction())
+            QMetaObject::invokeMethod(widget(), "pulsada");
+        else
+            QAccessibleWidget::doAction(accion);
+    }
+};
+
 QAccessibleInterface *fabrica(const QString &clase, QObject *objeto) {
     QAccessibleInterface *i = accesibles::interfazPara<QTabBar, BarraPestanas>(clase, objeto);
     if (!i)
         i = accesibles::interfazPara<RejillaMenu, RejillaOrdenada>(clase, objeto);
     if (!i)
         i = accesibles::interfazPara<LecturaUnica, TextoUnico>(clase, objeto);
+    if (!i)
+        i = accesibles::interfazPara<TarjetaMenu, Pulsable>(clase, objeto);
+    if (!i)
+        i = accesibles::interfazPara<FilaMenu, Pulsable>(clase, objeto);
     return i;
 }
 

@@ -3,7 +3,8 @@
 // that Qt alone leaves unreadable or misleading:
 // - tab bars tell which tab is selected, and select one by their action;
 // - a menu grid lists its tiles in the order they stand on screen, whatever
-//   tile was last raised under the mouse;
+//   tile was last raised under the mouse, and each tile or row of a menu is
+//   a button that its action presses;
 // - a LecturaUnica frame reads as one text ("Total Vendido: L1,384.50")
 //   instead of its separate labels;
 // - an icon at the start of a text field is a plain picture, not a button

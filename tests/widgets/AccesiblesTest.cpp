@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -60,6 +61,12 @@ TEST(Accesibles, AMenuGridListsItsTilesInScreenOrderWhateverWasRaised) {
         nombres << i->child(k)->text(QAccessible::Name);
     EXPECT_EQ(nombres, QStringList({"Hola", "Uno", "Dos", "Tres"}));
     EXPECT_EQ(i->indexOfChild(QAccessible::queryAccessibleInterface(tarjetas.first())), 1);
+    // Each tile is a button its action presses.
+    QAccessibleInterface *t = i->child(2);
+    EXPECT_EQ(t->role(), QAccessible::Button);
+    QSignalSpy pulsadas(tarjetas[1], &TarjetaMenu::pulsada);
+    t->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(pulsadas.size(), 1);
 }
 
 TEST(Accesibles, AFrameReadsAsOneText) {
