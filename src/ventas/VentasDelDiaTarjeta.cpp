@@ -351,7 +351,7 @@ VentasDelDiaLista::VentasDelDiaLista(VentasDelDiaDelegado *delegado, QWidget *pa
     connect(delegado, &VentasDelDiaDelegado::alternar, this, &VentasDelDiaLista::alternar);
 }
 
-VentasDelDiaLista::~VentasDelDiaLista() { olvidarAccesibles(); }
+VentasDelDiaLista::~VentasDelDiaLista() { olvidarAccesibles(false); }
 
 void VentasDelDiaLista::setModel(QAbstractItemModel *modelo) {
     QListView::setModel(modelo);
@@ -385,12 +385,12 @@ QAccessibleInterface *VentasDelDiaLista::tarjetaAccesible(int fila) {
     return i;
 }
 
-void VentasDelDiaLista::olvidarAccesibles() {
+void VentasDelDiaLista::olvidarAccesibles(bool avisar) {
     const auto ids = accesibles_.values();
     accesibles_.clear();
     for (QAccessible::Id id : ids)
         QAccessible::deleteAccessibleInterface(id);
-    if (QAccessible::isActive()) {
+    if (avisar && QAccessible::isActive()) {
         QAccessibleEvent e(this, QAccessible::ObjectReorder);
         QAccessible::updateAccessibility(&e);
     }

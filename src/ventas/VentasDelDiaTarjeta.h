@@ -108,8 +108,9 @@ protected:
 private:
     void ajustar();
     void ordenarTabulacion();
-    // The cards' interfaces stand for rows: when rows come, go or move they are dropped.
-    void olvidarAccesibles();
+    // The cards' interfaces stand for rows: when rows come, go or move they
+    // are dropped, and assistive technology is told unless `avisar` is false.
+    void olvidarAccesibles(bool avisar = true);
     VentasDelDiaDelegado *delegado_;
     int alturaTotal_ = 0;
     QHash<int, QAccessible::Id> accesibles_;

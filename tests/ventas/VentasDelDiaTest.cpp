@@ -546,3 +546,22 @@ TEST_F(VentasDelDia, SummaryTilesReadTitleAndFigure) {
     EXPECT_EQ(lecturas, QStringList({"Total Vendido: L1,384.50", "Boletos Vendidos: 1", "Números Jugados: 2",
                                      "Promedio por Boleto: L.1384.50"}));
 }
+
+// The cards read through the list follow the search and a new reply: an
+// opened card stays open through the search, a new reply closes every card.
+TEST_F(VentasDelDia, CardInterfacesFollowSearchAndReload) {
+    responderJson("ventas_del_dia.php", lista({boleto(1, "TKT-20261214-00040", 30, 1, 2),
+                                               boleto(2, "TKT-20261214-00041", 5, 1, 1)}));
+    abrir(usuario(1, "administrador", 1));
+    QAccessibleInterface *l = QAccessible::queryAccessibleInterface(pantalla->lista());
+    l->child(1)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    pantalla->findChild<QLineEdit *>(QStringLiteral("busqueda"))->setText(QStringLiteral("41"));
+    ASSERT_EQ(l->childCount(), 1);
+    EXPECT_TRUE(l->child(0)->text(QAccessible::Name).startsWith("Boleto #TKT-20261214-00041"));
+    EXPECT_EQ(l->child(0)->childCount(), 6);  // rows, buttons, heading, its one line
+    pantalla->_cargarVentas();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pantalla->consultaPendiente(); }));
+    ASSERT_EQ(l->childCount(), 1);
+    EXPECT_TRUE(l->child(0)->state().collapsed);
+    EXPECT_EQ(l->child(0)->childCount(), 0);
+}
