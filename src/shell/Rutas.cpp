@@ -3,6 +3,8 @@
 #include "shell/LoginScreen.h"
 #include "shell/PantallaPendiente.h"
 #include "shell/QuimoraMenuScreen.h"
+#include "usuarios/CrearUsuarioScreen.h"
+#include "usuarios/ListaUsuariosScreen.h"
 #include "ventas/ClientesScreen.h"
 #include "ventas/MainLotteryScreen.h"
 #include "ventas/NumerosPopularesScreen.h"
@@ -35,6 +37,8 @@ Pantalla *pagarPremiosScreen(const UserModel &) { return new PantallaPendiente(Q
 Pantalla *cajaDelDiaScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("CajaDelDiaScreen"), QStringLiteral("Caja del Día")); }
 Pantalla *lotterySettingsScreen() { return new PantallaPendiente(QStringLiteral("LotterySettingsScreen"), QStringLiteral("Configuración")); }
 Pantalla *clientesScreen(const UserModel &user) { return new ClientesScreen(user); }
+Pantalla *listaUsuariosScreen() { return new ListaUsuariosScreen(); }
+Pantalla *crearUsuarioScreen() { return new CrearUsuarioScreen(); }
 
 QWidget *mainLotteryScreen(const UserModel &user, QWidget *parent) { return new MainLotteryScreen(user, parent); }
 

@@ -26,6 +26,9 @@ Pantalla *pagarPremiosScreen(const UserModel &user);
 Pantalla *cajaDelDiaScreen(const UserModel &user);
 Pantalla *lotterySettingsScreen();
 Pantalla *clientesScreen(const UserModel &user);
+// The users panel of the settings screen.
+Pantalla *listaUsuariosScreen();
+Pantalla *crearUsuarioScreen();
 
 // The sale screen that the lottery menu hosts in its "JUGAR" tab.
 QWidget *mainLotteryScreen(const UserModel &user, QWidget *parent);
