@@ -115,7 +115,7 @@ ListaUsuariosScreen::ListaUsuariosScreen(QWidget *parent) : Pantalla(parent) {
     col->setSpacing(0);
     auto *barra = new BarraAplicacion(QStringLiteral("Gestión de Usuarios"), this);
     QToolButton *refrescar = barra->agregarAccion(QString(), QStringLiteral("Actualizar"));
-    refrescar->setIcon(usuarios::icono(QStringLiteral("actualizar")));
+    refrescar->setIcon(usuarios::icono(QStringLiteral("actualizar"), Qt::white));
     connect(refrescar, &QToolButton::clicked, this, [this] { _cargarUsuarios(); });
     col->addWidget(barra);
 
