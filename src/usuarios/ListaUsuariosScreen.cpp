@@ -154,7 +154,7 @@ ListaUsuariosScreen::ListaUsuariosScreen(QWidget *parent) : Pantalla(parent) {
     buscar_->setPlaceholderText(QStringLiteral("Buscar usuario"));
     buscar_->setAccessibleName(QStringLiteral("Buscar usuario"));
     buscar_->setMinimumHeight(34);
-    buscar_->addAction(usuarios::icono(QStringLiteral("buscar")), QLineEdit::LeadingPosition);
+    usuarios::iconoEnCampo(buscar_, QStringLiteral("buscar"));
     connect(buscar_, &QLineEdit::textChanged, this, [this](const QString &t) {
         busqueda_ = t;
         _aplicarFiltros();

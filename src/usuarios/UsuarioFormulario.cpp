@@ -91,7 +91,7 @@ FormularioUsuario::Campo FormularioUsuario::_campo(const QString &etiqueta, cons
     c.edicion->setObjectName(objeto);
     c.edicion->setAccessibleName(etiqueta);
     c.edicion->setMinimumHeight(36);
-    c.edicion->addAction(usuarios::icono(icono, tinta), QLineEdit::LeadingPosition);
+    iconoEnCampo(c.edicion, icono);
     et->setBuddy(c.edicion);
     c.ayuda = new QLabel(c.marco);
     c.ayuda->setStyleSheet(QStringLiteral("color: #757575; font-size: 9pt;"));

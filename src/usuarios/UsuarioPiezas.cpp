@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QHash>
@@ -133,6 +134,17 @@ Interruptor interruptor(const QString &titulo, QWidget *padre, const QString &te
     QObject::connect(i.caja, &QCheckBox::toggled, i.subtitulo,
                      [s = i.subtitulo, textoSi, textoNo](bool on) { s->setText(on ? textoSi : textoNo); });
     return i;
+}
+
+void iconoEnCampo(QLineEdit *campo, const QString &icono) {
+    auto *h = new QHBoxLayout(campo);
+    h->setContentsMargins(8, 0, 0, 0);
+    auto *l = new QLabel(campo);
+    l->setPixmap(pixmapIcono(icono, 16, QColor(0x60, 0x7D, 0x8B)));
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    h->addWidget(l);
+    h->addStretch(1);
+    campo->setTextMargins(22, 0, 0, 0);
 }
 
 QLabel *lineaError(QWidget *padre) {

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QStackedWidget;
 class QVBoxLayout;
 class QWidget;
@@ -37,6 +38,9 @@ struct Interruptor {
 };
 Interruptor interruptor(const QString &titulo, QWidget *padre, const QString &textoSi = QStringLiteral("Sí"),
                         const QString &textoNo = QStringLiteral("No"));
+
+// A decoration at the start of a field, drawn inside it (not a button).
+void iconoEnCampo(QLineEdit *campo, const QString &icono);
 
 // A line edit's message line under it (red, hidden while empty).
 QLabel *lineaError(QWidget *padre);
