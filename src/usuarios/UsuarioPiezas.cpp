@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QHash>
@@ -17,6 +18,37 @@
 namespace usuarios {
 
 namespace {
+
+// A check box drawn as a sliding switch: a track and a round knob that sits
+// right (blue) when on and left (grey) when off.
+class CajaInterruptor : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+    QSize sizeHint() const override { return {46, 26}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool hitButton(const QPoint &) const override { return true; }
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool on = isChecked();
+        const QRectF via(2, 6, width() - 4, height() - 12);
+        p.setPen(Qt::NoPen);
+        p.setBrush(on ? QColor(0x90, 0xCA, 0xF9) : QColor(0xCF, 0xD8, 0xDC));
+        p.drawRoundedRect(via, via.height() / 2, via.height() / 2);
+        const qreal d = height() - 4;
+        p.setBrush(on ? QColor(0x15, 0x65, 0xC0) : QColor(0xFA, 0xFA, 0xFA));
+        p.setPen(on ? Qt::NoPen : QPen(QColor(0x9E, 0x9E, 0x9E), 1));
+        p.drawEllipse(QRectF(on ? width() - d - 2 : 2, 2, d, d));
+        if (hasFocus()) {
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(QColor(0x15, 0x65, 0xC0), 1, Qt::DashLine));
+            p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        }
+    }
+};
+
 const QHash<QString, QString> &trazosPropios() {
     static const QHash<QString, QString> t = {
         {QStringLiteral("lapiz"), QStringLiteral("M4 20h4L19 9l-4-4L4 16z M14 6l4 4")},
@@ -122,12 +154,9 @@ Interruptor interruptor(const QString &titulo, QWidget *padre, const QString &te
     i.subtitulo->setStyleSheet(QStringLiteral("color: #757575;"));
     textos->addWidget(t);
     textos->addWidget(i.subtitulo);
-    i.caja = new QCheckBox(i.fila);
+    i.caja = new CajaInterruptor(i.fila);
     i.caja->setAccessibleName(titulo);
     i.caja->setCursor(Qt::PointingHandCursor);
-    i.caja->setStyleSheet(QStringLiteral(
-        "QCheckBox::indicator { width: 40px; height: 22px; border-radius: 11px; background: #BDBDBD; }"
-        "QCheckBox::indicator:checked { background: #1565C0; }"));
     t->setBuddy(i.caja);
     h->addLayout(textos, 1);
     h->addWidget(i.caja);
@@ -144,7 +173,7 @@ void iconoEnCampo(QLineEdit *campo, const QString &icono) {
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     h->addWidget(l);
     h->addStretch(1);
-    campo->setTextMargins(22, 0, 0, 0);
+    campo->setTextMargins(26, 0, 0, 0);
 }
 
 QLabel *lineaError(QWidget *padre) {
