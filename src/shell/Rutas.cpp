@@ -11,6 +11,8 @@
 #include "sorteos/RegistrarSorteoScreen.h"
 #include "usuarios/CrearPuntoVentaScreen.h"
 #include "usuarios/ListaPuntosVentaScreen.h"
+#include "usuarios/CrearUsuarioScreen.h"
+#include "usuarios/ListaUsuariosScreen.h"
 #include "ventas/ClientesScreen.h"
 #include "ventas/MainLotteryScreen.h"
 #include "ventas/NumerosPopularesScreen.h"
@@ -60,12 +62,8 @@ Pantalla *clientesScreen(const UserModel &user) { return new ClientesScreen(user
 Pantalla *listaPuntosVentaScreen() { return new ListaPuntosVentaScreen(); }
 Pantalla *crearPuntoVentaScreen(std::optional<PuntoVenta> puntoVenta) { return new CrearPuntoVentaScreen(std::move(puntoVenta)); }
 
-Pantalla *listaUsuariosScreen() {
-    return new PantallaPendiente(QStringLiteral("ListaUsuariosScreen"), QStringLiteral("Gestión de Usuarios"));
-}
-Pantalla *crearUsuarioScreen() {
-    return new PantallaPendiente(QStringLiteral("CrearUsuarioScreen"), QStringLiteral("Crear Usuario"));
-}
+Pantalla *listaUsuariosScreen() { return new ListaUsuariosScreen(); }
+Pantalla *crearUsuarioScreen() { return new CrearUsuarioScreen(); }
 
 QWidget *mainLotteryScreen(const UserModel &user, QWidget *parent) { return new MainLotteryScreen(user, parent); }
 
