@@ -27,6 +27,15 @@ Pantalla *cajaDelDiaScreen(const UserModel &user);
 Pantalla *lotterySettingsScreen();
 Pantalla *clientesScreen(const UserModel &user);
 
+// The screens of the street vendors' menu.
+Pantalla *coordinadoresVendedoresScreen();
+Pantalla *registroVentasScreen();
+Pantalla *planillasSemananalesScreen();
+Pantalla *ahorroIndividualScreen(const UserModel &user);
+Pantalla *ahorrosGlobalesScreen(const UserModel &user);
+Pantalla *reportesPrestamosScreen(const UserModel &user);
+Pantalla *resumenCoordinadoresScreen(const UserModel &user);
+
 // The sale screen that the lottery menu hosts in its "JUGAR" tab.
 QWidget *mainLotteryScreen(const UserModel &user, QWidget *parent);
 
