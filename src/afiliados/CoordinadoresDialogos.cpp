@@ -36,8 +36,10 @@ namespace {
 
 const QString patronMonto = QStringLiteral("^\\d+\\.?\\d{0,2}");
 
+// A labelled input: the label is its buddy and its accessible name; the icon
+// before it and the suffix after it are plain pictures and text.
 QLineEdit *campo(QDialog *d, QVBoxLayout *col, const QString &etiqueta, const QString &texto, const QString &ayuda = {},
-                 bool monto = false, const QString &icono = {}) {
+                 bool monto = false, const QString &icono = {}, const QString &sufijo = {}) {
     auto *l = new QLabel(etiqueta, d);
     auto *e = new QLineEdit(texto, d);
     e->setObjectName(etiqueta);
@@ -45,11 +47,19 @@ QLineEdit *campo(QDialog *d, QVBoxLayout *col, const QString &etiqueta, const QS
     e->setMinimumHeight(32);
     l->setBuddy(e);
     col->addWidget(l);
-    col->addWidget(e);
-    if (!icono.isEmpty())
-        e->addAction(afiliados::icono(icono, QColor(0x75, 0x75, 0x75)), QLineEdit::LeadingPosition);
+    auto *fila = new QHBoxLayout;
+    fila->setSpacing(6);
+    if (!icono.isEmpty()) {
+        auto *i = new QLabel(d);
+        i->setPixmap(afiliados::pixmap(icono, 20, QColor(0x75, 0x75, 0x75)));
+        fila->addWidget(i);
+    }
+    fila->addWidget(e, 1);
+    if (!sufijo.isEmpty())
+        fila->addWidget(new QLabel(sufijo, d));
+    col->addLayout(fila);
     if (monto) {
-        FiltroMonto::instalar(e, patronMonto);
+        FiltroMonto::instalar(e, patronMonto, FiltroMonto::Modo::ConservarInicio);
         e->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     }
     if (!ayuda.isEmpty()) {
@@ -74,6 +84,20 @@ QLabel *negrita(const QString &texto, QWidget *padre) {
     l->setStyleSheet(QStringLiteral("font-weight: bold;"));
     return l;
 }
+
+// Runs an action whenever the watched widget is resized.
+class FiltroMover : public QObject {
+public:
+    FiltroMover(QObject *padre, std::function<void()> f) : QObject(padre), f_(std::move(f)) {}
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Show)
+            f_();
+        return false;
+    }
+
+private:
+    std::function<void()> f_;
+};
 
 // A loan map's amount, sent as a number or as its text; 0 when it is neither.
 double montoDe(const Json &m, const char *clave) {
@@ -107,9 +131,8 @@ QCoro::Task<> CoordinadoresVendedoresScreen::mostrarDialogoCoordinador(std::opti
     auto *telefono = campo(d, a.cuerpo, QStringLiteral("Teléfono *"), c ? c->telefono : QString(), {}, false,
                            QStringLiteral("telefono"));
     auto *comision = campo(d, a.cuerpo, QStringLiteral("Comisión (%) *"),
-                           c ? textoComision(c->porcentajeComision) : QStringLiteral("15"), QStringLiteral("Entre 15% y 20%"), true);
-    comision->addAction(iconos::icono(QStringLiteral("info"), QColor(0x75, 0x75, 0x75)), QLineEdit::TrailingPosition)
-        ->setText(QStringLiteral("%"));
+                           c ? textoComision(c->porcentajeComision) : QStringLiteral("15"), QStringLiteral("Entre 15% y 20%"), true,
+                           {}, QStringLiteral("%"));
     auto *salario = campo(d, a.cuerpo, QStringLiteral("Salario Base (L)"),
                           c ? QString::number(c->salarioBase, 'f', 2) : QStringLiteral("0.00"),
                           QStringLiteral("Salario fijo mensual del coordinador"), true, QStringLiteral("dinero"));
@@ -137,8 +160,13 @@ QCoro::Task<> CoordinadoresVendedoresScreen::mostrarDialogoCoordinador(std::opti
     QPointer<CoordinadoresVendedoresScreen> self(this);
     if (co_await mostrarDialogo(d) != QDialog::Accepted || !self)
         co_return;
-    const Json r = c ? co_await DataSource::editarCoordinador(c->id, v->nombre, v->telefono, v->comision, v->salario)
-                     : co_await DataSource::crearCoordinador(v->nombre, v->telefono, v->comision, v->salario);
+    // Each branch awaits on its own statement: an await inside a conditional
+    // expression is not safe with every compiler.
+    Json r;
+    if (c)
+        r = co_await DataSource::editarCoordinador(c->id, v->nombre, v->telefono, v->comision, v->salario);
+    else
+        r = co_await DataSource::crearCoordinador(v->nombre, v->telefono, v->comision, v->salario);
     if (!self)
         co_return;
     informar(this, r, {}, [this] { cargarCoordinadores(); });
@@ -223,10 +251,11 @@ QCoro::Task<> CoordinadoresVendedoresScreen::mostrarDialogoVendedor(std::optiona
         co_return;
     if (!ve && !equipo)
         co_return;
-    const Json r = ve ? co_await DataSource::editarVendedorAfiliado(ve->id, v->nombre, v->telefono, v->ahorro, v->monto,
-                                                                    v->empresa)
-                      : co_await DataSource::crearVendedorAfiliado(v->nombre, v->telefono, equipo->id, v->ahorro,
-                                                                   v->monto, v->empresa);
+    Json r;
+    if (ve)
+        r = co_await DataSource::editarVendedorAfiliado(ve->id, v->nombre, v->telefono, v->ahorro, v->monto, v->empresa);
+    else
+        r = co_await DataSource::crearVendedorAfiliado(v->nombre, v->telefono, equipo->id, v->ahorro, v->monto, v->empresa);
     if (!self)
         co_return;
     informar(this, r, {}, [this] { _recargarAmbos(); });
@@ -255,11 +284,18 @@ QCoro::Task<> CoordinadoresVendedoresScreen::mostrarDialogoLimitePago(VendedorAf
     a.cuerpo->addWidget(negrita(QStringLiteral("Límite Mínimo de Pago Disponible:"), d));
     auto *limite = campo(d, a.cuerpo, QStringLiteral("Pago Mínimo (L)"), QString::number(ve.limitePagoMinimo, 'f', 2),
                          QStringLiteral("Si el pago disponible queda menor a esto, se bloqueará"), true, QStringLiteral("dinero"));
-    auto *restablecer = limite->addAction(iconos::icono(QStringLiteral("anular"), QColor(0x75, 0x75, 0x75)),
-                                          QLineEdit::TrailingPosition);
-    restablecer->setText(QStringLiteral("Restablecer a 500.00"));
+    // The clear button at the input's end puts the default back.
+    auto *restablecer = new QToolButton(limite);
+    restablecer->setIcon(iconos::icono(QStringLiteral("anular"), QColor(0x75, 0x75, 0x75)));
+    restablecer->setAccessibleName(QStringLiteral("Restablecer a 500.00"));
     restablecer->setToolTip(QStringLiteral("Restablecer a 500.00"));
-    connect(restablecer, &QAction::triggered, limite, [limite] { limite->setText(QStringLiteral("500.00")); });
+    restablecer->setCursor(Qt::ArrowCursor);
+    restablecer->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
+    restablecer->setFixedSize(24, 24);
+    limite->setTextMargins(0, 0, 26, 0);
+    auto colocar = [limite, restablecer] { restablecer->move(limite->width() - 28, (limite->height() - 24) / 2); };
+    limite->installEventFilter(new FiltroMover(limite, colocar));
+    connect(restablecer, &QToolButton::clicked, limite, [limite] { limite->setText(QStringLiteral("500.00")); });
     a.cuerpo->addWidget(nota(QStringLiteral("<b>Información:</b><br>"
                                             "• El Pago Disponible = Comisión - Pendiente - Ahorro - Abonos Préstamo<br>"
                                             "• Si el Pago Disponible queda por debajo del límite, el vendedor se bloqueará<br>"

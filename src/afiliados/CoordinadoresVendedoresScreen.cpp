@@ -326,6 +326,10 @@ CoordinadoresVendedoresScreen::CoordinadoresVendedoresScreen(QWidget *parent) : 
         _menuVendedor(fila, listaVendedores_->viewport()->mapToGlobal(r.center()));
     });
 
+    // Neither panel holds the window wide: it must be able to narrow down to
+    // the layout for small widths.
+    for (QWidget *w : {panelCoordinadores_, panelV})
+        w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     cuerpo_->addWidget(panelCoordinadores_, 2);
     cuerpo_->addWidget(bloqueEstrecho_);
     cuerpo_->addWidget(divisor_);

@@ -266,7 +266,7 @@ QLineEdit *DialogoRegistroVenta::monto(const QString &etiqueta, const QString &t
     e->setProperty("pista", pista);
     e->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     e->setMinimumHeight(32);
-    FiltroMonto::instalar(e, patronMonto);
+    FiltroMonto::instalar(e, patronMonto, FiltroMonto::Modo::ConservarInicio);
     e->installEventFilter(this);
     return e;
 }

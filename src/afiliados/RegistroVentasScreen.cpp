@@ -119,7 +119,11 @@ RegistroVentasScreen::RegistroVentasScreen(QWidget *parent) : Pantalla(parent) {
     caja->addWidget(panelFiltros_);
     caja->addWidget(filtrosMobile_);
     caja->addWidget(divisor_);
-    caja->addWidget(_buildPanelVentas(), 1);
+    // The sales panel does not hold the window wide: it must be able to narrow
+    // down to the layout for small widths.
+    QWidget *ventas = _buildPanelVentas();
+    ventas->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    caja->addWidget(ventas, 1);
 
     nuevaVenta_ = new QPushButton(afiliados::icono(QStringLiteral("mas"), Qt::white), QStringLiteral("Nueva Venta"), this);
     nuevaVenta_->setAccessibleName(QStringLiteral("Nueva Venta"));
