@@ -289,16 +289,27 @@ bool DialogoRegistroVenta::eventFilter(QObject *o, QEvent *e) {
     return QDialog::eventFilter(o, e);
 }
 
+namespace {
+// A derived figure written into an amount field: it may be negative, which
+// the field's filter would cut, so the filter stands aside while it is set.
+void fijarCifra(QLineEdit *e, double v) {
+    const QValidator *filtro = e->validator();
+    e->setValidator(nullptr);
+    e->setText(dosDecimales(v));
+    e->setValidator(filtro);
+}
+}  // namespace
+
 void DialogoRegistroVenta::_calcularMontos() {
     const double debe = _toDouble(vendido_->text()) - _toDouble(premios_->text());
     debe_->setText(dosDecimales(debe));
     double falto = _toDouble(falto_->text());
     if (!editandoEntregado_)
-        entregado_->setText(dosDecimales(debe - falto));
+        fijarCifra(entregado_, debe - falto);
     const double entregado = _toDouble(entregado_->text());
     if (editandoEntregado_ && !editandoFalto_) {
         falto = debe - entregado;
-        falto_->setText(dosDecimales(falto));
+        fijarCifra(falto_, falto);
         falto = _toDouble(falto_->text());
     }
     pendiente_->setText(dosDecimales(falto - _toDouble(abono_->text())));

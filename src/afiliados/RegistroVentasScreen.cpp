@@ -615,6 +615,7 @@ void RegistroVentasScreen::_menuVenta(int fila, const QPoint &donde) {
 }
 
 QCoro::Task<> RegistroVentasScreen::confirmarEliminarVenta(VentaVendedorAfiliado venta) {
+    const qint64 vendedor = vendedorSel_ ? vendedorSel_->id : venta.vendedorAfiliadoId;
     QPointer<RegistroVentasScreen> self(this);
     const bool si = co_await confirmarEliminacion(this, QStringLiteral("dialogoEliminarVenta"),
                                                   QStringLiteral("¿Estás seguro de eliminar esta venta del sorteo ")
@@ -626,7 +627,7 @@ QCoro::Task<> RegistroVentasScreen::confirmarEliminarVenta(VentaVendedorAfiliado
         co_return;
     if (servidor::exito(r)) {
         mostrarExito(textoRespuesta(r, "message", QStringLiteral("Venta eliminada")));
-        actualizarVendedor(r, venta.vendedorAfiliadoId);
+        actualizarVendedor(r, vendedor);
     } else {
         mostrarError(textoFallaEscritura(r, QStringLiteral("Error desconocido")));
     }
