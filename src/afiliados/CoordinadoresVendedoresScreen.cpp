@@ -130,7 +130,7 @@ FilaTarjeta filaCoordinador(const Coordinador &c, bool seleccionado) {
     const QString comision = QStringLiteral("Comisión: ") + textoComision(c.porcentajeComision) + QStringLiteral("%");
     const QString cupo = QString::number(c.totalVendedores.value_or(0)) + QStringLiteral("/40 vendedores");
     f.lineas.append({{Segmento{comision, QColor(0x2E, 0x7D, 0x32), false, 0.9, QColor(0xE8, 0xF5, 0xE9)},
-                      Segmento{cupo, QColor(0x15, 0x65, 0xC0), false, 0.9, QColor(0xE3, 0xF2, 0xFD)}}});
+                      Segmento{cupo, QColor(0x15, 0x65, 0xC0), false, 0.9, QColor(0xBB, 0xDE, 0xFB)}}});
     const QString salario = QStringLiteral("Salario: ") + Constans::formatCurrency(c.salarioBase);
     f.lineas.append({{Segmento{salario, QColor(0x2E, 0x7D, 0x32), false, 0.9, QColor(0xE8, 0xF5, 0xE9)}}});
     f.nombreAccesible = c.nombre + QStringLiteral(", ") + comision + QStringLiteral(", ") + cupo + QStringLiteral(", ") + salario;

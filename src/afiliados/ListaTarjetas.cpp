@@ -29,17 +29,21 @@ int altoLinea(const QFont &base, const LineaTarjeta &l) {
     return h + (l.caja.isValid() ? 12 : 0);
 }
 
-// Draws the segments left to right from x; answers the x after them.
+// Draws the segments left to right from x; answers the x after them. Only
+// the segment that reaches past the limit is cut, with an ellipsis.
 int pintarSegmentos(QPainter *p, const QFont &base, const QList<Segmento> &segs, int x, int y, int alto, int limite) {
     for (const Segmento &s : segs) {
-        const QFont f = fuente(base, s);
-        const QFontMetrics fm(f);
-        int ancho = fm.horizontalAdvance(s.texto);
+        p->setFont(fuente(base, s));
+        const QFontMetrics fm = p->fontMetrics();
         const int iconoLado = s.icono.isEmpty() ? 0 : fm.height();
         const int chip = s.fondo.isValid() ? 8 : 0;
-        const int total = qMin(ancho + iconoLado + (iconoLado ? 4 : 0) + 2 * chip, qMax(0, limite - x));
-        if (total <= 0)
+        const int delante = chip + (iconoLado ? iconoLado + 4 : 0);
+        const int disponible = limite - x - delante - chip;
+        if (disponible <= fm.averageCharWidth())
             break;
+        const QString texto = fm.horizontalAdvance(s.texto) <= disponible ? s.texto
+                                                                          : fm.elidedText(s.texto, Qt::ElideRight, disponible);
+        const int total = delante + fm.horizontalAdvance(texto) + chip;
         if (s.fondo.isValid()) {
             p->setPen(Qt::NoPen);
             p->setBrush(s.fondo);
@@ -50,11 +54,8 @@ int pintarSegmentos(QPainter *p, const QFont &base, const QList<Segmento> &segs,
             p->drawPixmap(cx, y + (alto - iconoLado) / 2, afiliados::pixmap(s.icono, iconoLado, s.color));
             cx += iconoLado + 4;
         }
-        p->setFont(f);
         p->setPen(s.color);
-        const int resto = x + total - chip - cx;
-        p->drawText(QRect(cx, y, resto, alto), Qt::AlignVCenter | Qt::AlignLeft,
-                    fm.elidedText(s.texto, Qt::ElideRight, resto));
+        p->drawText(QRect(cx, y, limite - cx, alto), Qt::AlignVCenter | Qt::AlignLeft, texto);
         x += total + 6;
     }
     return x;

@@ -162,6 +162,7 @@ QWidget *RegistroVentasScreen::_buildPanelFiltros(int ancho) {
     comboCoordinador_->setAccessibleName(QStringLiteral("Coordinador"));
     connect(comboCoordinador_, &QComboBox::activated, this, &RegistroVentasScreen::seleccionarCoordinador);
     seccionCoordinador_->addWidget(comboCoordinador_);
+    seccionCoordinador_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     v->addWidget(seccionCoordinador_);
     v->addSpacing(8);
     v->addWidget(tituloSeccion(QStringLiteral("Vendedor"), w));
@@ -176,6 +177,7 @@ QWidget *RegistroVentasScreen::_buildPanelFiltros(int ancho) {
     comboVendedor_->setAccessibleName(QStringLiteral("Vendedor"));
     connect(comboVendedor_, &QComboBox::activated, this, &RegistroVentasScreen::seleccionarVendedor);
     seccionVendedor_->addWidget(comboVendedor_);
+    seccionVendedor_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     v->addWidget(seccionVendedor_);
     v->addSpacing(12);
     tarjetaResumen_ = new QFrame(w);

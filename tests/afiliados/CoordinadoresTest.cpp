@@ -222,6 +222,7 @@ TEST_F(Coordinadores, ReloadsAfterEachChange) {
         for (const Caso &c : casos) {
             ASSERT_TRUE(calma(p));
             servidor->olvidarPeticiones();
+            barra()->ocultar();  // the former case's message must not stand for this one's
             encolarJson(c.script, exito ? R"({"success": true, "message": "Hecho"})" : R"({"success": false, "error": "No se pudo"})");
             c.abrirDialogo(p);
             QDialog *d = esperarDialogo(c.dialogo);
