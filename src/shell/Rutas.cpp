@@ -3,9 +3,13 @@
 #include "afiliados/CoordinadoresVendedoresScreen.h"
 #include "afiliados/RegistroVentasScreen.h"
 #include "afiliados/VendedoresAmbulantesMenuScreen.h"
+#include "caja/CajaDelDiaScreen.h"
 #include "shell/LoginScreen.h"
 #include "shell/PantallaPendiente.h"
 #include "shell/QuimoraMenuScreen.h"
+#include "sorteos/PagarPremiosScreen.h"
+#include "sorteos/RegistrarSorteoScreen.h"
+#include "sorteos/LotterySettingsScreen.h"
 #include "ventas/ClientesScreen.h"
 #include "ventas/MainLotteryScreen.h"
 #include "ventas/NumerosPopularesScreen.h"
@@ -28,13 +32,27 @@ Pantalla *indicadoresAppMenuScreen(const UserModel &) {
 }
 
 Pantalla *ventasDelDiaScreen(const UserModel &user) { return new VentasDelDiaScreen(user); }
-Pantalla *registrarSorteoScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("RegistrarSorteoScreen"), QStringLiteral("Registrar Sorteo")); }
+Pantalla *registrarSorteoScreen(const UserModel &user) { return new RegistrarSorteoScreen(user); }
 Pantalla *numerosPopularesScreen(const UserModel &user) { return new NumerosPopularesScreen(user); }
 Pantalla *reportesScreen() { return new PantallaPendiente(QStringLiteral("ReportesScreen"), QStringLiteral("Reportes")); }
 Pantalla *reportePVScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("ReportePVScreen"), QStringLiteral("Numeros vendidos")); }
-Pantalla *pagarPremiosScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("PagarPremiosScreen"), QStringLiteral("Clientes Ganadores")); }
-Pantalla *cajaDelDiaScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("CajaDelDiaScreen"), QStringLiteral("Caja del Día")); }
-Pantalla *lotterySettingsScreen() { return new PantallaPendiente(QStringLiteral("LotterySettingsScreen"), QStringLiteral("Configuración")); }
+Pantalla *pagarPremiosScreen(const UserModel &user) { return new PagarPremiosScreen(user); }
+Pantalla *cajaDelDiaScreen(const UserModel &user) { return new CajaDelDiaScreen(user); }
+Pantalla *reporteAhorrosScreen(const UserModel &) {
+    return new PantallaPendiente(QStringLiteral("ReporteAhorrosScreen"), QStringLiteral("Reporte de Ahorros - Independientes"));
+}
+Pantalla *resumenPuntoVentaScreen(const UserModel &, qint64 puntoVentaId, const QString &puntoVentaNombre) {
+    Pantalla *p = new PantallaPendiente(QStringLiteral("ResumenPuntoVentaScreen"), QStringLiteral("Resumen - ") + puntoVentaNombre);
+    // The point of sale it was opened for, readable from outside.
+    p->setProperty("puntoVentaId", puntoVentaId);
+    p->setProperty("puntoVentaNombre", puntoVentaNombre);
+    return p;
+}
+Pantalla *reportesPrestamosIndependientesScreen(const UserModel &) {
+    return new PantallaPendiente(QStringLiteral("ReportesPrestamosIndependientesScreen"),
+                                 QStringLiteral("Préstamos - Vendedores Independientes"));
+}
+Pantalla *lotterySettingsScreen() { return new LotterySettingsScreen; }
 Pantalla *clientesScreen(const UserModel &user) { return new ClientesScreen(user); }
 
 Pantalla *coordinadoresVendedoresScreen() { return new CoordinadoresVendedoresScreen(); }
@@ -53,6 +71,18 @@ Pantalla *reportesPrestamosScreen(const UserModel &) {
 }
 Pantalla *resumenCoordinadoresScreen(const UserModel &) {
     return new PantallaPendiente(QStringLiteral("ResumenCoordinadoresScreen"), QStringLiteral("Resumen global"));
+}
+Pantalla *listaUsuariosScreen() {
+    return new PantallaPendiente(QStringLiteral("ListaUsuariosScreen"), QStringLiteral("Gestión de Usuarios"));
+}
+Pantalla *crearUsuarioScreen() {
+    return new PantallaPendiente(QStringLiteral("CrearUsuarioScreen"), QStringLiteral("Crear Usuario"));
+}
+Pantalla *listaPuntosVentaScreen() {
+    return new PantallaPendiente(QStringLiteral("ListaPuntosVentaScreen"), QStringLiteral("Puntos de Venta"));
+}
+Pantalla *crearPuntoVentaScreen(const std::optional<PuntoVenta> &) {
+    return new PantallaPendiente(QStringLiteral("CrearPuntoVentaScreen"), QStringLiteral("Punto de Venta"));
 }
 
 QWidget *mainLotteryScreen(const UserModel &user, QWidget *parent) { return new MainLotteryScreen(user, parent); }

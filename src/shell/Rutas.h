@@ -3,8 +3,11 @@
 // which screen a name opens; a module that is not built yet opens a
 // placeholder that names it.
 
+#include "registros/Registros.h"
 #include "registros/UserModel.h"
 #include "shell/Configuracion.h"
+
+#include <optional>
 
 class Pantalla;
 class QWidget;
@@ -24,6 +27,10 @@ Pantalla *reportesScreen();
 Pantalla *reportePVScreen(const UserModel &user);
 Pantalla *pagarPremiosScreen(const UserModel &user);
 Pantalla *cajaDelDiaScreen(const UserModel &user);
+// Opened from the day box.
+Pantalla *reporteAhorrosScreen(const UserModel &user);
+Pantalla *resumenPuntoVentaScreen(const UserModel &user, qint64 puntoVentaId, const QString &puntoVentaNombre);
+Pantalla *reportesPrestamosIndependientesScreen(const UserModel &user);
 Pantalla *lotterySettingsScreen();
 Pantalla *clientesScreen(const UserModel &user);
 
@@ -35,6 +42,12 @@ Pantalla *ahorroIndividualScreen(const UserModel &user);
 Pantalla *ahorrosGlobalesScreen(const UserModel &user);
 Pantalla *reportesPrestamosScreen(const UserModel &user);
 Pantalla *resumenCoordinadoresScreen(const UserModel &user);
+// The administration of users and points of sale, opened from the settings.
+Pantalla *listaUsuariosScreen();
+Pantalla *crearUsuarioScreen();
+Pantalla *listaPuntosVentaScreen();
+// Without a point of sale it creates a new one.
+Pantalla *crearPuntoVentaScreen(const std::optional<PuntoVenta> &puntoVenta);
 
 // The sale screen that the lottery menu hosts in its "JUGAR" tab.
 QWidget *mainLotteryScreen(const UserModel &user, QWidget *parent);

@@ -18,7 +18,7 @@ QCoro::Task<std::optional<QDate>> seleccionarFecha(QWidget *padre, OpcionesFecha
     auto *calendario = new QCalendarWidget(dialogo);
     calendario->setObjectName(QStringLiteral("calendario"));
     calendario->setAccessibleName(opciones.nombre);
-    calendario->setLocale(QLocale(QLocale::Spanish, QLocale::Mexico));
+    calendario->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
     calendario->setFirstDayOfWeek(Qt::Monday);
     calendario->setGridVisible(false);
     calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);

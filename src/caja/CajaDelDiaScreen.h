@@ -1,0 +1,199 @@
+#pragma once
+// "Caja del Día": the day cash box of one user. A seller sees his own box
+// and opens it; an administrator or a data-entry clerk picks a point of sale
+// and one of its users, posts deposits and withdrawals into that box and
+// closes it with an optional count. The box on screen always belongs to the
+// shown user: a reply for a user no longer shown is dropped, and figures of
+// one user are never shown under another's name.
+
+#include "caja/ModeloCaja.h"
+#include "registros/Registros.h"
+#include "registros/UserModel.h"
+#include "shell/Pantalla.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QDateTime>
+#include <QList>
+
+#include <optional>
+
+class QComboBox;
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QTabWidget;
+class QTableWidget;
+class QVBoxLayout;
+class QBoxLayout;
+
+namespace caja {
+class DialogoMovimiento;
+}
+
+class CajaDelDiaScreen : public Pantalla {
+    Q_OBJECT
+public:
+    explicit CajaDelDiaScreen(const UserModel &user, QWidget *parent = nullptr);
+
+    // Roles of the logged-in user.
+    bool esAdmin() const { return roles_.esAdmin; }
+    bool esDigitador() const { return roles_.esDigitador; }
+    bool esCoordinador() const { return roles_.esCoordinador; }
+    bool puedeGestionarCaja() const { return roles_.puedeGestionarCaja(); }
+    bool puedeOperarCaja() const { return puedeGestionarCaja(); }
+    bool puedeRegistrarEntregas() const { return puedeGestionarCaja(); }
+    // The screen works for an independent vendor: the selected point of
+    // sale's mark, else the logged-in user's own.
+    bool _esVendedorIndependiente() const;
+
+    // Window width classes: below 600, 600 to below 1200, 1200 or more.
+    enum class Anchura { Movil, Tableta, Escritorio };
+    Anchura anchura() const { return anchura_; }
+
+    // The state the tab shows.
+    bool cargando() const;
+    std::optional<qint64> usuarioSeleccionadoId() const { return usuarioSeleccionadoId_; }
+    bool cajaAbierta() const { return cajaAbierta_; }
+    const caja::DatosCaja &datosCaja() const { return datosCaja_; }
+    const QList<caja::Movimiento> &movimientos() const { return movimientos_; }
+    const QList<PuntoVenta> &puntosVenta() const { return puntosVenta_; }
+    const std::optional<PuntoVenta> &puntoVentaSeleccionado() const { return puntoVentaSeleccionado_; }
+    const QList<servidor::Json> &usuariosPuntoVenta() const { return usuariosPuntoVenta_; }
+    const std::optional<servidor::Json> &usuarioSeleccionado() const { return usuarioSeleccionado_; }
+    const QList<HorarioSorteo> &sorteos() const { return sorteos_; }
+    const std::optional<HorarioSorteo> &sorteoSeleccionado() const { return sorteoSeleccionado_; }
+    QTabWidget *pestanas() const { return pestanas_; }
+
+    QCoro::Task<> _cargarDatosCaja();
+    // The pickers, as a user works them.
+    void _elegirPuntoVenta(int indice);
+    void _elegirUsuario(int indice);
+    QCoro::Task<> _abrirCaja();
+    void _mostrarModalTransaccion(const QString &tipo);
+    QCoro::Task<> _cerrarCaja();
+    QCoro::Task<> _mostrarDialogoOtorgarPrestamoIndependiente();
+
+protected:
+    void alMostrarPrimeraVez() override;
+    void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    QCoro::Task<> _inicializarApp();
+    QCoro::Task<> _inicializarDatos();
+    QCoro::Task<> _cargarSorteosYSeleccionarPrimero();
+    QCoro::Task<> _cargarSorteos();
+    QCoro::Task<> _cargarPuntosVenta();
+    QCoro::Task<> _cargarUsuariosPuntoVenta(qint64 puntoVentaId);
+    QCoro::Task<> _abrirCajaNormal();
+    QCoro::Task<> _procesarTransaccion(QString tipo, caja::DialogoMovimiento *dialogo);
+    QCoro::Task<> _ejecutarCierreCaja(std::optional<double> conteo, QString observaciones);
+    void _refrescar();
+    // The text of a failed write; one that may have been stored reloads the
+    // box first. The caller checks that the screen still exists.
+    QCoro::Task<QString> _textoFallaEscritura(servidor::Json respuesta);
+
+    // Makes `id` the shown user; a different user starts from an empty box.
+    void _fijarUsuarioMostrado(std::optional<qint64> id);
+    QString _nombreMostrado() const;
+    qint64 _puntoVentaParaEnvio() const;
+
+    QWidget *_buildSelectoresAdmin(QWidget *padre);
+    QWidget *_buildHeaderCard(QWidget *padre);
+    QWidget *_buildAperturaCard(QWidget *padre);
+    QWidget *_buildAccionesCard(QWidget *padre);
+    QWidget *_buildResumenCard(QWidget *padre);
+    QWidget *_buildBalanceCard(QWidget *padre);
+    QWidget *_buildTransactionHistory(QWidget *padre);
+    void _colocarTarjetas();
+    void _buildTransactionTable();
+    void _buildTransactionList();
+    void _anchosTabla();
+    void _actualizarVista();
+    void _actualizarMovimientos();
+
+    UserModel user_;
+    caja::RolesCaja roles_;
+    Anchura anchura_ = Anchura::Escritorio;
+
+    // The state of the box screen.
+    std::optional<qint64> usuarioSeleccionadoId_;
+    QList<PuntoVenta> puntosVenta_;
+    std::optional<PuntoVenta> puntoVentaSeleccionado_;
+    QList<servidor::Json> usuariosPuntoVenta_;
+    std::optional<servidor::Json> usuarioSeleccionado_;
+    bool cajaAbierta_ = false;
+    caja::DatosCaja datosCaja_;
+    QList<caja::Movimiento> movimientos_;
+    QList<HorarioSorteo> sorteos_;
+    std::optional<HorarioSorteo> sorteoSeleccionado_;
+    QDateTime fechaSeleccionada_;
+    // The independent vendors' period: declared here, filled by its deliveries.
+    servidor::Json datosSorteo_ = servidor::Json{{"totalVendido", 0.0}, {"totalPremios", 0.0}, {"debeEntregar", 0.0}};
+    bool esAutomatico_ = true;
+    bool cobraComision_ = false;
+    bool esIndependiente_ = false;
+    QList<servidor::Json> entregas_;
+    servidor::Json totales_ = servidor::Json::object();
+    bool cargandoEntregas_ = false;
+    // The texts of the movement dialog outlive it until a posting succeeds.
+    QString montoMovimiento_;
+    QString conceptoMovimiento_;
+
+    // What keeps the tab waiting: each kind of load by its latest request.
+    bool cargandoPuntos_ = false;
+    int cargaUsuarios_ = 0;
+    bool cargandoUsuarios_ = false;
+    int cargaCaja_ = 0;
+    bool cargandoCaja_ = false;
+    int operaciones_ = 0;
+    bool iniciado_ = false;
+
+    QTabWidget *pestanas_ = nullptr;
+    QStackedWidget *cajaActual_ = nullptr;
+    QScrollArea *desplazamiento_ = nullptr;
+    QWidget *columnaContenido_ = nullptr;
+    QVBoxLayout *pila_ = nullptr;
+    QGridLayout *rejilla_ = nullptr;
+    QWidget *tarjetaApertura_ = nullptr;
+    QWidget *tarjetaAcciones_ = nullptr;
+    QWidget *tarjetaResumen_ = nullptr;
+    QWidget *tarjetaBalance_ = nullptr;
+    QBoxLayout *filaSelectores_ = nullptr;
+    QComboBox *comboPuntoVenta_ = nullptr;
+    QComboBox *comboUsuario_ = nullptr;
+    QLabel *tituloCabecera_ = nullptr;
+    QLabel *fechaHoy_ = nullptr;
+    QLabel *vendedor_ = nullptr;
+    QLabel *estado_ = nullptr;
+    QLabel *estadoIcono_ = nullptr;
+    QStackedWidget *caraApertura_ = nullptr;
+    QLabel *horaApertura_ = nullptr;
+    QLabel *montoInicial_ = nullptr;
+    QLabel *saldoActual_ = nullptr;
+    QLineEdit *montoApertura_ = nullptr;
+    QPushButton *abrirCaja_ = nullptr;
+    QLabel *notaSoloAdmin_ = nullptr;
+    QLabel *notaPlanilla_ = nullptr;
+    QPushButton *depositar_ = nullptr;
+    QPushButton *retirar_ = nullptr;
+    QPushButton *cerrar_ = nullptr;
+    QPushButton *prestamo_ = nullptr;
+    QPushButton *resumenPv_ = nullptr;
+    QLabel *vendido_ = nullptr;
+    QLabel *premios_ = nullptr;
+    QLabel *retiros_ = nullptr;
+    QLabel *depositos_ = nullptr;
+    QLabel *balanceNeto_ = nullptr;
+    QPushButton *reporteAhorros_ = nullptr;
+    QPushButton *reportePrestamos_ = nullptr;
+    QStackedWidget *areaMovimientos_ = nullptr;
+    QTableWidget *tablaMovimientos_ = nullptr;
+    QWidget *listaMovimientos_ = nullptr;
+    QLabel *textoEntregas_ = nullptr;
+};

@@ -1,0 +1,96 @@
+#pragma once
+// The day box screen on the stand-in server: replies of a box, the screen
+// opened for a user, and its controls found by their names.
+
+#include "shell/ApoyoPantallas.h"
+
+#include "caja/CajaDelDiaScreen.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace apoyo {
+
+// A day box reply: open with these figures and movements, or not open.
+inline std::string cajaAbierta(const std::string &ventas = "1000", const std::string &saldo = "100",
+                               const std::string &movimientos = "[]") {
+    return R"({"success": true, "data": {"apertura": {"estado": "abierta", "hora": "08:00:00", "montoinicial": 500,
+      "saldo_actual": )" + saldo + R"(, "idApertura": 3}, "resumen": {"total_ventas": )" + ventas +
+           R"(, "total_premios": 300, "total_retiros": 100, "total_depositos": 50}, "movimientos": )" + movimientos + "}}";
+}
+inline const char *const kCajaCerrada = R"({"success": true, "data": {"apertura": {"estado": "cerrada"}}})";
+
+inline UserModel usuarioCaja(qint64 id, const QString &tipo, qint64 pv = 1, const QString &nombre = QStringLiteral("ana"),
+                             bool independiente = false, bool coordinador = false) {
+    UserModel u;
+    u.idusuario = id;
+    u.usuario = nombre;
+    u.tipoUsuario = tipo;
+    u.puntoVentaId = pv;
+    u.puntoVentaNombre = QStringLiteral("Central");
+    u.independiente = independiente;
+    u.coordinador = coordinador;
+    return u;
+}
+
+inline std::string puntoVenta(int id, const std::string &nombre, bool independiente) {
+    return R"({"id": )" + std::to_string(id) + R"(, "nombre": ")" + nombre + R"(", "codigo": "PV0000)" + std::to_string(id) +
+           R"(", "telefono": "1", "direccion": "d", "encargado": "e", "limite_venta_diario": 100, "activo": 1,
+             "fecha_creacion": "2026-01-05 08:00:00", "independiente": )" + (independiente ? "1" : "0") + "}";
+}
+inline std::string puntosVenta(bool primeroIndependiente = false, bool segundoIndependiente = true) {
+    return "[" + puntoVenta(1, "Central", primeroIndependiente) + "," + puntoVenta(2, "Norte", segundoIndependiente) + "]";
+}
+
+class ConCaja : public ConNavegador {
+protected:
+    void SetUp() override {
+        ConNavegador::SetUp();
+        responderJson("horarios_sorteo.php", R"([{"id": 1, "hora": "11:00", "nombre": "Mañana", "activo": 1}])");
+        responderJson("puntos_venta.php", puntosVenta());
+        responderJson("usuarios_por_punto_venta.php", R"([{"id": 7, "usuario": "ana"}, {"id": 8, "usuario": "beto"}])");
+        responderJson("resumen_dia.php", cajaAbierta());
+        responderJson("obtener_historial_cierres.php", R"({"success": true, "data": []})");
+        responderJson("obtener_historial_cierres_usuario.php", R"({"success": true, "data": []})");
+    }
+
+    CajaDelDiaScreen *abrir(const UserModel &u, int ancho = 1250) {
+        servidor->olvidarPeticiones();
+        nav->resize(ancho, 900);
+        pantalla = new CajaDelDiaScreen(u);
+        mostrar(pantalla);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !pantalla->cargando(); }));
+        return pantalla;
+    }
+    QPushButton *boton(const QString &nombre) const { return porNombre<QPushButton>(pantalla.data(), nombre); }
+    QString etiqueta(const char *nombre) const {
+        auto *l = pantalla->findChild<QLabel *>(QString::fromLatin1(nombre));
+        return l ? l->text() : QStringLiteral("<ninguna>");
+    }
+    QString monto(const QString &nombre) const {
+        auto *l = porNombre<QLabel>(pantalla.data(), nombre);
+        return l ? l->text() : QStringLiteral("<ninguno>");
+    }
+    std::vector<std::string> consultasCaja() const {
+        std::vector<std::string> c;
+        for (const auto &p : peticionesA("resumen_dia.php"))
+            c.push_back(p.consulta);
+        return c;
+    }
+    bool esperarCalma() const {
+        return QTest::qWaitFor([&] { return !pantalla->cargando(); });
+    }
+    // Picks an entry of a picker as a user does.
+    void elegir(const char *combo, int indice) {
+        auto *c = pantalla->findChild<QComboBox *>(QString::fromLatin1(combo));
+        ASSERT_NE(c, nullptr);
+        c->setCurrentIndex(indice);
+        emit c->activated(indice);
+    }
+
+    QPointer<CajaDelDiaScreen> pantalla;
+};
+
+}  // namespace apoyo
