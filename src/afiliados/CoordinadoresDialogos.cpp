@@ -5,6 +5,7 @@
 #include "afiliados/DataSourceAfiliados.h"
 #include "afiliados/IconosAfiliados.h"
 #include "afiliados/PiezasAfiliados.h"
+#include "registros/Ahorro.h"
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
 #include "shell/Constans.h"
@@ -417,7 +418,7 @@ QCoro::Task<> CoordinadoresVendedoresScreen::mostrarDialogoOtorgarPrestamo(Vende
     a.cuerpo->addWidget(etiquetaObs);
     a.cuerpo->addWidget(obs);
     auto calcular = [=] {
-        const auto n = montos::calcularSemanas(leerOPorDefecto(total->text(), 0), leerOPorDefecto(cuota->text(), 0));
+        const auto n = ahorro::calcularSemanas(leerOPorDefecto(total->text(), 0), leerOPorDefecto(cuota->text(), 0));
         semanas->setText(QStringLiteral("📅 Se pagará en ") + QString::number(n) + QStringLiteral(" semanas"));
         semanas->setVisible(n > 0);
     };

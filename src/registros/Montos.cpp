@@ -31,11 +31,4 @@ std::int64_t aCentavos(double monto) { return static_cast<std::int64_t>(std::llr
 
 double deCentavos(std::int64_t centavos) { return static_cast<double>(centavos) / 100.0; }
 
-std::int64_t calcularSemanas(double total, double cuotaSemanal) {
-    const std::int64_t t = aCentavos(total), c = aCentavos(cuotaSemanal);
-    if (t <= 0 || c <= 0)
-        return 0;
-    return t / c + (t % c != 0 ? 1 : 0);
-}
-
 }  // namespace montos

@@ -22,9 +22,4 @@ double deCentavos(std::int64_t centavos);
 // True when both amounts are the same number of cents.
 inline bool igualesEnCentavos(double a, double b) { return aCentavos(a) == aCentavos(b); }
 
-// The weeks in which a loan is repaid: the smallest whole number not below
-// total / instalment, counted in cents so that no rounding of the quotient
-// adds or drops a week; 0 unless both amounts are above 0.
-std::int64_t calcularSemanas(double total, double cuotaSemanal);
-
 }  // namespace montos

@@ -2,7 +2,7 @@
 #include "Apoyo.h"
 
 #include "afiliados/DataSourceAfiliados.h"
-#include "registros/Montos.h"
+#include "registros/Ahorro.h"
 #include "shell/Constans.h"
 
 #include <functional>
@@ -249,12 +249,12 @@ TEST_F(DataSourceAfiliados, DaySummaryDefaultsAndItsCount) {
 TEST(CalcularSemanas, CeilingOfTotalOverInstalment) {
     struct Caso {
         double total, cuota;
-        std::int64_t semanas;
+        int semanas;
     } casos[] = {
         {2000, 500, 4}, {2000, 300, 7}, {300, 500, 1}, {500, 500, 1}, {0, 500, 0}, {2000, 0, 0},
         {0.3, 0.1, 3},  // a quotient of reals that reads 2.9999…
         {1000.01, 500, 3},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(montos::calcularSemanas(c.total, c.cuota), c.semanas) << c.total << " / " << c.cuota;
+        EXPECT_EQ(ahorro::calcularSemanas(c.total, c.cuota), c.semanas) << c.total << " / " << c.cuota;
 }
