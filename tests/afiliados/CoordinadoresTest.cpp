@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 
 using namespace apoyo;
 using namespace afiliados;
@@ -409,4 +410,26 @@ TEST_F(Coordinadores, NarrowLayoutShowsTheDropDownInsteadOfRows) {
     EXPECT_EQ(combo->itemText(2), "Carmen Díaz (0/40)");
     EXPECT_FALSE(p->findChild<ListaTarjetas *>("Lista de coordinadores")->isVisible());
     EXPECT_TRUE(sinNombreAccesible(nav.get()).isEmpty());
+}
+
+TEST_F(Coordinadores, TheCornerOfAVendorCardOpensItsMenu) {
+    auto *p = abrir();
+    auto *lista = p->findChild<ListaTarjetas *>("Lista de vendedores");
+    ASSERT_NE(lista, nullptr);
+    const QRect fila = lista->visualRect(lista->model()->index(1, 0));  // José
+    const QRect caja = fila.adjusted(6, 6, -6, -6);
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, DelegadoTarjetas::zonaMenu(caja).center());
+    QMenu *menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        menu = p->findChild<QMenu *>("menuVendedor");
+        return menu && menu->isVisible();
+    }));
+    QStringList textos;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator())
+            textos << a->text();
+    EXPECT_EQ(textos, QStringList({"Editar", "Límite de Pago", "Otorgar Préstamo", "Ver Préstamos", "Cambiar Equipo",
+                                   "Inactivar vendedor", "Eliminar"}));
+    menu->actions().at(1)->trigger();
+    EXPECT_NE(esperarDialogo("dialogoLimitePago"), nullptr);
 }
