@@ -4,12 +4,18 @@
 #include "afiliados/RegistroVentasScreen.h"
 #include "afiliados/VendedoresAmbulantesMenuScreen.h"
 #include "caja/CajaDelDiaScreen.h"
+#include "reportes/ReportePVScreen.h"
+#include "reportes/ReportesScreen.h"
 #include "shell/LoginScreen.h"
 #include "shell/PantallaPendiente.h"
 #include "shell/QuimoraMenuScreen.h"
+#include "sorteos/LotterySettingsScreen.h"
 #include "sorteos/PagarPremiosScreen.h"
 #include "sorteos/RegistrarSorteoScreen.h"
-#include "sorteos/LotterySettingsScreen.h"
+#include "usuarios/CrearPuntoVentaScreen.h"
+#include "usuarios/ListaPuntosVentaScreen.h"
+#include "usuarios/CrearUsuarioScreen.h"
+#include "usuarios/ListaUsuariosScreen.h"
 #include "ventas/ClientesScreen.h"
 #include "ventas/MainLotteryScreen.h"
 #include "ventas/NumerosPopularesScreen.h"
@@ -34,8 +40,8 @@ Pantalla *indicadoresAppMenuScreen(const UserModel &) {
 Pantalla *ventasDelDiaScreen(const UserModel &user) { return new VentasDelDiaScreen(user); }
 Pantalla *registrarSorteoScreen(const UserModel &user) { return new RegistrarSorteoScreen(user); }
 Pantalla *numerosPopularesScreen(const UserModel &user) { return new NumerosPopularesScreen(user); }
-Pantalla *reportesScreen() { return new PantallaPendiente(QStringLiteral("ReportesScreen"), QStringLiteral("Reportes")); }
-Pantalla *reportePVScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("ReportePVScreen"), QStringLiteral("Numeros vendidos")); }
+Pantalla *reportesScreen() { return new ReportesScreen(); }
+Pantalla *reportePVScreen(const UserModel &user) { return new ReportePVScreen(user); }
 Pantalla *pagarPremiosScreen(const UserModel &user) { return new PagarPremiosScreen(user); }
 Pantalla *cajaDelDiaScreen(const UserModel &user) { return new CajaDelDiaScreen(user); }
 Pantalla *reporteAhorrosScreen(const UserModel &) {
@@ -54,6 +60,8 @@ Pantalla *reportesPrestamosIndependientesScreen(const UserModel &) {
 }
 Pantalla *lotterySettingsScreen() { return new LotterySettingsScreen; }
 Pantalla *clientesScreen(const UserModel &user) { return new ClientesScreen(user); }
+Pantalla *listaPuntosVentaScreen() { return new ListaPuntosVentaScreen(); }
+Pantalla *crearPuntoVentaScreen(std::optional<PuntoVenta> puntoVenta) { return new CrearPuntoVentaScreen(std::move(puntoVenta)); }
 
 Pantalla *coordinadoresVendedoresScreen() { return new CoordinadoresVendedoresScreen(); }
 Pantalla *registroVentasScreen() { return new RegistroVentasScreen(); }
@@ -72,18 +80,8 @@ Pantalla *reportesPrestamosScreen(const UserModel &) {
 Pantalla *resumenCoordinadoresScreen(const UserModel &) {
     return new PantallaPendiente(QStringLiteral("ResumenCoordinadoresScreen"), QStringLiteral("Resumen global"));
 }
-Pantalla *listaUsuariosScreen() {
-    return new PantallaPendiente(QStringLiteral("ListaUsuariosScreen"), QStringLiteral("Gestión de Usuarios"));
-}
-Pantalla *crearUsuarioScreen() {
-    return new PantallaPendiente(QStringLiteral("CrearUsuarioScreen"), QStringLiteral("Crear Usuario"));
-}
-Pantalla *listaPuntosVentaScreen() {
-    return new PantallaPendiente(QStringLiteral("ListaPuntosVentaScreen"), QStringLiteral("Puntos de Venta"));
-}
-Pantalla *crearPuntoVentaScreen(const std::optional<PuntoVenta> &) {
-    return new PantallaPendiente(QStringLiteral("CrearPuntoVentaScreen"), QStringLiteral("Punto de Venta"));
-}
+Pantalla *listaUsuariosScreen() { return new ListaUsuariosScreen(); }
+Pantalla *crearUsuarioScreen() { return new CrearUsuarioScreen(); }
 
 QWidget *mainLotteryScreen(const UserModel &user, QWidget *parent) { return new MainLotteryScreen(user, parent); }
 

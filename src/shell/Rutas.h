@@ -33,6 +33,10 @@ Pantalla *resumenPuntoVentaScreen(const UserModel &user, qint64 puntoVentaId, co
 Pantalla *reportesPrestamosIndependientesScreen(const UserModel &user);
 Pantalla *lotterySettingsScreen();
 Pantalla *clientesScreen(const UserModel &user);
+// The points of sale: their list, and the form without a record (a new
+// point) or with one (editing it).
+Pantalla *listaPuntosVentaScreen();
+Pantalla *crearPuntoVentaScreen(std::optional<PuntoVenta> puntoVenta = std::nullopt);
 
 // The screens of the street vendors' menu.
 Pantalla *coordinadoresVendedoresScreen();
@@ -45,9 +49,6 @@ Pantalla *resumenCoordinadoresScreen(const UserModel &user);
 // The administration of users and points of sale, opened from the settings.
 Pantalla *listaUsuariosScreen();
 Pantalla *crearUsuarioScreen();
-Pantalla *listaPuntosVentaScreen();
-// Without a point of sale it creates a new one.
-Pantalla *crearPuntoVentaScreen(const std::optional<PuntoVenta> &puntoVenta);
 
 // The sale screen that the lottery menu hosts in its "JUGAR" tab.
 QWidget *mainLotteryScreen(const UserModel &user, QWidget *parent);
