@@ -1,7 +1,9 @@
 #include "shell/Rutas.h"
 
+#include "almacen/AlmacenMenuScreen.h"
 #include "caja/CajaDelDiaScreen.h"
 #include "shell/LoginScreen.h"
+#include "shell/Navegador.h"
 #include "shell/PantallaPendiente.h"
 #include "shell/QuimoraMenuScreen.h"
 #include "sorteos/PagarPremiosScreen.h"
@@ -10,6 +12,9 @@
 #include "ventas/MainLotteryScreen.h"
 #include "ventas/NumerosPopularesScreen.h"
 #include "ventas/VentasDelDiaScreen.h"
+
+#include <QLayout>
+#include <QPushButton>
 
 namespace Rutas {
 
@@ -25,9 +30,28 @@ Pantalla *indicadoresMenuScreen(const UserModel &, AppFlavor flavor) {
     p->setProperty("flavor", QVariant::fromValue(flavor));
     return p;
 }
-Pantalla *indicadoresAppMenuScreen(const UserModel &) {
-    return new PantallaPendiente(QStringLiteral("IndicadoresAppMenuScreen"), QStringLiteral("Indicadores y almacén"));
+Pantalla *indicadoresAppMenuScreen(const UserModel &user) {
+    auto *p = new PantallaPendiente(QStringLiteral("IndicadoresAppMenuScreen"), QStringLiteral("Indicadores y almacén"));
+    if (puedeAlmacen(user)) {
+        auto *almacen = new QPushButton(QStringLiteral("Almacén"), p);
+        almacen->setAccessibleName(almacen->text());
+        QObject::connect(almacen, &QPushButton::clicked, p, [p, user] {
+            if (Navegador *nav = p->navegador())
+                nav->apilar(almacenMenuScreen(user));
+        });
+        p->layout()->addWidget(almacen);
+        p->layout()->setAlignment(almacen, Qt::AlignHCenter);
+    }
+    return p;
 }
+
+bool puedeAlmacen(const UserModel &user) {
+    const bool esAdmin = user.tipoUsuario == QLatin1String("admin") || user.tipoUsuario == QLatin1String("administrador")
+        || user.esMaster();
+    return esAdmin || user.almacen == QLatin1String("SI");
+}
+
+Pantalla *almacenMenuScreen(const UserModel &user) { return new AlmacenMenuScreen(user); }
 
 Pantalla *ventasDelDiaScreen(const UserModel &user) { return new VentasDelDiaScreen(user); }
 Pantalla *registrarSorteoScreen(const UserModel &user) { return new RegistrarSorteoScreen(user); }
