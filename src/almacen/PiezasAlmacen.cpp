@@ -70,9 +70,14 @@ QPixmap icono(const QString &nombre, int lado, const QColor &c) {
 
 BarraAplicacion *barraAlmacen(Pantalla *pantalla, const QString &titulo, const QColor &c) {
     auto *barra = new BarraAplicacion(titulo, pantalla);
-    barra->setStyleSheet(QStringLiteral("#barraAplicacion { background: %1; } "
-                                        "#barraAplicacion QLabel, #barraAplicacion QToolButton { color: white; }")
-                             .arg(c.name()));
+    // The common bar's own colour gives way to the screen's: its style goes,
+    // and the screen styles the bar by a name of its own.
+    barra->setStyleSheet(QString());
+    barra->setObjectName(QStringLiteral("barraAlmacen"));
+    pantalla->setStyleSheet(pantalla->styleSheet()
+                            + QStringLiteral("#barraAlmacen { background: %1; } "
+                                             "#barraAlmacen QLabel, #barraAlmacen QToolButton { color: white; }")
+                                  .arg(c.name()));
     return barra;
 }
 

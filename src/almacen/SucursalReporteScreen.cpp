@@ -202,8 +202,9 @@ SucursalReporteScreen::SucursalReporteScreen(QWidget *parent) : Pantalla(parent)
     auto *zonaTabs = new QWidget(this);
     zonaTabs->setObjectName(QStringLiteral("zonaTabs"));
     zonaTabs->setAttribute(Qt::WA_StyledBackground);
-    zonaTabs->setStyleSheet(QStringLiteral("#zonaTabs { background: %1; } QTabBar::tab { color: white; padding: 8px 18px; } "
-                                           "QTabBar::tab:selected { border-bottom: 3px solid white; font-weight: bold; }")
+    zonaTabs->setStyleSheet(QStringLiteral("#zonaTabs { background: %1; } QTabBar::tab { background: transparent; color: rgba(255, 255, 255, 190); "
+                                           "border: none; padding: 8px 18px; } "
+                                           "QTabBar::tab:selected { color: white; border-bottom: 3px solid white; font-weight: bold; }")
                                 .arg(color::naranja.name()));
     tabs_ = new QTabBar(zonaTabs);
     tabs_->setExpanding(true);
