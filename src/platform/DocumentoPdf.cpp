@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace pdf {
 
@@ -36,9 +37,16 @@ struct Medidor {
         f.setKerning(true);
         return f;
     }
-    QFontMetricsF metricas(const EstiloTexto &e) const {
-        return QFontMetricsF(fuente(e), const_cast<QPaintDevice *>(dispositivo));
+    // Metrics are asked for again and again while a document is laid out;
+    // each style's are made once.
+    const QFontMetricsF &metricas(const EstiloTexto &e) const {
+        const std::pair<double, bool> clave{e.tamano, e.negrita};
+        auto it = cache.find(clave);
+        if (it == cache.end())
+            it = cache.emplace(clave, QFontMetricsF(fuente(e), const_cast<QPaintDevice *>(dispositivo))).first;
+        return it->second;
     }
+    mutable std::map<std::pair<double, bool>, QFontMetricsF> cache;
 };
 
 Qt::Alignment comoQt(Alineacion a) {
@@ -77,6 +85,16 @@ public:
     // `alineacion` is where the element sits in its parent; a text aligns
     // its own lines the same way.
     virtual void pintar(QPainter &p, const Medidor &m, const QRectF &r, Alineacion alineacion) const = 0;
+
+    // Splits the element, laid out at `ancho`, into a first part at most
+    // `disponible` tall and the rest. None when it cannot be cut there.
+    // With `forzar` (the top of a fresh page) the first part must not be
+    // empty, even if it ends up taller than `disponible`.
+    using Corte = std::pair<Elemento, Elemento>;
+    virtual std::optional<Corte> cortar(const Medidor &, double, double, bool) const { return std::nullopt; }
+
+protected:
+    static Elemento envolver(std::shared_ptr<const Nodo> nodo) { return Elemento(std::move(nodo)); }
 };
 
 namespace {
@@ -91,14 +109,14 @@ public:
     NodoTexto(QString t, EstiloTexto e) : texto_(std::move(t)), estilo_(std::move(e)) {}
 
     double anchoNatural(const Medidor &m) const override {
-        const QFontMetricsF fm = m.metricas(estilo_);
+        const QFontMetricsF &fm = m.metricas(estilo_);
         double w = 0;
         for (const QString &linea : texto_.split(QLatin1Char('\n')))
             w = std::max(w, fm.horizontalAdvance(linea));
         return w;
     }
     double alto(const Medidor &m, double ancho) const override {
-        const QFontMetricsF fm = m.metricas(estilo_);
+        const QFontMetricsF &fm = m.metricas(estilo_);
         return fm.boundingRect(QRectF(0, 0, ancho, 1e6), banderas(m, ancho, Alineacion::izquierda), texto_).height();
     }
     void pintar(QPainter &p, const Medidor &m, const QRectF &r, Alineacion a) const override {
@@ -172,6 +190,34 @@ public:
             h.nodo().pintar(p, m, QRectF(r.left() + desplazamiento(al, r.width(), w), y, w, a), al);
             y += a;
         }
+    }
+    std::optional<Corte> cortar(const Medidor &m, double ancho, double disponible, bool forzar) const override {
+        double y = 0;
+        qsizetype i = 0;
+        for (; i < hijos_.size(); ++i) {
+            const double a = hijos_[i].nodo().alto(m, anchoEn(hijos_[i], m, ancho));
+            if (y + a > disponible)
+                break;
+            y += a;
+        }
+        if (i == hijos_.size())
+            return std::nullopt;
+        QList<Elemento> cabe = hijos_.mid(0, i);
+        QList<Elemento> resto = hijos_.mid(i + 1);
+        const Elemento &h = hijos_[i];
+        const bool obligado = forzar && i == 0;
+        if (auto parte = h.nodo().cortar(m, anchoEn(h, m, ancho), disponible - y, obligado)) {
+            const auto al = h.alineacion();
+            cabe.append(al ? parte->first.alineado(*al) : parte->first);
+            resto.prepend(al ? parte->second.alineado(*al) : parte->second);
+        } else if (obligado) {
+            cabe.append(h);
+        } else {
+            resto.prepend(h);
+        }
+        if (cabe.isEmpty())
+            return std::nullopt;
+        return Corte(Elemento::columna(cabe, alineacion_), Elemento::columna(resto, alineacion_));
     }
 
 private:
@@ -321,6 +367,131 @@ private:
     QList<std::pair<double, double>> barras_;  // x and width, in modules
 };
 
+struct DatosTabla {
+    QList<QList<Elemento>> filas;
+    double borde = 1;
+    double margen = 0;
+    int encabezado = 0;
+    int columnas = 0;
+    // The column widths for the last width asked: every part of a continued
+    // table measures all of its rows, so the columns line up page after page.
+    mutable double anchoCalculado = -1;
+    mutable QList<double> anchos;
+    // Each row's height at those widths, and their running sums.
+    mutable QList<double> altos;
+    mutable QList<double> sumas;  // sumas[i]: rows 0..i-1
+};
+
+class NodoTabla : public Nodo {
+public:
+    NodoTabla(std::shared_ptr<const DatosTabla> d, int desde, int hasta) : d_(std::move(d)), desde_(desde), hasta_(hasta) {}
+
+    double anchoNatural(const Medidor &) const override { return infinito; }
+    double alto(const Medidor &m, double ancho) const override {
+        anchos(m, ancho);
+        const auto &s = d_->sumas;
+        return d_->borde + s[d_->encabezado] + s[hasta_] - s[desde_];
+    }
+    void pintar(QPainter &p, const Medidor &m, const QRectF &r, Alineacion) const override {
+        const QList<double> &w = anchos(m, r.width());
+        const double b = d_->borde;
+        QPen lapiz(Qt::black, b);
+        lapiz.setCapStyle(Qt::SquareCap);
+        double y = r.top() + b / 2;
+        const double izquierda = r.left() + b / 2;
+        const double derecha = r.right() - b / 2;
+        QList<double> yLineas{y};
+        for (int f : filas()) {
+            const double a = d_->altos[f];
+            double x = izquierda;
+            for (int c = 0; c < d_->columnas; ++c) {
+                if (c < d_->filas[f].size()) {
+                    const Elemento &e = d_->filas[f][c];
+                    const double dentro = std::max(0.0, w[c] - 2 * d_->margen);
+                    const double ew = anchoEn(e, m, dentro);
+                    e.nodo().pintar(p, m, QRectF(x + d_->margen, y + d_->margen, ew, e.nodo().alto(m, ew)),
+                                    Alineacion::izquierda);
+                }
+                x += w[c];
+            }
+            y += a;
+            yLineas.append(y);
+        }
+        if (b <= 0)
+            return;
+        p.setPen(lapiz);
+        for (double yl : yLineas)
+            p.drawLine(QPointF(izquierda, yl), QPointF(derecha, yl));
+        double x = izquierda;
+        for (int c = 0; c <= d_->columnas; ++c) {
+            p.drawLine(QPointF(x, yLineas.first()), QPointF(x, yLineas.last()));
+            if (c < d_->columnas)
+                x += w[c];
+        }
+    }
+    std::optional<Corte> cortar(const Medidor &m, double ancho, double disponible, bool forzar) const override {
+        anchos(m, ancho);
+        double y = d_->borde + d_->sumas[d_->encabezado];
+        int hasta = desde_;
+        while (hasta < hasta_ && y + d_->altos[hasta] <= disponible)
+            y += d_->altos[hasta++];
+        if (hasta == desde_ && forzar && hasta < hasta_)
+            ++hasta;
+        if (hasta == desde_ || hasta == hasta_)
+            return std::nullopt;
+        return Corte(envolver(std::make_shared<NodoTabla>(d_, desde_, hasta)),
+                     envolver(std::make_shared<NodoTabla>(d_, hasta, hasta_)));
+    }
+
+private:
+    // The header rows, then this part's own rows.
+    QList<int> filas() const {
+        QList<int> out;
+        for (int f = 0; f < d_->encabezado; ++f)
+            out.append(f);
+        for (int f = desde_; f < hasta_; ++f)
+            out.append(f);
+        return out;
+    }
+    const QList<double> &anchos(const Medidor &m, double ancho) const {
+        if (d_->anchoCalculado == ancho)
+            return d_->anchos;
+        QList<double> natural(d_->columnas, 0.0);
+        for (const auto &fila : d_->filas)
+            for (int c = 0; c < fila.size(); ++c)
+                natural[c] = std::max(natural[c], fila[c].nodo().anchoNatural(m) + 2 * d_->margen);
+        double suma = 0;
+        for (double n : natural)
+            suma += n;
+        const double util = std::max(0.0, ancho - d_->borde);
+        d_->anchos = QList<double>(d_->columnas, d_->columnas ? util / d_->columnas : 0.0);
+        if (suma > 0)
+            for (int c = 0; c < d_->columnas; ++c)
+                d_->anchos[c] = util * natural[c] / suma;
+        d_->anchoCalculado = ancho;
+        d_->altos.clear();
+        d_->sumas = {0.0};
+        for (int f = 0; f < d_->filas.size(); ++f) {
+            d_->altos.append(altoFila(m, d_->anchos, f));
+            d_->sumas.append(d_->sumas.back() + d_->altos.back());
+        }
+        return d_->anchos;
+    }
+    double altoFila(const Medidor &m, const QList<double> &w, int f) const {
+        double a = 0;
+        const auto &fila = d_->filas[f];
+        for (int c = 0; c < fila.size(); ++c) {
+            const double dentro = std::max(0.0, w[c] - 2 * d_->margen);
+            a = std::max(a, fila[c].nodo().alto(m, anchoEn(fila[c], m, dentro)));
+        }
+        return a + 2 * d_->margen;
+    }
+
+    std::shared_ptr<const DatosTabla> d_;
+    int desde_;
+    int hasta_;
+};
+
 // A device to measure on before the real document exists.
 struct Lienzo {
     QBuffer buffer;
@@ -332,6 +503,16 @@ struct Lienzo {
         escritor.setCreator(QString());
     }
 };
+
+// Sets the page size (in points) on the writer and starts painting on it.
+void empezar(Lienzo &lienzo, QPainter &p, double ancho, double alto) {
+    const QPageSize tamano(QSizeF(ancho / puntosPorMilimetro, alto / puntosPorMilimetro), QPageSize::Millimeter,
+                           QString(), QPageSize::ExactMatch);
+    lienzo.escritor.setPageLayout(QPageLayout(tamano, QPageLayout::Portrait, QMarginsF()));
+    if (!p.begin(&lienzo.escritor))
+        throw servidor::Falla::mensaje(QStringLiteral("No se pudo generar el documento PDF"));
+    p.setRenderHint(QPainter::Antialiasing);
+}
 
 }  // namespace
 
@@ -364,6 +545,19 @@ Elemento Elemento::codigoBarras128(const QString &datos, double alto) {
     return Elemento(std::make_shared<NodoCodigoBarras>(datos, alto));
 }
 
+Elemento Elemento::tabla(const QList<QList<Elemento>> &filas, double borde, double margen, int encabezado) {
+    auto d = std::make_shared<DatosTabla>();
+    d->filas = filas;
+    d->borde = borde;
+    d->margen = margen;
+    d->encabezado = std::clamp(encabezado, 0, int(filas.size()));
+    for (const auto &f : filas)
+        d->columnas = std::max(d->columnas, int(f.size()));
+    const int desde = d->encabezado;
+    const int total = int(filas.size());
+    return Elemento(std::make_shared<NodoTabla>(std::move(d), desde, total));
+}
+
 Elemento Elemento::alineado(Alineacion alineacion) const {
     Elemento e = *this;
     e.alineacion_ = alineacion;
@@ -376,33 +570,61 @@ QString familiaPredeterminada() { return QStringLiteral("Roboto"); }
 
 QSizeF medir(const Elemento &contenido, double ancho, const QString &familia) {
     Lienzo lienzo;
-    const Medidor m{&lienzo.escritor, familia.isEmpty() ? familiaPredeterminada() : familia};
+    const Medidor m{&lienzo.escritor, familia.isEmpty() ? familiaPredeterminada() : familia, {}};
     const double w = std::min(contenido.nodo().anchoNatural(m), ancho);
     return {w, contenido.nodo().alto(m, w)};
 }
 
 QByteArray generarPdf(const Pagina &pagina, const Elemento &contenido, const QString &familia) {
     Lienzo lienzo;
-    const Medidor m{&lienzo.escritor, familia.isEmpty() ? familiaPredeterminada() : familia};
+    const Medidor m{&lienzo.escritor, familia.isEmpty() ? familiaPredeterminada() : familia, {}};
     const double anchoTexto = pagina.ancho - pagina.margenes.left() - pagina.margenes.right();
     const double altoContenido = contenido.nodo().alto(m, anchoTexto);
     const double alto = pagina.altoVariable() ? altoContenido + pagina.margenes.top() + pagina.margenes.bottom()
                                               : pagina.alto;
 
-    const QPageSize tamano(QSizeF(pagina.ancho / puntosPorMilimetro, alto / puntosPorMilimetro),
-                           QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-    lienzo.escritor.setPageLayout(QPageLayout(tamano, QPageLayout::Portrait, QMarginsF()));
-
     QPainter p;
-    if (!p.begin(&lienzo.escritor))
-        throw servidor::Falla::mensaje(QStringLiteral("No se pudo generar el documento PDF"));
-    p.setRenderHint(QPainter::Antialiasing);
+    empezar(lienzo, p, pagina.ancho, alto);
     const QRectF area(pagina.margenes.left(), pagina.margenes.top(), anchoTexto,
                       alto - pagina.margenes.top() - pagina.margenes.bottom());
     if (!pagina.altoVariable())
         p.setClipRect(area);
     contenido.nodo().pintar(p, m, QRectF(area.topLeft(), QSizeF(anchoTexto, altoContenido)),
                             contenido.alineacion().value_or(Alineacion::centro));
+    p.end();
+    lienzo.buffer.close();
+    return lienzo.buffer.data();
+}
+
+QByteArray generarPaginas(const Pagina &pagina, const Elemento &contenido, const QString &familia) {
+    if (pagina.altoVariable())
+        return generarPdf(pagina, contenido, familia);
+    Lienzo lienzo;
+    const Medidor m{&lienzo.escritor, familia.isEmpty() ? familiaPredeterminada() : familia, {}};
+    const double anchoTexto = pagina.ancho - pagina.margenes.left() - pagina.margenes.right();
+    const double altoArea = pagina.alto - pagina.margenes.top() - pagina.margenes.bottom();
+    QPainter p;
+    empezar(lienzo, p, pagina.ancho, pagina.alto);
+    const QRectF area(pagina.margenes.left(), pagina.margenes.top(), anchoTexto, altoArea);
+    const Alineacion al = contenido.alineacion().value_or(Alineacion::centro);
+    auto pintarPagina = [&](const Elemento &e) {
+        p.setClipRect(area);
+        e.nodo().pintar(p, m, QRectF(area.topLeft(), QSizeF(anchoTexto, e.nodo().alto(m, anchoTexto))), al);
+    };
+    Elemento actual = contenido;
+    for (bool primera = true;; primera = false) {
+        if (!primera && !lienzo.escritor.newPage())
+            throw servidor::Falla::mensaje(QStringLiteral("No se pudo generar el documento PDF"));
+        std::optional<Nodo::Corte> corte;
+        if (actual.nodo().alto(m, anchoTexto) > altoArea)
+            corte = actual.nodo().cortar(m, anchoTexto, altoArea, true);
+        if (!corte) {
+            pintarPagina(actual);
+            break;
+        }
+        pintarPagina(corte->first);
+        actual = corte->second;
+    }
     p.end();
     lienzo.buffer.close();
     return lienzo.buffer.data();

@@ -78,6 +78,13 @@ public:
     // A Code 128 barcode of `datos` across the width, without text under it.
     // Raises when the data cannot be encoded.
     static Elemento codigoBarras128(const QString &datos, double alto);
+    // A table across the width: `filas` of texts, the first `encabezado` of
+    // them a header that a continued table repeats on every page. Lines of
+    // `borde` points frame the table and part all rows and columns; every
+    // cell keeps `margen` points around its text, which sits at its top left.
+    // Each column's share of the width follows the natural width of its
+    // widest cell, margins included.
+    static Elemento tabla(const QList<QList<Elemento>> &filas, double borde, double margen, int encabezado = 1);
 
     // The same element placed at the given side of its column or cell.
     Elemento alineado(Alineacion alineacion) const;
@@ -86,6 +93,7 @@ public:
     std::optional<Alineacion> alineacion() const { return alineacion_; }
 
 private:
+    friend class Nodo;
     explicit Elemento(std::shared_ptr<const Nodo> nodo) : nodo_(std::move(nodo)) {}
     std::shared_ptr<const Nodo> nodo_;
     std::optional<Alineacion> alineacion_;
@@ -112,6 +120,13 @@ QString familiaPredeterminada();
 // area; a content taller than a fixed page is cut at its foot. The document
 // carries no title, author or subject. Raises when the PDF cannot be made.
 QByteArray generarPdf(const Pagina &pagina, const Elemento &contenido, const QString &familia = {});
+
+// As many pages of the format as the content needs: the content is cut
+// between the children of its columns and between the rows of its tables
+// (whose header rows start every continued page). An element that cannot be
+// cut and is taller than a page is cut at the page's foot. A page with
+// variable height gives one page, as generarPdf does.
+QByteArray generarPaginas(const Pagina &pagina, const Elemento &contenido, const QString &familia = {});
 
 // The natural size of `contenido` laid out at `ancho` points.
 QSizeF medir(const Elemento &contenido, double ancho, const QString &familia = {});

@@ -2,6 +2,8 @@
 
 #include "registros/LectorJson.h"
 
+#include <memory>
+
 using namespace servidor;
 
 namespace DataSource {
@@ -77,6 +79,22 @@ QCoro::Task<QList<HorarioSorteo>> obtenerHorariosSorteo() {
     const Json j = co_await familia::lanzada(Peticion::get(QStringLiteral("horarios_sorteo.php")).tipoJson().utf8(),
                                              familia::conCodigo(QStringLiteral("Error al obtener los horarios: ")));
     co_return listaDe<HorarioSorteo>(j);
+}
+
+QCoro::Task<QList<NumerosLimite>> listarLimitesNumeros(qint64 puntoVentaId) {
+    Json cuerpo = Json::object();
+    cuerpo["accion"] = "listar";
+    cuerpo["punto_venta_id"] = puntoVentaId;
+    // Records are read inside the family so that a broken one fails the load
+    // with the same wrapping as any other failure.
+    auto limites = std::make_shared<QList<NumerosLimite>>();
+    Manejo leer = envolverLista("limites", [limites](const Json &e) {
+        limites->append(NumerosLimite::fromJson(e));
+        return e;
+    });
+    co_await familia::conexionRelanzada(Peticion::postJson(QStringLiteral("listar_limites.php"), std::move(cuerpo)),
+                                        true, QStringLiteral("Error de conexión: "), std::move(leer));
+    co_return std::move(*limites);
 }
 
 }  // namespace DataSource

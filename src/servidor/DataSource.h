@@ -20,4 +20,10 @@ QCoro::Task<QList<PuntoVenta>> obtenerPuntosVenta();
 // In reply order, inactive draws included.
 QCoro::Task<QList<HorarioSorteo>> obtenerHorariosSorteo();
 
+// The per-number sales limits of a point of sale, in the server's order.
+// Raises "Exception: Error de conexión: " + the inner failure's text on every
+// failure: a bad status ("Exception: Error del servidor: " + code), a reply
+// whose "success" is not true (its "error"), a broken record.
+QCoro::Task<QList<NumerosLimite>> listarLimitesNumeros(qint64 puntoVentaId);
+
 }  // namespace DataSource

@@ -8,6 +8,7 @@
 #include "widgets/Columna.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
+#include "widgets/Accesibles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -33,7 +34,7 @@ QLineEdit *campo(QWidget *padre, const QString &etiqueta, const QString &pista, 
     auto *e = new QLineEdit(padre);
     e->setPlaceholderText(pista);
     e->setAccessibleName(etiqueta);
-    e->addAction(iconos::icono(icono), QLineEdit::LeadingPosition);
+    accesibles::iconoAlInicio(e, iconos::icono(icono));
     e->setMinimumHeight(40);
     return e;
 }

@@ -1,6 +1,7 @@
 #include "shell/Pantalla.h"
 
 #include "shell/Navegador.h"
+#include "widgets/Accesibles.h"
 #include "widgets/Iconos.h"
 
 #include <QHBoxLayout>
@@ -8,7 +9,9 @@
 #include <QShowEvent>
 #include <QToolButton>
 
-Pantalla::Pantalla(QWidget *parent) : QWidget(parent) {}
+// Before any piece is built: Qt keeps the interface it makes for a widget at
+// its first announcement.
+Pantalla::Pantalla(QWidget *parent) : QWidget(parent) { accesibles::instalar(); }
 
 Navegador *Pantalla::navegador() const { return Navegador::de(this); }
 

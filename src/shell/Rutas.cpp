@@ -2,12 +2,19 @@
 
 #include "almacen/AlmacenMenuScreen.h"
 #include "caja/CajaDelDiaScreen.h"
+#include "reportes/ReportePVScreen.h"
+#include "reportes/ReportesScreen.h"
 #include "shell/LoginScreen.h"
 #include "shell/Navegador.h"
 #include "shell/PantallaPendiente.h"
 #include "shell/QuimoraMenuScreen.h"
+#include "sorteos/LotterySettingsScreen.h"
 #include "sorteos/PagarPremiosScreen.h"
 #include "sorteos/RegistrarSorteoScreen.h"
+#include "usuarios/CrearPuntoVentaScreen.h"
+#include "usuarios/ListaPuntosVentaScreen.h"
+#include "usuarios/CrearUsuarioScreen.h"
+#include "usuarios/ListaUsuariosScreen.h"
 #include "ventas/ClientesScreen.h"
 #include "ventas/MainLotteryScreen.h"
 #include "ventas/NumerosPopularesScreen.h"
@@ -56,8 +63,8 @@ Pantalla *almacenMenuScreen(const UserModel &user) { return new AlmacenMenuScree
 Pantalla *ventasDelDiaScreen(const UserModel &user) { return new VentasDelDiaScreen(user); }
 Pantalla *registrarSorteoScreen(const UserModel &user) { return new RegistrarSorteoScreen(user); }
 Pantalla *numerosPopularesScreen(const UserModel &user) { return new NumerosPopularesScreen(user); }
-Pantalla *reportesScreen() { return new PantallaPendiente(QStringLiteral("ReportesScreen"), QStringLiteral("Reportes")); }
-Pantalla *reportePVScreen(const UserModel &) { return new PantallaPendiente(QStringLiteral("ReportePVScreen"), QStringLiteral("Numeros vendidos")); }
+Pantalla *reportesScreen() { return new ReportesScreen(); }
+Pantalla *reportePVScreen(const UserModel &user) { return new ReportePVScreen(user); }
 Pantalla *pagarPremiosScreen(const UserModel &user) { return new PagarPremiosScreen(user); }
 Pantalla *cajaDelDiaScreen(const UserModel &user) { return new CajaDelDiaScreen(user); }
 Pantalla *reporteAhorrosScreen(const UserModel &) {
@@ -74,8 +81,13 @@ Pantalla *reportesPrestamosIndependientesScreen(const UserModel &) {
     return new PantallaPendiente(QStringLiteral("ReportesPrestamosIndependientesScreen"),
                                  QStringLiteral("Préstamos - Vendedores Independientes"));
 }
-Pantalla *lotterySettingsScreen() { return new PantallaPendiente(QStringLiteral("LotterySettingsScreen"), QStringLiteral("Configuración")); }
+Pantalla *lotterySettingsScreen() { return new LotterySettingsScreen; }
 Pantalla *clientesScreen(const UserModel &user) { return new ClientesScreen(user); }
+Pantalla *listaPuntosVentaScreen() { return new ListaPuntosVentaScreen(); }
+Pantalla *crearPuntoVentaScreen(std::optional<PuntoVenta> puntoVenta) { return new CrearPuntoVentaScreen(std::move(puntoVenta)); }
+
+Pantalla *listaUsuariosScreen() { return new ListaUsuariosScreen(); }
+Pantalla *crearUsuarioScreen() { return new CrearUsuarioScreen(); }
 
 QWidget *mainLotteryScreen(const UserModel &user, QWidget *parent) { return new MainLotteryScreen(user, parent); }
 

@@ -3,8 +3,11 @@
 // which screen a name opens; a module that is not built yet opens a
 // placeholder that names it.
 
+#include "registros/Registros.h"
 #include "registros/UserModel.h"
 #include "shell/Configuracion.h"
+
+#include <optional>
 
 class Pantalla;
 class QWidget;
@@ -35,6 +38,14 @@ Pantalla *resumenPuntoVentaScreen(const UserModel &user, qint64 puntoVentaId, co
 Pantalla *reportesPrestamosIndependientesScreen(const UserModel &user);
 Pantalla *lotterySettingsScreen();
 Pantalla *clientesScreen(const UserModel &user);
+// The points of sale: their list, and the form without a record (a new
+// point) or with one (editing it).
+Pantalla *listaPuntosVentaScreen();
+Pantalla *crearPuntoVentaScreen(std::optional<PuntoVenta> puntoVenta = std::nullopt);
+
+// The administration of users and points of sale, opened from the settings.
+Pantalla *listaUsuariosScreen();
+Pantalla *crearUsuarioScreen();
 
 // The sale screen that the lottery menu hosts in its "JUGAR" tab.
 QWidget *mainLotteryScreen(const UserModel &user, QWidget *parent);

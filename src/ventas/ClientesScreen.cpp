@@ -7,6 +7,7 @@
 #include "widgets/Dialogos.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
+#include "widgets/Accesibles.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -84,9 +85,9 @@ QLineEdit *crearBuscador(const QString &pista, int alto, QWidget *padre) {
     e->setObjectName(QStringLiteral("buscar"));
     e->setPlaceholderText(pista);
     e->setAccessibleName(pista);
-    e->setClearButtonEnabled(true);
+    accesibles::botonLimpiar(e, QStringLiteral("Limpiar búsqueda"));
     e->setMinimumHeight(alto);
-    e->addAction(iconos::icono(QStringLiteral("buscar"), QColor(0x75, 0x75, 0x75)), QLineEdit::LeadingPosition);
+    accesibles::iconoAlInicio(e, iconos::icono(QStringLiteral("buscar"), QColor(0x75, 0x75, 0x75)));
     return e;
 }
 
@@ -266,7 +267,7 @@ ClientesScreen::Campo ClientesScreen::_crearCampo(const QString &etiqueta, const
     c.edicion->setObjectName(nombreObjeto);
     c.edicion->setAccessibleName(etiqueta);
     c.edicion->setMinimumHeight(36);
-    c.edicion->addAction(icono, QLineEdit::LeadingPosition);
+    accesibles::iconoAlInicio(c.edicion, icono);
     et->setBuddy(c.edicion);
     c.error = new QLabel(c.marco);
     c.error->setObjectName(nombreObjeto + QStringLiteral("Error"));

@@ -3,6 +3,7 @@
 #include "registros/LectorJson.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
+#include "widgets/Accesibles.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -201,7 +202,7 @@ DialogoNumeroBoleto::DialogoNumeroBoleto(QWidget *padre, bool anular, std::share
     etiqueta->setBuddy(campo_);
     campo_->setPlaceholderText(anular ? QStringLiteral("Ej: 60, 00060 o TKT-20250918-00060")
                                       : QStringLiteral("Ej: 46, 00046 o TKT-20250917-00046"));
-    campo_->addAction(iconos::icono(QStringLiteral("qr"), QColor(0x61, 0x61, 0x61)), QLineEdit::LeadingPosition);
+    accesibles::iconoAlInicio(campo_, iconos::icono(QStringLiteral("qr"), QColor(0x61, 0x61, 0x61)));
     campo_->setMinimumHeight(40);
     campo_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #9E9E9E; border-radius: 6px; padding: 4px 8px;"
                                          " font-size: 16px; } QLineEdit:focus { border: 2px solid #1976D2; }"));

@@ -223,6 +223,11 @@ void MainLotteryScreen::_alternarSorteo(const QString &clave) {
     _refrescar();
 }
 
+void MainLotteryScreen::_marcarSorteo(const QString &clave, bool marcado) {
+    if (e_._sorteosSeleccionados.contains(clave) != marcado)
+        _alternarSorteo(clave);
+}
+
 void MainLotteryScreen::_irAPaso(int paso) {
     e_._currentStep = paso;
     _refrescar();

@@ -60,6 +60,8 @@ public:
     void _alAzar();
     void _elegirMonto(double monto);
     void _alternarSorteo(const QString &clave);
+    // The draw becomes chosen or not, whatever it was.
+    void _marcarSorteo(const QString &clave, bool marcado);
     void _irAPaso(int paso);
     // The cart panel's close icon and "CONTINUAR COMPRA": back to the keypad, the entry cleared.
     void _volverDelCarrito();

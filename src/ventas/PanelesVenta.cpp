@@ -309,15 +309,19 @@ void ListaSorteos::refrescar() {
         for (const SorteoDisponible &s : e._sorteosDisponibles) {
             auto *fila = new FilaSorteo(s.label, this);
             fila->setProperty("clave", s.uniqueKey);
-            connect(fila, &QAbstractButton::clicked, pantalla_,
-                    [p = pantalla_, clave = s.uniqueKey] { p->_alternarSorteo(clave); });
+            // Toggled, not clicked: the keyboard, the accessibility action and
+            // setChecked all change the box without a click.
+            connect(fila, &QAbstractButton::toggled, pantalla_,
+                    [p = pantalla_, clave = s.uniqueKey](bool marcada) { p->_marcarSorteo(clave, marcada); });
             filas_->addWidget(fila, 1);
             fila->show();
         }
     }
     for (int i = 0; i < filas_->count(); ++i)
-        if (auto *fila = qobject_cast<FilaSorteo *>(filas_->itemAt(i)->widget()))
+        if (auto *fila = qobject_cast<FilaSorteo *>(filas_->itemAt(i)->widget())) {
+            const QSignalBlocker bloqueo(fila);
             fila->setChecked(e._sorteosSeleccionados.contains(fila->property("clave").toString()));
+        }
 }
 
 // ---- Progress bar ----

@@ -30,14 +30,8 @@ QVariant VentasDelDiaModelo::data(const QModelIndex &indice, int rol) const {
     case Qt::DisplayRole:
     case NumeroRol:
         return b.numeroBoleto;
-    case Qt::AccessibleTextRole: {
-        QString t = QStringLiteral("Boleto #") + b.numeroBoleto + QStringLiteral(", ") + tarjetaBoleto::subtitulo(b)
-            + QStringLiteral(", ") + tarjetaBoleto::monto(b.totalPagado) + QStringLiteral(", ")
-            + tarjetaBoleto::horaLocal(b.hora);
-        if (b.anulado())
-            t += QStringLiteral(", ANULADO");
-        return t;
-    }
+    case Qt::AccessibleTextRole:
+        return tarjetaBoleto::cabeza(b);
     case ExpandidoRol:
         return expandidos_.contains(b.id);
     case IdRol:
@@ -100,5 +94,28 @@ QString detalleLinea(const DetalleBoleto &d) {
 QString monto(double valor) { return QStringLiteral("L.") + QString::number(valor, 'f', 2); }
 
 QString horaLocal(const QTime &hora) { return QLocale().toString(hora, QLocale::ShortFormat); }
+
+QString titulo(const BoletoV2 &b) { return QStringLiteral("Boleto #") + b.numeroBoleto; }
+
+QString cabeza(const BoletoV2 &b) {
+    QStringList partes = {titulo(b), subtitulo(b)};
+    if (b.anulado())
+        partes << QStringLiteral("ANULADO");
+    partes << monto(b.totalPagado) << horaLocal(b.hora);
+    return partes.join(QStringLiteral(", "));
+}
+
+QStringList datos(const BoletoV2 &b) {
+    return {QStringLiteral("Punto de Venta: ") + b.puntoVentaNombre, QStringLiteral("Vendedor: ") + b.vendedorNombre,
+            QStringLiteral("Fecha: ") + b.fecha.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a las ")
+                + horaLocal(b.hora)};
+}
+
+QString numeroLinea(const DetalleBoleto &d) { return QStringLiteral("%1").arg(d.numeroJugado, 2, 10, QLatin1Char('0')); }
+
+QString lecturaLinea(const DetalleBoleto &d) {
+    return numeroLinea(d) + QStringLiteral(", Símbolo: ") + d.simbolo + QStringLiteral(", ") + detalleLinea(d)
+        + QStringLiteral(", ") + monto(d.total());
+}
 
 }  // namespace tarjetaBoleto

@@ -63,5 +63,16 @@ QString detalleLinea(const DetalleBoleto &d);
 QString monto(double valor);
 // A time of day in the interface's short form (24 h in Spanish, AM/PM in English).
 QString horaLocal(const QTime &hora);
+// "Boleto #" + the number.
+QString titulo(const BoletoV2 &b);
+// The head as one text, in the order it is painted: title, subtitle,
+// "ANULADO" when cancelled, amount and time.
+QString cabeza(const BoletoV2 &b);
+// The three rows at the top of an open card: point of sale, vendor, date.
+QStringList datos(const BoletoV2 &b);
+// A line's number, two digits.
+QString numeroLinea(const DetalleBoleto &d);
+// A line as one text: number, symbol, amount per draw and line total.
+QString lecturaLinea(const DetalleBoleto &d);
 
 }  // namespace tarjetaBoleto

@@ -14,9 +14,11 @@
 #include "widgets/Dialogos.h"
 #include "widgets/SelectorFecha.h"
 #include "widgets/Progreso.h"
+#include "widgets/Accesibles.h"
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -151,7 +153,7 @@ protected:
 
 QLabel *valorResumen(QGridLayout *rejilla, int fila, int columna, const QString &titulo, const QString &nombre,
                      const QColor &color, const QColor &fondo, QWidget *padre) {
-    auto *celda = new QFrame(padre);
+    auto *celda = new LecturaUnica(padre);
     celda->setObjectName(QStringLiteral("celdaResumen"));
     celda->setStyleSheet(QStringLiteral("#celdaResumen { background: %1; border-radius: 8px; }")
                              .arg(fondo.name()));
@@ -365,12 +367,8 @@ QWidget *VentasDelDiaScreen::_buildBuscadorBoleto() {
     busqueda_ = new QLineEdit(t);
     busqueda_->setObjectName(QStringLiteral("busqueda"));
     busqueda_->setPlaceholderText(QStringLiteral("Ej: TKT-20251002-00092"));
-    busqueda_->addAction(iconos::icono(QStringLiteral("buscar"), QColor(0x75, 0x75, 0x75)),
-                         QLineEdit::LeadingPosition);
-    busqueda_->setClearButtonEnabled(true);
-    // The clear button is a tool button built from this action: give it a readable name.
-    if (auto *limpiar = busqueda_->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction")))
-        limpiar->setText(QStringLiteral("Limpiar búsqueda"));
+    accesibles::iconoAlInicio(busqueda_, iconos::icono(QStringLiteral("buscar"), QColor(0x75, 0x75, 0x75)));
+    accesibles::botonLimpiar(busqueda_, QStringLiteral("Limpiar búsqueda"));
     busqueda_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #BDBDBD; border-radius: 6px; "
                                             "padding: 6px 8px; background: white; }"));
     busqueda_->setMinimumHeight(36);
@@ -411,6 +409,9 @@ QWidget *VentasDelDiaScreen::_buildAreaLista() {
     lista_->setObjectName(QStringLiteral("listaBoletos"));
     lista_->setModel(filtrados_);
     connect(lista_, &VentasDelDiaLista::verArea, this, &VentasDelDiaScreen::_verArea);
+    // An opened card makes the list taller: the area grows with it, or the
+    // card's lower part would be cut off.
+    connect(lista_, &VentasDelDiaLista::alturaCambiada, this, &VentasDelDiaScreen::_actualizarAreaLista);
 
     for (QWidget *w : {static_cast<QWidget *>(tarjetaVacia_), tarjetaError_, progresoVentas_,
                        static_cast<QWidget *>(lista_)})
@@ -614,10 +615,16 @@ void VentasDelDiaScreen::_seleccionarFechaDia(const QDate &dia) {
 
 void VentasDelDiaScreen::_actualizarResumen() {
     const ResumenVentas r = ResumenVentas::de(modelo_->boletos());
-    totalVendido_->setText(Constans::formatCurrency(r.totalVendido));
-    boletosVendidos_->setText(QString::number(r.boletos));
-    numerosJugados_->setText(QString::number(r.numeros));
-    promedio_->setText(r.promedioTexto());
+    // Each tile reads as its title and its figure together.
+    const auto fijar = [](QLabel *valor, const QString &texto) {
+        valor->setText(texto);
+        static_cast<LecturaUnica *>(valor->parentWidget())
+            ->fijarLectura(valor->accessibleName() + QStringLiteral(": ") + texto);
+    };
+    fijar(totalVendido_, Constans::formatCurrency(r.totalVendido));
+    fijar(boletosVendidos_, QString::number(r.boletos));
+    fijar(numerosJugados_, QString::number(r.numeros));
+    fijar(promedio_, r.promedioTexto());
 }
 
 void VentasDelDiaScreen::_actualizarAreaLista() {
@@ -651,6 +658,13 @@ void VentasDelDiaScreen::_actualizarAreaLista() {
 void VentasDelDiaScreen::_verArea(const QRect &area) {
     if (!desplazamiento_->widget())
         return;
+    // The column takes the list's new height at once (a layout change
+    // otherwise waits for the event loop), so the area can come into sight.
+    for (QWidget *w = areaLista_->parentWidget(); w && w != desplazamiento_->viewport(); w = w->parentWidget())
+        if (w->layout())
+            w->layout()->activate();
+    QEvent pedido(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(desplazamiento_, &pedido);
     const QPoint arriba = lista_->mapTo(desplazamiento_->widget(), area.topLeft());
     const int mitad = area.height() / 2;
     desplazamiento_->ensureVisible(arriba.x(), arriba.y() + mitad, 0, mitad + 8);

@@ -1,6 +1,7 @@
 #include "ventas/VentasDelDiaTarjeta.h"
 
 #include "widgets/Iconos.h"
+#include "ventas/VentasDelDiaAccesible.h"
 #include "ventas/VentasDelDiaModelo.h"
 
 #include <QAbstractProxyModel>
@@ -148,16 +149,32 @@ BotonesBoleto::BotonesBoleto(bool conAnular, QWidget *parent) : QWidget(parent) 
     reimprimir_->setText(QStringLiteral("Reimprimir Boleto"));
     reimprimir_->setAccessibleName(QStringLiteral("Reimprimir Boleto"));
     col->addWidget(reimprimir_);
+    reimprimir_->installEventFilter(this);
     connect(reimprimir_, &QPushButton::clicked, this, [this] { emit reimprimirPedido(id_); });
     if (conAnular) {
         anular_ = botonTarjeta(QStringLiteral("anular"), QStringLiteral("#E53935"), QStringLiteral("#C62828"),
                                QStringLiteral("#8E0000"), this);
         col->addWidget(anular_);
+        anular_->installEventFilter(this);
         connect(anular_, &QPushButton::clicked, this, [this] { emit anularPedido(id_); });
     }
 }
 
-void BotonesBoleto::mostrar(qint64 id, bool anulado) {
+bool BotonesBoleto::eventFilter(QObject *objeto, QEvent *evento) {
+    if (evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        auto *boton = qobject_cast<QPushButton *>(objeto);
+        if (boton && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
+            if (boton->isEnabled())
+                boton->animateClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void BotonesBoleto::mostrar(const QModelIndex &indice, qint64 id, bool anulado) {
+    indice_ = indice;
     id_ = id;
     if (!anular_)
         return;
@@ -183,8 +200,18 @@ int filaFuente(const QModelIndex &i) {
 
 }  // namespace
 
+const BoletoV2 &VentasDelDiaDelegado::boleto(const QModelIndex &indice) const {
+    return modelo_->boleto(filaFuente(indice));
+}
+
+QList<QRect> VentasDelDiaDelegado::partes(const QRect &fila, const QModelIndex &indice) const {
+    const Disposicion d = disponer(fila, boleto(indice).detalles.size(), true, conAnular_);
+    QList<QRect> r = {d.info[0], d.info[1], d.info[2], d.botones, d.tituloLineas};
+    return r + d.lineas;
+}
+
 int VentasDelDiaDelegado::altura(const QModelIndex &indice) const {
-    const BoletoV2 &b = modelo_->boleto(filaFuente(indice));
+    const BoletoV2 &b = boleto(indice);
     return alturaDe(b.detalles.size(), indice.data(VentasDelDiaModelo::ExpandidoRol).toBool(), conAnular_);
 }
 
@@ -193,7 +220,7 @@ QSize VentasDelDiaDelegado::sizeHint(const QStyleOptionViewItem &, const QModelI
 }
 
 void VentasDelDiaDelegado::paint(QPainter *p, const QStyleOptionViewItem &opcion, const QModelIndex &indice) const {
-    const BoletoV2 &b = modelo_->boleto(filaFuente(indice));
+    const BoletoV2 &b = boleto(indice);
     const bool expandido = indice.data(VentasDelDiaModelo::ExpandidoRol).toBool();
     const Disposicion d = disponer(opcion.rect, b.detalles.size(), expandido, conAnular_);
     const QFont &base = opcion.font;
@@ -210,8 +237,8 @@ void VentasDelDiaDelegado::paint(QPainter *p, const QStyleOptionViewItem &opcion
             fuente(base, 0.9, true), Qt::white);
     const QFont titulo = fuente(base, 1.05, true);
     const int altoTitulo = QFontMetrics(titulo).height();
-    texto(p, QRect(d.textos.left(), d.textos.top(), d.textos.width(), altoTitulo),
-          QStringLiteral("Boleto #") + b.numeroBoleto, titulo, kTexto);
+    texto(p, QRect(d.textos.left(), d.textos.top(), d.textos.width(), altoTitulo), tarjetaBoleto::titulo(b), titulo,
+          kTexto);
     const QFont pequena = fuente(base, 0.9);
     const QFont tag = fuente(base, 0.75, true);
     const QRect sub(d.textos.left(), d.textos.top() + altoTitulo + 4, d.textos.width(), QFontMetrics(pequena).height());
@@ -236,12 +263,7 @@ void VentasDelDiaDelegado::paint(QPainter *p, const QStyleOptionViewItem &opcion
     if (expandido) {
         p->setPen(QColor(0xEE, 0xEE, 0xEE));
         p->drawLine(d.tarjeta.left() + kMargen, d.cabeza.bottom(), d.tarjeta.right() - kMargen, d.cabeza.bottom());
-        const QStringList info = {
-            QStringLiteral("Punto de Venta: ") + b.puntoVentaNombre,
-            QStringLiteral("Vendedor: ") + b.vendedorNombre,
-            QStringLiteral("Fecha: ") + b.fecha.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a las ")
-                + tarjetaBoleto::horaLocal(b.hora),
-        };
+        const QStringList info = tarjetaBoleto::datos(b);
         const QStringList iconosInfo = {QStringLiteral("tienda"), QStringLiteral("vendedor"),
                                         QStringLiteral("calendario")};
         for (int i = 0; i < 3; ++i) {
@@ -258,7 +280,7 @@ void VentasDelDiaDelegado::paint(QPainter *p, const QStyleOptionViewItem &opcion
             p->setBrush(QColor(0xF5, 0xF7, 0xFA));
             p->drawRoundedRect(r, 8, 8);
             circulo(p, QRect(r.left() + 8, r.center().y() - 16, 32, 32), QColor(0xE3, 0xF2, 0xFD),
-                    QStringLiteral("%1").arg(l.numeroJugado, 2, 10, QLatin1Char('0')), numero, kAzul);
+                    tarjetaBoleto::numeroLinea(l), numero, kAzul);
             const QString total = tarjetaBoleto::monto(l.total());
             const int anchoTotal = QFontMetrics(tag).horizontalAdvance(total) + 16;
             const int izq = r.left() + 50;
@@ -285,14 +307,14 @@ QWidget *VentasDelDiaDelegado::createEditor(QWidget *padre, const QStyleOptionVi
 
 void VentasDelDiaDelegado::setEditorData(QWidget *editor, const QModelIndex &indice) const {
     if (auto *botones = qobject_cast<BotonesBoleto *>(editor)) {
-        const BoletoV2 &b = modelo_->boleto(filaFuente(indice));
-        botones->mostrar(b.id, b.anulado());
+        const BoletoV2 &b = boleto(indice);
+        botones->mostrar(indice, b.id, b.anulado());
     }
 }
 
 void VentasDelDiaDelegado::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &opcion,
                                                 const QModelIndex &indice) const {
-    const BoletoV2 &b = modelo_->boleto(filaFuente(indice));
+    const BoletoV2 &b = boleto(indice);
     editor->setGeometry(disponer(opcion.rect, b.detalles.size(), true, conAnular_).botones);
 }
 
@@ -309,8 +331,10 @@ bool VentasDelDiaDelegado::editorEvent(QEvent *evento, QAbstractItemModel *, con
     return false;
 }
 
+// The interfaces go in place before the base is built: Qt makes and keeps a
+// widget's interface at its first announcement, construction included.
 VentasDelDiaLista::VentasDelDiaLista(VentasDelDiaDelegado *delegado, QWidget *parent)
-    : QListView(parent), delegado_(delegado) {
+    : QListView((ventasDelDiaAccesible::instalar(), parent)), delegado_(delegado) {
     setItemDelegate(delegado);
     setEditTriggers(NoEditTriggers);
     setSelectionMode(NoSelection);
@@ -327,16 +351,49 @@ VentasDelDiaLista::VentasDelDiaLista(VentasDelDiaDelegado *delegado, QWidget *pa
     connect(delegado, &VentasDelDiaDelegado::alternar, this, &VentasDelDiaLista::alternar);
 }
 
+VentasDelDiaLista::~VentasDelDiaLista() { olvidarAccesibles(false); }
+
 void VentasDelDiaLista::setModel(QAbstractItemModel *modelo) {
     QListView::setModel(modelo);
     // Cards open, close, come and go: the height and the open cards' buttons follow.
     const auto ajustarLuego = [this] { ajustar(); };
-    connect(modelo, &QAbstractItemModel::modelReset, this, ajustarLuego);
-    connect(modelo, &QAbstractItemModel::rowsInserted, this, ajustarLuego);
-    connect(modelo, &QAbstractItemModel::rowsRemoved, this, ajustarLuego);
-    connect(modelo, &QAbstractItemModel::layoutChanged, this, ajustarLuego);
+    const auto filasCambiadas = [this] {
+        olvidarAccesibles();
+        ajustar();
+    };
+    connect(modelo, &QAbstractItemModel::modelReset, this, filasCambiadas);
+    connect(modelo, &QAbstractItemModel::rowsInserted, this, filasCambiadas);
+    connect(modelo, &QAbstractItemModel::rowsRemoved, this, filasCambiadas);
+    connect(modelo, &QAbstractItemModel::layoutChanged, this, filasCambiadas);
     connect(modelo, &QAbstractItemModel::dataChanged, this, ajustarLuego);
+    olvidarAccesibles();
     ajustar();
+}
+
+BotonesBoleto *VentasDelDiaLista::botones(const QModelIndex &indice) const {
+    return qobject_cast<BotonesBoleto *>(indexWidget(indice));
+}
+
+QAccessibleInterface *VentasDelDiaLista::tarjetaAccesible(int fila) {
+    if (!model() || fila < 0 || fila >= model()->rowCount())
+        return nullptr;
+    if (const auto id = accesibles_.value(fila))
+        if (QAccessibleInterface *i = QAccessible::accessibleInterface(id))
+            return i;
+    auto *i = ventasDelDiaAccesible::crearTarjeta(this, model()->index(fila, 0));
+    accesibles_.insert(fila, QAccessible::registerAccessibleInterface(i));
+    return i;
+}
+
+void VentasDelDiaLista::olvidarAccesibles(bool avisar) {
+    const auto ids = accesibles_.values();
+    accesibles_.clear();
+    for (QAccessible::Id id : ids)
+        QAccessible::deleteAccessibleInterface(id);
+    if (avisar && QAccessible::isActive()) {
+        QAccessibleEvent e(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&e);
+    }
 }
 
 void VentasDelDiaLista::alternar(const QModelIndex &indice) {
@@ -346,6 +403,15 @@ void VentasDelDiaLista::alternar(const QModelIndex &indice) {
     model()->setData(indice, abrir, VentasDelDiaModelo::ExpandidoRol);
     setCurrentIndex(indice);
     ajustar();
+    if (QAccessible::isActive()) {
+        QAccessible::State cambio;
+        cambio.expanded = true;
+        cambio.collapsed = true;
+        QAccessibleStateChangeEvent estado(tarjetaAccesible(indice.row()), cambio);
+        QAccessible::updateAccessibility(&estado);
+        QAccessibleEvent hijos(tarjetaAccesible(indice.row()), QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&hijos);
+    }
     if (abrir)
         emit verArea(visualRect(indice).translated(viewport()->pos()));
 }
@@ -365,10 +431,34 @@ void VentasDelDiaLista::ajustar() {
                 closePersistentEditor(i);
         }
     }
-    alturaTotal_ = total;
-    setFixedHeight(qMax(total, 1));
+    ordenarTabulacion();
     scheduleDelayedItemsLayout();
     executeDelayedItemsLayout();
+    setFixedHeight(qMax(total, 1));
+    if (total != alturaTotal_) {
+        alturaTotal_ = total;
+        emit alturaCambiada();
+    }
+}
+
+void VentasDelDiaLista::ordenarTabulacion() {
+    // The buttons of the open cards come right after the list, card by card,
+    // wherever in the window's chain they were made.
+    QList<BotonesBoleto *> abiertas;
+    for (BotonesBoleto *b : viewport()->findChildren<BotonesBoleto *>(Qt::FindDirectChildrenOnly))
+        if (b->indice().isValid() && botones(b->indice()) == b)
+            abiertas.append(b);
+    std::sort(abiertas.begin(), abiertas.end(),
+              [](BotonesBoleto *a, BotonesBoleto *b) { return a->indice().row() < b->indice().row(); });
+    QWidget *anterior = this;
+    for (BotonesBoleto *b : abiertas) {
+        for (QWidget *w : {static_cast<QWidget *>(b->reimprimir()), static_cast<QWidget *>(b->anular())}) {
+            if (!w)
+                continue;
+            setTabOrder(anterior, w);
+            anterior = w;
+        }
+    }
 }
 
 void VentasDelDiaLista::keyPressEvent(QKeyEvent *e) {

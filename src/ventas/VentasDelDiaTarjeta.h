@@ -3,12 +3,17 @@
 // cards in sight, so thousands of tickets cost nothing until they scroll
 // into view. A card's head is always painted; a click on it (or Enter/Space)
 // opens the body. The buttons of an open card are real buttons, laid over
-// the painted card.
+// the painted card. Assistive technology reads the painted cards through
+// interfaces of their own (VentasDelDiaAccesible.h).
 
+#include <QAccessible>
+#include <QHash>
 #include <QListView>
+#include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 
 class VentasDelDiaModelo;
+struct BoletoV2;
 class QPushButton;
 
 // The buttons of an open card: "Reimprimir Boleto" for everyone and, for
@@ -17,9 +22,15 @@ class BotonesBoleto : public QWidget {
     Q_OBJECT
 public:
     BotonesBoleto(bool conAnular, QWidget *parent);
-    void mostrar(qint64 id, bool anulado);
+    void mostrar(const QModelIndex &indice, qint64 id, bool anulado);
     QPushButton *reimprimir() const { return reimprimir_; }
     QPushButton *anular() const { return anular_; }
+    // The card these buttons stand on.
+    QModelIndex indice() const { return indice_; }
+
+protected:
+    // Enter and Return press the focused button, as Space does.
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 signals:
     void reimprimirPedido(qint64 id);
@@ -27,6 +38,7 @@ signals:
 
 private:
     qint64 id_ = 0;
+    QPersistentModelIndex indice_;
     QPushButton *reimprimir_;
     QPushButton *anular_ = nullptr;
 };
@@ -49,6 +61,10 @@ public:
 
     // The height of a card, open or closed; it does not depend on the width.
     int altura(const QModelIndex &indice) const;
+    // The parts of the open card in row `fila`, in reading order: the three
+    // data rows, the buttons, the heading of the lines, then one per line.
+    QList<QRect> partes(const QRect &fila, const QModelIndex &indice) const;
+    const BoletoV2 &boleto(const QModelIndex &indice) const;
 
 signals:
     void alternar(const QModelIndex &indice);
@@ -67,15 +83,23 @@ class VentasDelDiaLista : public QListView {
     Q_OBJECT
 public:
     VentasDelDiaLista(VentasDelDiaDelegado *delegado, QWidget *parent);
+    ~VentasDelDiaLista() override;
 
     // Opens or closes the card's body.
     void alternar(const QModelIndex &indice);
     int alturaTotal() const { return alturaTotal_; }
     void setModel(QAbstractItemModel *modelo) override;
+    VentasDelDiaDelegado *delegado() const { return delegado_; }
+    // The buttons of the open card at `indice`, or none.
+    BotonesBoleto *botones(const QModelIndex &indice) const;
+    // The accessible interface of the card in row `fila`, made when first asked for.
+    QAccessibleInterface *tarjetaAccesible(int fila);
 
 signals:
     // The area (in this widget's coordinates) that should come into sight.
     void verArea(const QRect &area);
+    // The list took a new height: a card opened or closed, cards came or went.
+    void alturaCambiada();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -83,6 +107,11 @@ protected:
 
 private:
     void ajustar();
+    void ordenarTabulacion();
+    // The cards' interfaces stand for rows: when rows come, go or move they
+    // are dropped, and assistive technology is told unless `avisar` is false.
+    void olvidarAccesibles(bool avisar = true);
     VentasDelDiaDelegado *delegado_;
     int alturaTotal_ = 0;
+    QHash<int, QAccessible::Id> accesibles_;
 };

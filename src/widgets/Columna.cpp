@@ -1,6 +1,9 @@
 #include "widgets/Columna.h"
 
 #include <QHBoxLayout>
+#include <QFrame>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWidget>
 
 QHBoxLayout *filaCentrada(QWidget *columna, int anchoMaximo) {
@@ -14,4 +17,30 @@ QHBoxLayout *filaCentrada(QWidget *columna, int anchoMaximo) {
     fila->addWidget(columna, 10000);
     fila->addStretch(1);
     return fila;
+}
+
+QWidget *columnaDesplazable(int anchoMaximo, QScrollArea *&area) {
+    area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    auto *lienzo = new QWidget;
+    lienzo->setObjectName(QStringLiteral("lienzo"));
+    lienzo->setStyleSheet(QStringLiteral("#lienzo { background: #F4F6F9; }"));
+    area->setWidget(lienzo);
+    auto *columna = new QWidget(lienzo);
+    auto *v = new QVBoxLayout(columna);
+    v->setContentsMargins(16, 16, 16, 16);
+    v->setSpacing(16);
+    auto *fuera = new QVBoxLayout(lienzo);
+    fuera->setContentsMargins(0, 0, 0, 0);
+    fuera->addLayout(filaCentrada(columna, anchoMaximo));
+    fuera->addStretch(1);
+    return columna;
+}
+
+QFrame *tarjetaBlanca(QWidget *padre, const QString &nombre) {
+    auto *f = new QFrame(padre);
+    f->setObjectName(nombre);
+    f->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid #E0E0E0; border-radius: 12px; }").arg(nombre));
+    return f;
 }

@@ -192,6 +192,13 @@ void RejillaMenu::agregar(QWidget *w) {
     updateGeometry();
 }
 
+QList<QWidget *> RejillaMenu::enOrden() const {
+    QList<QWidget *> o;
+    if (encabezado_)
+        o.append(encabezado_);
+    return o + hijos_;
+}
+
 int RejillaMenu::altoEncabezado(int ancho) const {
     if (!encabezado_)
         return 0;

@@ -78,6 +78,9 @@ public:
     int heightForWidth(int w) const override;
     QSize sizeHint() const override;
     const DisposicionRejilla &disposicion() const { return d_; }
+    // The header, then the tiles, as they stand on screen (hover raises a
+    // tile above the others, which reorders the widget's children).
+    QList<QWidget *> enOrden() const;
 
 protected:
     void resizeEvent(QResizeEvent *) override;

@@ -23,6 +23,7 @@ bool debeTenerNombre(QAccessible::Role rol) {
     case QAccessible::ButtonMenu:
     case QAccessible::ButtonDropDown:
     case QAccessible::Link:
+    case QAccessible::ListItem:  // painted list items read by their name alone
         return true;
     default:
         return false;

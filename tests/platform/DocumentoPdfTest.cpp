@@ -5,6 +5,8 @@
 #include "platform/DocumentoPdf.h"
 #include "servidor/Falla.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace pdf;
@@ -193,3 +195,75 @@ TEST(DocumentoPdf, BarcodeOfDataOutsideCode128Raises) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table of `n` body rows under a header, each row "Fila i" and "x".
+Elemento tablaDe(int n) {
+    QList<QList<Elemento>> filas{{Elemento::texto(QStringLiteral("Encabezado"), {12, true}), Elemento::texto(QStringLiteral("B"))}};
+    for (int i = 1; i <= n; ++i)
+        filas.append({Elemento::texto(QStringLiteral("Fila %1").arg(i), {12}), Elemento::texto(QStringLiteral("x"), {12})});
+    return Elemento::tabla(filas, 1, 8);
+}
+
+}  // namespace
+
+TEST(DocumentoPdf, ContentTallerThanItsPageContinuesOnFurtherPages) {
+    struct Caso {
+        const char *nombre;
+        Elemento contenido;
+        int paginas;  // 0: more than one
+    };
+    const Caso casos[] = {
+        {"tabla que cabe", Elemento::columna({Elemento::texto(QStringLiteral("Título")), tablaDe(5)}), 1},
+        {"tabla larga", Elemento::columna({Elemento::texto(QStringLiteral("Título")), tablaDe(80)}), 0},
+        {"bloques", Elemento::columna({Elemento::espacio(400), Elemento::espacio(400), Elemento::espacio(400)}), 3},
+        {"un bloque que no se corta", Elemento::espacio(2000), 1},
+    };
+    for (const auto &c : casos) {
+        lectura_pdf::Pdf leido(generarPaginas(paginaCarta(), c.contenido));
+        ASSERT_TRUE(leido.valido()) << c.nombre;
+        if (c.paginas)
+            EXPECT_EQ(leido.paginas(), c.paginas) << c.nombre;
+        else
+            EXPECT_GT(leido.paginas(), 1) << c.nombre;
+        for (int p = 0; p < leido.paginas(); ++p)
+            EXPECT_NEAR(leido.tamano(p).height(), 792, 0.5) << c.nombre;
+    }
+
+    // Every row once, the header on every page, nothing past the bottom margin.
+    lectura_pdf::Pdf leido(generarPaginas(paginaCarta(), Elemento::columna({Elemento::texto(QStringLiteral("Título")), tablaDe(80)})));
+    int filas = 0;
+    for (int p = 0; p < leido.paginas(); ++p) {
+        // Read back without blanks: the reader may break words of this face.
+        const QString t = leido.texto(p).remove(QRegularExpression(QStringLiteral("\\s")));
+        EXPECT_TRUE(t.contains("Encabezado")) << p;
+        EXPECT_EQ(t.contains(QStringLiteral("Título")), p == 0) << p;
+        for (int i = 1; i <= 80; ++i)
+            filas += t.contains(QStringLiteral("Fila%1x").arg(i)) ? 1 : 0;
+        const QImage img = leido.imagen(p, 72);
+        for (int y = 722; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                ASSERT_EQ(img.pixelColor(x, y), QColor(Qt::white)) << p << " " << x << "," << y;
+    }
+    EXPECT_EQ(filas, 80);
+}
+
+TEST(DocumentoPdf, TableColumnsShareTheWidthByTheirWidestCellAndAreRuled) {
+    // Two columns whose widest cells (with margins) stand 3 to 1.
+    const QString ancho = QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM");
+    const double wa = medir(Elemento::texto(ancho, {12}), 1000).width() + 16;
+    const double wb = medir(Elemento::texto(QStringLiteral("MMMMMMMMMM"), {12}), 1000).width() + 16;
+    const Elemento t = Elemento::tabla({{Elemento::texto(ancho, {12}), Elemento::texto(QStringLiteral("MMMMMMMMMM"), {12})}}, 1, 8);
+    lectura_pdf::Pdf leido(generarPaginas(paginaCarta(), t));
+    const QImage img = leido.imagen(0, dpi);
+    // The line between the columns stands where the shares put it.
+    const double x = 72 + 0.5 + (468 - 1) * wa / (wa + wb);
+    const int y = px(72 + 10);
+    bool linea = false;
+    for (int dx = -2; dx <= 2; ++dx)
+        linea = linea || img.pixelColor(px(x) + dx, y).lightness() < 100;
+    EXPECT_TRUE(linea) << "rule between the columns at " << x;
+    EXPECT_LT(img.pixelColor(px(72.5), y).lightness(), 100) << "left border";
+    EXPECT_LT(img.pixelColor(px(540 - 0.5) - 1, y).lightness(), 100) << "right border";
+}

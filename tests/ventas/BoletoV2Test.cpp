@@ -1,6 +1,7 @@
 // The day's ticket records and the requests that bring them.
 #include "Apoyo.h"
 
+#include "ventas/DataSourceVentas.h"
 #include "ventas/DataSourceVentasDia.h"
 #include "ventas/ReimpresionBoleto.h"
 
@@ -195,6 +196,8 @@ TEST_F(BoletoV2Peticiones, SampleRepliesServeTheDaysSalesAndStatistics) {
     const auto boleto = esperar(DataSource::obtenerDatosBoletoPorNumero(QStringLiteral("TKT-20261214-00040")));
     EXPECT_EQ(boleto["success"], true);
     EXPECT_NO_THROW(DatosReimpresion::leer(boleto["boleto"], boleto["numeros"], false));
+    EXPECT_EQ(esperar(DataSource::anularBoleto(QStringLiteral("TKT-20261214-00040"), 1)),
+              json(R"({"success": true, "numero_boleto": "TKT-20261214-00040", "monto_anulado": "135.00"})"));
     for (const QString &periodo : {QStringLiteral("hoy"), QStringLiteral("año")}) {
         const DataSource::FiltroEstadisticas f{periodo, {}, {}};
         EXPECT_FALSE(esperar(DataSource::obtenerNumerosPopulares(f)).empty());

@@ -5,7 +5,10 @@
 #include "ventas/PanelesVenta.h"
 #include "ventas/ReglasVenta.h"
 
+#include <QAccessible>
 #include <QLabel>
+
+#include <functional>
 
 using namespace venta_prueba;
 using venta::EntradaNumero;
@@ -174,6 +177,36 @@ TEST_F(KeypadPantalla, DrawsKeepTheOrderOfTicking) {
     EXPECT_EQ(estado()._sorteosSeleccionados, QStringList({"A"}));
     EXPECT_TRUE(boton("Mañana")->isChecked());
     EXPECT_FALSE(boton("Tarde")->isChecked());
+}
+
+// However a draw's box is toggled, the chosen draws follow the box.
+TEST_F(KeypadPantalla, EveryWayOfTogglingADrawBoxChangesTheChosenDraws) {
+    const QList<QPair<const char *, std::function<void(QAbstractButton *)>>> maneras = {
+        {"click", [](QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }},
+        {"keyboard",
+         [](QAbstractButton *b) {
+             b->setFocus();
+             QTest::keyClick(b, Qt::Key_Space);
+         }},
+        {"accessibility action",
+         [](QAbstractButton *b) {
+             QAccessibleInterface *i = QAccessible::queryAccessibleInterface(b);
+             ASSERT_TRUE(i && i->actionInterface());
+             ASSERT_TRUE(i->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+             i->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+         }},
+        {"setChecked", [](QAbstractButton *b) { b->setChecked(!b->isChecked()); }},
+    };
+    crear();
+    ASSERT_EQ(estado()._sorteosSeleccionados, QStringList({"A"}));
+    for (const auto &[nombre, alternar] : maneras) {
+        alternar(boton("Tarde"));
+        EXPECT_EQ(estado()._sorteosSeleccionados, QStringList({"A", "B"})) << nombre;
+        EXPECT_TRUE(boton("Tarde")->isChecked()) << nombre;
+        alternar(boton("Tarde"));
+        EXPECT_EQ(estado()._sorteosSeleccionados, QStringList({"A"})) << nombre;
+        EXPECT_FALSE(boton("Tarde")->isChecked()) << nombre;
+    }
 }
 
 TEST_F(KeypadPantalla, AmountPageColumnsOnNarrowWindows) {

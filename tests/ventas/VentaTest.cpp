@@ -170,7 +170,9 @@ TEST_F(Venta, AScreenGoneWhileItsRequestsRunIsNeverTouched) {
         }
         agregarLinea(7, 10, {"A"});
         c.accion(pantalla);
-        QTest::qWait(50);
+        // The held request must have reached the server before the screen
+        // goes; else a slow machine records it after the list is cleared.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !peticionesA(c.script).empty(); }));
         delete ventana;
         servidor->olvidarPeticiones();
         QTest::qWait(500);  // the replies land on a screen that is gone

@@ -6,14 +6,19 @@
 #include "ventas/VentasDelDiaModelo.h"
 #include "ventas/VentasDelDiaScreen.h"
 #include "ventas/VentasDelDiaTarjeta.h"
+#include "widgets/Accesibles.h"
 #include "widgets/BarraMensajes.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStackedWidget>
 
@@ -308,6 +313,22 @@ TEST_F(VentasDelDia, MasterCancelsATicket) {
     }
 }
 
+// The stand-in server's own cancellation reply, as the run script serves it.
+TEST_F(VentasDelDia, TheSampleCancellationReplyCancels) {
+    servidor->cargarMuestras(QUIMORA_MUESTRAS);
+    abrir(usuario(1, "administrador", 1));
+    pantalla->lista()->alternar(pantalla->boletosFiltrados()->index(0, 0));
+    BotonesBoleto *botones = pantalla->lista()->viewport()->findChild<BotonesBoleto *>();
+    ASSERT_NE(botones, nullptr);
+    botones->anular()->click();
+    QDialog *dialogo = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialogo = pantalla->findChild<QDialog *>("confirmacionBoleto")); }));
+    dialogo->findChild<QPushButton *>(QStringLiteral("aceptar"))->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !mensaje().isEmpty(); }));
+    EXPECT_EQ(mensaje(), "Boleto anulado exitosamente");
+    EXPECT_TRUE(pantalla->modelo()->boleto(0).anulado());
+}
+
 TEST_F(VentasDelDia, OnlyTheMasterGetsTheCancelButton) {
     abrir(usuario(5, "administrador", 1));
     pantalla->lista()->alternar(pantalla->boletosFiltrados()->index(0, 0));
@@ -395,4 +416,152 @@ TEST_F(VentasDelDia, FiltersStandInTwoRowsFrom600Pixels) {
         EXPECT_EQ(fila("filtroSorteo") == fila("filtroFecha"), dosColumnas);
         EXPECT_LT(fila("filtroVendedor"), fila("filtroSorteo"));
     }
+}
+
+namespace {
+
+// The accessible children of `i`, by name.
+QStringList nombresHijos(QAccessibleInterface *i) {
+    QStringList n;
+    for (int k = 0; i && k < i->childCount(); ++k)
+        n << (i->child(k) ? i->child(k)->text(QAccessible::Name) : QStringLiteral("<nulo>"));
+    return n;
+}
+
+}  // namespace
+
+// A one-ticket day: the opened card stands whole in the list area, so its
+// lines and buttons can be scrolled to and reached.
+TEST_F(VentasDelDia, AnOpenedCardIsWholeWithOneTicket) {
+    responderJson("ventas_del_dia.php", lista({boleto(1, "TKT-20261214-00040", 30, 1, 4)}));
+    abrir(usuario(1, "administrador", 1));
+    VentasDelDiaLista *l = pantalla->lista();
+    const int cerrada = l->height();
+    const QModelIndex tarjeta = pantalla->boletosFiltrados()->index(0, 0);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(tarjeta).topLeft() + QPoint(200, 30));
+    // Opened by a click, the card comes whole into sight at once (it fits the window).
+    auto *desplazamiento = pantalla->findChild<QScrollArea *>();
+    const QRect enVista(l->viewport()->mapTo(desplazamiento->viewport(), l->visualRect(tarjeta).topLeft()),
+                        l->visualRect(tarjeta).size());
+    EXPECT_GT(enVista.height(), 400);
+    EXPECT_TRUE(desplazamiento->viewport()->rect().contains(enVista)) << enVista.y() << " " << enVista.height();
+    nav->resize(1000, 500);
+    BotonesBoleto *botones = l->botones(tarjeta);
+    ASSERT_NE(botones, nullptr);
+    EXPECT_GT(l->height(), cerrada + 300);
+    auto *area = pantalla->findChild<QStackedWidget *>(QStringLiteral("areaLista"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area->height() == l->height() && l->geometry() == area->rect(); }));
+    for (QWidget *b : {static_cast<QWidget *>(botones->reimprimir()), static_cast<QWidget *>(botones->anular())}) {
+        // Scrolled to, as a user would once the window has settled.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            desplazamiento->ensureWidgetVisible(b);
+            return b->visibleRegion().boundingRect() == b->rect();
+        })) << b->objectName().toStdString();
+    }
+    // The last line of the card lies inside the list, and the list inside the area.
+    const QList<QRect> partes = l->delegado()->partes(l->visualRect(tarjeta), tarjeta);
+    EXPECT_LE(partes.last().bottom(), l->viewport()->height());
+}
+
+TEST_F(VentasDelDia, ReprintWorksFromTheKeyboard) {
+    abrir(usuario(7, "vendedor", 1));
+    VentasDelDiaLista *l = pantalla->lista();
+    l->setFocus();
+    QTest::keyClick(l, Qt::Key_Down);
+    ASSERT_TRUE(l->currentIndex().isValid());
+    QTest::keyClick(l, Qt::Key_Return);
+    BotonesBoleto *botones = l->botones(l->currentIndex());
+    ASSERT_NE(botones, nullptr);
+    QTest::keyClick(l, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), botones->reimprimir());
+    QSignalSpy pedidos(l->delegado(), &VentasDelDiaDelegado::reimprimirPedido);
+    for (Qt::Key tecla : {Qt::Key_Space, Qt::Key_Return}) {
+        QTest::keyClick(botones->reimprimir(), tecla);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !pedidos.isEmpty(); })) << tecla;
+        pedidos.clear();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !peticionesA("obtener_boleto_completo.php").empty(); }));
+}
+
+// What assistive technology reads of the cards: each head, the state, the
+// toggle and, when open, the rows, the buttons and the lines in screen order.
+TEST_F(VentasDelDia, CardsReadAndOpenThroughAccessibility) {
+    responderJson("ventas_del_dia.php", lista({boleto(1, "TKT-20261214-00040", 30, 1, 2),
+                                               boleto(2, "TKT-20261214-00041", 5, 0, 1)}));
+    abrir(usuario(1, "administrador", 1));
+    QAccessibleInterface *l = QAccessible::queryAccessibleInterface(pantalla->lista());
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->role(), QAccessible::List);
+    const QString hora = tarjetaBoleto::horaLocal(QTime(10, 15));
+    EXPECT_EQ(nombresHijos(l), QStringList({"Boleto #TKT-20261214-00040, ana • 2 números, L.30.00, " + hora,
+                                            "Boleto #TKT-20261214-00041, ana • 1 número, ANULADO, L.5.00, " + hora}));
+    QAccessibleInterface *t = l->child(1);
+    EXPECT_EQ(t->role(), QAccessible::ListItem);
+    EXPECT_EQ(t->parent(), l);
+    EXPECT_EQ(l->indexOfChild(t), 1);
+    EXPECT_TRUE(t->state().expandable);
+    EXPECT_TRUE(t->state().collapsed);
+    EXPECT_EQ(t->childCount(), 0);
+    ASSERT_NE(t->actionInterface(), nullptr);
+    t->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(t->state().expanded);
+    EXPECT_FALSE(t->state().collapsed);
+    EXPECT_EQ(nombresHijos(t), QStringList({"Punto de Venta: Central", "Vendedor: ana", "Fecha: 14/12/2026 a las " + hora,
+                                            "", "Números Jugados", "07, Símbolo: Navaja, L.5.00 x 1 sorteo, L.5.00"}));
+    QAccessibleInterface *grupo = t->child(3);
+    EXPECT_EQ(grupo->parent(), t);
+    EXPECT_EQ(t->indexOfChild(grupo), 3);
+    EXPECT_EQ(nombresHijos(grupo), QStringList({"Reimprimir Boleto", "Boleto Anulado"}));
+    EXPECT_TRUE(grupo->child(1)->state().disabled);
+    EXPECT_EQ(t->child(5)->parent(), t);
+    EXPECT_EQ(t->indexOfChild(t->child(5)), 5);
+    // Parts stand where they are painted, in screen order.
+    EXPECT_TRUE(t->rect().contains(t->child(5)->rect()));
+    EXPECT_LT(t->child(2)->rect().bottom(), grupo->rect().top());
+    EXPECT_LT(grupo->rect().bottom(), t->child(4)->rect().top());
+    // Pressing the button through its action starts the reprint.
+    QSignalSpy pedidos(pantalla->lista()->delegado(), &VentasDelDiaDelegado::reimprimirPedido);
+    grupo->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pedidos.size() == 1; }));
+    EXPECT_EQ(pedidos.at(0).at(0).toLongLong(), 2);
+    // The toggle closes it again.
+    t->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(t->state().collapsed);
+    EXPECT_EQ(t->childCount(), 0);
+    // The search narrows what is read.
+    pantalla->findChild<QLineEdit *>(QStringLiteral("busqueda"))->setText(QStringLiteral("41"));
+    EXPECT_EQ(l->childCount(), 1);
+    EXPECT_TRUE(l->child(0)->text(QAccessible::Name).startsWith("Boleto #TKT-20261214-00041"));
+}
+
+TEST_F(VentasDelDia, SummaryTilesReadTitleAndFigure) {
+    responderJson("ventas_del_dia.php", lista({boleto(1, "TKT-20261214-00040", 1384.5, 1, 2)}));
+    abrir(usuario(1, "administrador", 1));
+    QStringList lecturas;
+    for (LecturaUnica *c : pantalla->findChildren<LecturaUnica *>()) {
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(c);
+        EXPECT_EQ(i->childCount(), 0);
+        lecturas << i->text(QAccessible::Name);
+    }
+    EXPECT_EQ(lecturas, QStringList({"Total Vendido: L1,384.50", "Boletos Vendidos: 1", "Números Jugados: 2",
+                                     "Promedio por Boleto: L.1384.50"}));
+}
+
+// The cards read through the list follow the search and a new reply: an
+// opened card stays open through the search, a new reply closes every card.
+TEST_F(VentasDelDia, CardInterfacesFollowSearchAndReload) {
+    responderJson("ventas_del_dia.php", lista({boleto(1, "TKT-20261214-00040", 30, 1, 2),
+                                               boleto(2, "TKT-20261214-00041", 5, 1, 1)}));
+    abrir(usuario(1, "administrador", 1));
+    QAccessibleInterface *l = QAccessible::queryAccessibleInterface(pantalla->lista());
+    l->child(1)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    pantalla->findChild<QLineEdit *>(QStringLiteral("busqueda"))->setText(QStringLiteral("41"));
+    ASSERT_EQ(l->childCount(), 1);
+    EXPECT_TRUE(l->child(0)->text(QAccessible::Name).startsWith("Boleto #TKT-20261214-00041"));
+    EXPECT_EQ(l->child(0)->childCount(), 6);  // rows, buttons, heading, its one line
+    pantalla->_cargarVentas();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pantalla->consultaPendiente(); }));
+    ASSERT_EQ(l->childCount(), 1);
+    EXPECT_TRUE(l->child(0)->state().collapsed);
+    EXPECT_EQ(l->child(0)->childCount(), 0);
 }

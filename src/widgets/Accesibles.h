@@ -1,0 +1,55 @@
+#pragma once
+// What assistive technology (screen readers, UI automation) reads of pieces
+// that Qt alone leaves unreadable or misleading:
+// - tab bars tell which tab is selected, and select one by their action;
+// - a menu grid lists its tiles in the order they stand on screen, whatever
+//   tile was last raised under the mouse, and each tile or row of a menu is
+//   a button that its action presses;
+// - a LecturaUnica frame reads as one text ("Total Vendido: L1,384.50")
+//   instead of its separate labels;
+// - an icon at the start of a text field is a plain picture, not a button
+//   without a name, and a field's clear button carries a name.
+
+#include <QFrame>
+#include <QString>
+
+class QAccessibleInterface;
+class QIcon;
+class QLineEdit;
+
+namespace accesibles {
+
+// Puts these interfaces in place; the first call does it, the others do
+// nothing. Every screen calls it when built.
+void instalar();
+
+// For an accessibility factory: a new I for `objeto` when `clase` (one class
+// of the object's ancestry, as Qt asks) is exactly W, else none.
+template<typename W, typename I>
+QAccessibleInterface *interfazPara(const QString &clase, QObject *objeto) {
+    if (clase != QLatin1String(W::staticMetaObject.className()))
+        return nullptr;
+    auto *w = qobject_cast<W *>(objeto);
+    return w ? new I(w) : nullptr;
+}
+
+// A picture at the start of the field, outside its text, that takes no
+// clicks and no focus.
+void iconoAlInicio(QLineEdit *campo, const QIcon &icono);
+
+// Turns the field's clear button on, under the name `nombre`.
+void botonLimpiar(QLineEdit *campo, const QString &nombre);
+
+}  // namespace accesibles
+
+// A frame of several labels that assistive technology reads as one text.
+class LecturaUnica : public QFrame {
+    Q_OBJECT
+public:
+    explicit LecturaUnica(QWidget *parent = nullptr);
+    QString lectura() const { return lectura_; }
+    void fijarLectura(const QString &texto);
+
+private:
+    QString lectura_;
+};

@@ -1,0 +1,108 @@
+// What assistive technology reads of the shared pieces: tab bars, menu
+// grids, tiles read as one text, and decorations inside text fields.
+#include "Accesibilidad.h"
+#include "Apoyo.h"
+
+#include "widgets/Accesibles.h"
+#include "widgets/TarjetaMenu.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QList<bool> seleccionadas(QAccessibleInterface *barra, int pestanas) {
+    QList<bool> s;
+    for (int i = 0; i < pestanas; ++i)
+        s << barra->child(i)->state().selected;
+    return s;
+}
+
+}  // namespace
+
+TEST(Accesibles, TabsTellWhichIsSelectedAndSelectByTheirAction) {
+    accesibles::instalar();
+    QTabBar barra;
+    barra.addTab(QStringLiteral("MENÚ"));
+    barra.addTab(QStringLiteral("&JUGAR"));
+    barra.show();
+    QAccessibleInterface *i = QAccessible::queryAccessibleInterface(&barra);
+    ASSERT_EQ(i->role(), QAccessible::PageTabList);
+    EXPECT_EQ(i->child(0)->role(), QAccessible::PageTab);
+    EXPECT_EQ(i->child(1)->text(QAccessible::Name), "JUGAR");
+    EXPECT_EQ(i->child(1)->parent(), i);
+    EXPECT_EQ(i->indexOfChild(i->child(1)), 1);
+    EXPECT_EQ(seleccionadas(i, 2), QList<bool>({true, false}));
+    barra.setCurrentIndex(1);
+    EXPECT_EQ(seleccionadas(i, 2), QList<bool>({false, true}));
+    i->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(barra.currentIndex(), 0);
+    EXPECT_EQ(apoyo::sinNombreAccesible(&barra), QStringList());
+}
+
+TEST(Accesibles, AMenuGridListsItsTilesInScreenOrderWhateverWasRaised) {
+    accesibles::instalar();
+    RejillaMenu rejilla({2, 1.0, 10, 10});
+    auto *encabezado = new QLabel(QStringLiteral("Hola"));
+    rejilla.fijarEncabezado(encabezado);
+    QList<TarjetaMenu *> tarjetas;
+    for (const char *t : {"Uno", "Dos", "Tres"}) {
+        tarjetas << new TarjetaMenu(QString::fromLatin1(t), {}, QStringLiteral("boleto"), Qt::blue, false);
+        rejilla.agregar(tarjetas.last());
+    }
+    tarjetas.first()->raise();  // as the mouse does over a tile
+    QAccessibleInterface *i = QAccessible::queryAccessibleInterface(&rejilla);
+    QStringList nombres;
+    for (int k = 0; k < i->childCount(); ++k)
+        nombres << i->child(k)->text(QAccessible::Name);
+    EXPECT_EQ(nombres, QStringList({"Hola", "Uno", "Dos", "Tres"}));
+    EXPECT_EQ(i->indexOfChild(QAccessible::queryAccessibleInterface(tarjetas.first())), 1);
+    // Each tile is a button its action presses.
+    QAccessibleInterface *t = i->child(2);
+    EXPECT_EQ(t->role(), QAccessible::Button);
+    QSignalSpy pulsadas(tarjetas[1], &TarjetaMenu::pulsada);
+    t->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(pulsadas.size(), 1);
+}
+
+TEST(Accesibles, AFrameReadsAsOneText) {
+    LecturaUnica celda;
+    auto *col = new QVBoxLayout(&celda);
+    col->addWidget(new QLabel(QStringLiteral("Total Vendido")));
+    col->addWidget(new QLabel(QStringLiteral("L1,384.50")));
+    celda.fijarLectura(QStringLiteral("Total Vendido: L1,384.50"));
+    QAccessibleInterface *i = QAccessible::queryAccessibleInterface(&celda);
+    EXPECT_EQ(i->role(), QAccessible::StaticText);
+    EXPECT_EQ(i->text(QAccessible::Name), "Total Vendido: L1,384.50");
+    EXPECT_EQ(i->childCount(), 0);
+}
+
+// An icon at the start of a field is a picture, not a button without a name;
+// the clear button is named; the text starts past the icon.
+TEST(Accesibles, FieldDecorationsAreNoButtons) {
+    QWidget ventana;
+    auto *col = new QVBoxLayout(&ventana);
+    auto *campo = new QLineEdit(&ventana);
+    campo->setAccessibleName(QStringLiteral("Buscar"));
+    col->addWidget(campo);
+    accesibles::iconoAlInicio(campo, QIcon(QPixmap(16, 16)));
+    accesibles::botonLimpiar(campo, QStringLiteral("Limpiar búsqueda"));
+    campo->setText(QStringLiteral("algo"));
+    ventana.show();
+    EXPECT_EQ(apoyo::sinNombreAccesible(&ventana), QStringList());
+    QStringList botones;
+    QAccessibleInterface *i = QAccessible::queryAccessibleInterface(campo);
+    for (int k = 0; k < i->childCount(); ++k)
+        if (i->child(k)->role() == QAccessible::Button && !i->child(k)->state().invisible)
+            botones << i->child(k)->text(QAccessible::Name);
+    EXPECT_EQ(botones, QStringList({"Limpiar búsqueda"}));
+    EXPECT_GE(campo->textMargins().left(), 16);
+    auto *icono = campo->findChild<QLabel *>();
+    ASSERT_NE(icono, nullptr);
+    EXPECT_TRUE(icono->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(icono->geometry().center().y(), campo->rect().center().y());
+}
