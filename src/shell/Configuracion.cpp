@@ -56,3 +56,8 @@ QString Configuracion::hostMensajeria() {
         QSettings(archivo(), QSettings::IniFormat).value(QStringLiteral("mensajeria/host")).toString();
     return propio.isEmpty() ? QStringLiteral("https://web.whatsapp.com") : propio;
 }
+
+QString Configuracion::baseAlmacen() {
+    const QString propia = QSettings(archivo(), QSettings::IniFormat).value(QStringLiteral("almacen/base")).toString();
+    return propia.isEmpty() ? Constans::url_global() + QStringLiteral("/quimora/almacen") : propia;
+}

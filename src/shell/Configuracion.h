@@ -30,6 +30,9 @@ public:
     static QString archivo();
     // Where the settings file lives (tests point it at a temporary file).
     static void fijarArchivo(const QString &ruta);
+    // The warehouse's own base address ("almacen/base"); without one, the
+    // server address at start + "/quimora/almacen".
+    static QString baseAlmacen();
     // The host of the messaging link's web send page.
     static QString hostMensajeria();
     static constexpr int intervaloActualizacionSegundos = 3600;

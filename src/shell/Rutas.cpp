@@ -1,5 +1,6 @@
 #include "shell/Rutas.h"
 
+#include "almacen/AlmacenMenuScreen.h"
 #include "afiliados/CoordinadoresVendedoresScreen.h"
 #include "afiliados/RegistroVentasScreen.h"
 #include "afiliados/VendedoresAmbulantesMenuScreen.h"
@@ -7,6 +8,7 @@
 #include "reportes/ReportePVScreen.h"
 #include "reportes/ReportesScreen.h"
 #include "shell/LoginScreen.h"
+#include "shell/Navegador.h"
 #include "shell/PantallaPendiente.h"
 #include "shell/QuimoraMenuScreen.h"
 #include "sorteos/LotterySettingsScreen.h"
@@ -21,6 +23,9 @@
 #include "ventas/NumerosPopularesScreen.h"
 #include "ventas/VentasDelDiaScreen.h"
 
+#include <QLayout>
+#include <QPushButton>
+
 namespace Rutas {
 
 Pantalla *loginScreen(AppFlavor flavor) { return new LoginScreen(flavor); }
@@ -33,9 +38,28 @@ Pantalla *indicadoresMenuScreen(const UserModel &, AppFlavor flavor) {
     p->setProperty("flavor", QVariant::fromValue(flavor));
     return p;
 }
-Pantalla *indicadoresAppMenuScreen(const UserModel &) {
-    return new PantallaPendiente(QStringLiteral("IndicadoresAppMenuScreen"), QStringLiteral("Indicadores y almacén"));
+Pantalla *indicadoresAppMenuScreen(const UserModel &user) {
+    auto *p = new PantallaPendiente(QStringLiteral("IndicadoresAppMenuScreen"), QStringLiteral("Indicadores y almacén"));
+    if (puedeAlmacen(user)) {
+        auto *almacen = new QPushButton(QStringLiteral("Almacén"), p);
+        almacen->setAccessibleName(almacen->text());
+        QObject::connect(almacen, &QPushButton::clicked, p, [p, user] {
+            if (Navegador *nav = p->navegador())
+                nav->apilar(almacenMenuScreen(user));
+        });
+        p->layout()->addWidget(almacen);
+        p->layout()->setAlignment(almacen, Qt::AlignHCenter);
+    }
+    return p;
 }
+
+bool puedeAlmacen(const UserModel &user) {
+    const bool esAdmin = user.tipoUsuario == QLatin1String("admin") || user.tipoUsuario == QLatin1String("administrador")
+        || user.esMaster();
+    return esAdmin || user.almacen == QLatin1String("SI");
+}
+
+Pantalla *almacenMenuScreen(const UserModel &user) { return new AlmacenMenuScreen(user); }
 
 Pantalla *ventasDelDiaScreen(const UserModel &user) { return new VentasDelDiaScreen(user); }
 Pantalla *registrarSorteoScreen(const UserModel &user) { return new RegistrarSorteoScreen(user); }

@@ -187,7 +187,16 @@ void ServidorPrueba::encolar(const std::string &ruta, Respuesta r) {
 
 void ServidorPrueba::cargarMuestras(const std::filesystem::path &carpeta) {
     std::lock_guard lock(mutex_);
+    cargarCarpeta(carpeta, "/quimora/");
+}
+
+void ServidorPrueba::cargarCarpeta(const std::filesystem::path &carpeta, const std::string &prefijo) {
     for (const auto &entrada : std::filesystem::directory_iterator(carpeta)) {
+        // A subfolder answers the scripts of the server folder of its name.
+        if (entrada.is_directory()) {
+            cargarCarpeta(entrada.path(), prefijo + entrada.path().filename().string() + "/");
+            continue;
+        }
         if (!entrada.is_regular_file() || entrada.path().extension() != ".json")
             continue;
         std::string nombre = entrada.path().stem().string();  // without ".json"
@@ -204,23 +213,35 @@ void ServidorPrueba::cargarMuestras(const std::filesystem::path &carpeta) {
         Muestra m;
         m.respuesta = Respuesta::json(leerArchivo(entrada.path()));
         m.respuesta.tipoContenido = "application/json; charset=utf-8";
-        // "<script>.php.<key>=<value>": a reply chosen by one request value.
+        // "<script>.php.<key>=<value>": a reply chosen by one request value;
+        // "<script>.php.<METHOD>" and "<script>.php.<METHOD>.<key>=<value>"
+        // also choose by the request method (GET, POST, PUT, DELETE).
         auto php = ruta.find(".php.");
         if (php != std::string::npos) {
             auto condicion = ruta.substr(php + 5);
             ruta = ruta.substr(0, php + 4);
+            for (const char *metodo : {"GET", "POST", "PUT", "DELETE"}) {
+                const std::string mt = metodo;
+                if (condicion == mt || condicion.rfind(mt + ".", 0) == 0) {
+                    m.metodo = mt;
+                    condicion = condicion.size() > mt.size() ? condicion.substr(mt.size() + 1) : std::string();
+                    break;
+                }
+            }
             auto igual = condicion.find('=');
             if (igual != std::string::npos) {
                 m.clave = condicion.substr(0, igual);
                 m.valor = condicion.substr(igual + 1);
             }
         }
-        auto &lista = muestras_["/quimora/" + ruta];
-        // Conditional samples are tried before the plain one.
-        if (m.clave.empty())
-            lista.push_back(std::move(m));
-        else
-            lista.insert(lista.begin(), std::move(m));
+        auto &lista = muestras_[prefijo + ruta];
+        lista.push_back(std::move(m));
+        // The most specific sample is tried first: a key and a method, a key,
+        // a method, then the plain one.
+        std::stable_sort(lista.begin(), lista.end(), [](const Muestra &a, const Muestra &b) {
+            auto peso = [](const Muestra &x) { return (x.clave.empty() ? 0 : 2) + (x.metodo.empty() ? 0 : 1); };
+            return peso(a) > peso(b);
+        });
     }
 }
 
@@ -236,6 +257,8 @@ bool ServidorPrueba::elegir(const PeticionRegistrada &p, Respuesta &r) {
     }
     if (auto m = muestras_.find(p.ruta); m != muestras_.end()) {
         for (const auto &muestra : m->second) {
+            if (!muestra.metodo.empty() && muestra.metodo != p.metodo)
+                continue;
             if (muestra.clave.empty() || jsonContiene(p.cuerpo, muestra.clave, muestra.valor)
                 || parContiene(p.cuerpo, muestra.clave, muestra.valor)
                 || parContiene(p.consulta, muestra.clave, muestra.valor)) {

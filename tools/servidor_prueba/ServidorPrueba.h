@@ -74,7 +74,8 @@ public:
     void esperar();
 
 private:
-    struct Muestra { std::string clave, valor; Respuesta respuesta; };
+    struct Muestra { std::string clave, valor, metodo; Respuesta respuesta; };
+    void cargarCarpeta(const std::filesystem::path &carpeta, const std::string &prefijo);
     bool elegir(const PeticionRegistrada &p, Respuesta &r);
 
     std::unique_ptr<httplib::Server> servidor_;
