@@ -195,6 +195,7 @@ DialogoRestructurarPrestamo::DialogoRestructurarPrestamo(const Json &prestamo, Q
         t->setToolTip(completo);
     }
     QVBoxLayout *v = cuerpoDesplazable(this, a.cuerpo, 480);
+    findChild<QScrollArea *>()->setMinimumHeight(520);
     columna_ = v;
     auto *caja = new QLabel(QStringLiteral("Solo admin. Los valores se guardan tal cual los ingreses."), this);
     caja->setWordWrap(true);
@@ -370,6 +371,8 @@ DialogoHistorialPagos::DialogoHistorialPagos(const Json &prestamo, const Json &p
 
     auto *cerrar = botonDialogo(this, QStringLiteral("Cerrar"));
     a.botones->addWidget(cerrar);
+    // The frame's own minimum width must not cut the fixed box.
+    layout()->setSizeConstraint(QLayout::SetMinimumSize);
     connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
