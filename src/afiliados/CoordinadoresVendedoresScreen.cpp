@@ -351,10 +351,9 @@ void CoordinadoresVendedoresScreen::_actualizarDisposicion() {
     cuerpo_->setDirection(estrecha ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     panelCoordinadores_->setVisible(!estrecha);
     bloqueEstrecho_->setVisible(estrecha);
-    if (estrecha)
-        divisor_->setFixedSize(QWIDGETSIZE_MAX, 1), divisor_->setMinimumWidth(0);
-    else
-        divisor_->setFixedWidth(1), divisor_->setMinimumHeight(0), divisor_->setMaximumHeight(QWIDGETSIZE_MAX);
+    // A thin line across (narrow) or down (wide) between the panels.
+    divisor_->setMinimumSize(estrecha ? 0 : 1, estrecha ? 1 : 0);
+    divisor_->setMaximumSize(estrecha ? QWIDGETSIZE_MAX : 1, estrecha ? 1 : QWIDGETSIZE_MAX);
 }
 
 QList<VendedorAfiliado> CoordinadoresVendedoresScreen::vendedoresFiltrados() const {

@@ -280,7 +280,21 @@ void RegistroVentasScreen::alMostrarPrimeraVez() { cargarDatosIniciales(); }
 
 void RegistroVentasScreen::resizeEvent(QResizeEvent *e) {
     Pantalla::resizeEvent(e);
-    _actualizar();
+    // Only the arrangement follows the width; the lists keep their scroll.
+    _actualizarDisposicion();
+    _colocarBoton();
+}
+
+void RegistroVentasScreen::_actualizarDisposicion() {
+    disposicion_ = disposicionRegistro(width());
+    const bool estrecha = disposicion_ == DisposicionRegistro::Estrecha;
+    auto *caja = static_cast<QBoxLayout *>(cuerpo_->layout());
+    caja->setDirection(estrecha ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    panelFiltros_->setVisible(!estrecha);
+    panelFiltros_->setFixedWidth(disposicion_ == DisposicionRegistro::Escritorio ? 350 : 300);
+    filtrosMobile_->setVisible(estrecha);
+    divisor_->setMinimumSize(estrecha ? 0 : 1, estrecha ? 1 : 0);
+    divisor_->setMaximumSize(estrecha ? QWIDGETSIZE_MAX : 1, estrecha ? 1 : QWIDGETSIZE_MAX);
 }
 
 void RegistroVentasScreen::_colocarBoton() {
@@ -327,20 +341,7 @@ void RegistroVentasScreen::_rellenarCombos() {
 }
 
 void RegistroVentasScreen::_actualizar() {
-    disposicion_ = disposicionRegistro(width());
-    const bool estrecha = disposicion_ == DisposicionRegistro::Estrecha;
-    auto *caja = static_cast<QBoxLayout *>(cuerpo_->layout());
-    caja->setDirection(estrecha ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    panelFiltros_->setVisible(!estrecha);
-    panelFiltros_->setFixedWidth(disposicion_ == DisposicionRegistro::Escritorio ? 350 : 300);
-    filtrosMobile_->setVisible(estrecha);
-    if (estrecha) {
-        divisor_->setMinimumSize(0, 1);
-        divisor_->setMaximumSize(QWIDGETSIZE_MAX, 1);
-    } else {
-        divisor_->setMinimumSize(1, 0);
-        divisor_->setMaximumSize(1, QWIDGETSIZE_MAX);
-    }
+    _actualizarDisposicion();
 
     const QString dia = fecha_.toString(QStringLiteral("dd/MM/yyyy"));
     fechaAncha_->setText(dia + QStringLiteral("   ▾"));

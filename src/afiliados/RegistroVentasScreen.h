@@ -76,6 +76,7 @@ protected:
 
 private:
     void _actualizar();
+    void _actualizarDisposicion();
     void _colocarBoton();
     void _menuVenta(int fila, const QPoint &donde);
     QWidget *_buildPanelFiltros(int ancho);

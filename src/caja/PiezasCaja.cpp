@@ -1,4 +1,5 @@
 #include "caja/PiezasCaja.h"
+#include "widgets/CampoEtiquetado.h"
 
 #include "widgets/Iconos.h"
 
@@ -67,17 +68,8 @@ QPushButton *botonAccion(QWidget *padre, const QString &texto, const QColor &col
 
 QWidget *campo(QWidget *padre, const QString &etiqueta, QWidget *entrada, bool prefijoMoneda, const QString &ayuda,
                const QString &trazo) {
-    auto *w = new QWidget(padre);
-    auto *col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
-    auto *l = new QLabel(etiqueta, w);
-    l->setStyleSheet(QStringLiteral("color: #616161; font-size: 9pt;"));
-    l->setBuddy(entrada);
-    entrada->setAccessibleName(etiqueta);
-    entrada->setParent(w);
-    entrada->setMinimumHeight(34);
-    col->addWidget(l);
+    QVBoxLayout *col = nullptr;
+    QWidget *w = campoEtiquetado(etiqueta, entrada, padre, {}, &col);
     if (prefijoMoneda || !trazo.isEmpty()) {
         auto *fila = new QHBoxLayout;
         fila->setSpacing(6);

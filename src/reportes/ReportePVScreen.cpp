@@ -1,4 +1,5 @@
 #include "reportes/ReportePVScreen.h"
+#include "widgets/CampoEtiquetado.h"
 
 #include "reportes/DataSourceReportes.h"
 #include "shell/Constans.h"
@@ -49,19 +50,7 @@ QFrame *tarjeta(const QString &titulo, QVBoxLayout *&cuerpo, QWidget *padre) {
 }
 
 QWidget *etiquetado(const QString &etiqueta, QWidget *control, QWidget *padre) {
-    auto *w = new QWidget(padre);
-    auto *v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(3);
-    auto *et = new QLabel(etiqueta, w);
-    et->setStyleSheet(QStringLiteral("color: #455A64; font-weight: 600;"));
-    et->setBuddy(control);
-    control->setParent(w);
-    control->setAccessibleName(etiqueta);
-    control->setMinimumHeight(38);
-    v->addWidget(et);
-    v->addWidget(control);
-    return w;
+    return campoEtiquetado(etiqueta, control, padre, {QStringLiteral("color: #455A64; font-weight: 600;"), 38, 3});
 }
 
 void vaciar(QLayout *l) {

@@ -16,6 +16,8 @@
 #include "sorteos/RegistrarSorteoScreen.h"
 #include "usuarios/CrearPuntoVentaScreen.h"
 #include "usuarios/ListaPuntosVentaScreen.h"
+#include "usuarios/CrearUsuarioScreen.h"
+#include "usuarios/ListaUsuariosScreen.h"
 #include "ventas/ClientesScreen.h"
 #include "ventas/MainLotteryScreen.h"
 #include "ventas/NumerosPopularesScreen.h"
@@ -77,12 +79,8 @@ Pantalla *reportesPrestamosScreen(const UserModel &user) { return new ReportesPr
 Pantalla *resumenCoordinadoresScreen(const UserModel &) {
     return new PantallaPendiente(QStringLiteral("ResumenCoordinadoresScreen"), QStringLiteral("Resumen global"));
 }
-Pantalla *listaUsuariosScreen() {
-    return new PantallaPendiente(QStringLiteral("ListaUsuariosScreen"), QStringLiteral("Gestión de Usuarios"));
-}
-Pantalla *crearUsuarioScreen() {
-    return new PantallaPendiente(QStringLiteral("CrearUsuarioScreen"), QStringLiteral("Crear Usuario"));
-}
+Pantalla *listaUsuariosScreen() { return new ListaUsuariosScreen(); }
+Pantalla *crearUsuarioScreen() { return new CrearUsuarioScreen(); }
 
 QWidget *mainLotteryScreen(const UserModel &user, QWidget *parent) { return new MainLotteryScreen(user, parent); }
 

@@ -1,4 +1,5 @@
 #include "sorteos/RegistrarSorteoScreen.h"
+#include "widgets/CampoEtiquetado.h"
 
 #include "platform/ImpresionPdf.h"
 #include "registros/LectorJson.h"
@@ -60,19 +61,8 @@ QLabel *gris(const QString &texto, QWidget *padre) {
 
 // A labelled input: the label above it and its name for assistive technology.
 QWidget *campo(const QString &etiqueta, QWidget *entrada, QWidget *padre) {
-    auto *w = new QWidget(padre);
-    auto *col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
-    auto *l = new QLabel(etiqueta, w);
-    l->setStyleSheet(QStringLiteral("color: #616161; font-weight: bold;"));
-    l->setBuddy(entrada);
-    entrada->setAccessibleName(etiqueta);
-    entrada->setParent(w);
-    entrada->setMinimumHeight(38);
-    col->addWidget(l);
-    col->addWidget(entrada);
-    return w;
+    return campoEtiquetado(etiqueta, entrada, padre,
+                           {QStringLiteral("color: #616161; font-weight: bold;"), 38, 4});
 }
 
 const char *const kEstiloEntrada =

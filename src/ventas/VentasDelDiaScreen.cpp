@@ -12,6 +12,7 @@
 #include "ventas/VentasDelDiaPiezas.h"
 #include "ventas/VentasDelDiaTarjeta.h"
 #include "widgets/Dialogos.h"
+#include "widgets/CampoEtiquetado.h"
 #include "widgets/SelectorFecha.h"
 #include "widgets/Progreso.h"
 #include "widgets/Accesibles.h"
@@ -54,21 +55,8 @@ QLabel *encabezado(const QString &texto, QWidget *padre) {
     return l;
 }
 
-// A labelled field: the label above its input, the label as the input's name.
 QWidget *campo(const QString &etiqueta, QWidget *entrada, QWidget *padre) {
-    auto *w = new QWidget(padre);
-    auto *col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
-    auto *l = new QLabel(etiqueta, w);
-    l->setStyleSheet(QStringLiteral("color: #616161; font-size: 9pt;"));
-    l->setBuddy(entrada);
-    entrada->setAccessibleName(etiqueta);
-    entrada->setParent(w);
-    entrada->setMinimumHeight(34);
-    col->addWidget(l);
-    col->addWidget(entrada);
-    return w;
+    return campoEtiquetado(etiqueta, entrada, padre);
 }
 
 QLineEdit *soloLectura(QWidget *padre) {

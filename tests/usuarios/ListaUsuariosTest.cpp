@@ -1,0 +1,155 @@
+// The user list: loading and its failure, the cards, the Master user's
+// refusals, the state switch with its confirmation, and when it reloads.
+#include "ApoyoUsuarios.h"
+
+#include "usuarios/CrearUsuarioScreen.h"
+#include "usuarios/ListaUsuariosScreen.h"
+#include "usuarios/UsuarioEdicion.h"
+
+#include "comun/Accesibilidad.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+using namespace usuarios_prueba;
+
+namespace {
+
+class ListaUsuarios : public ConUsuarios {
+protected:
+    ListaUsuariosScreen *abrir() {
+        auto *p = new ListaUsuariosScreen;
+        mostrar(p);
+        EXPECT_TRUE(QTest::qWaitFor([p] { return !p->cargando() && p->usuariosMostrados().size() == 4; }, 5000));
+        return p;
+    }
+    QWidget *tarjeta(ListaUsuariosScreen *p, qint64 id) {
+        QTest::qWait(1);  // new cards show on the next turn of the loop
+        for (QWidget *w : p->findChildren<QWidget *>(QStringLiteral("tarjetaLista")))
+            if (w->property("idusuario").toLongLong() == id && w->isVisible())
+                return w;
+        return nullptr;
+    }
+    void pulsar(ListaUsuariosScreen *p, qint64 id, const char *boton) {
+        QWidget *t = tarjeta(p, id);
+        ASSERT_NE(t, nullptr);
+        hijo(t, boton)->click();
+    }
+    size_t cargas() const { return peticionesA("lista_usuarios.php").size(); }
+};
+
+}  // namespace
+
+TEST_F(ListaUsuarios, ShowsCountsCardsAndEveryControlIsNamed) {
+    ListaUsuariosScreen *p = abrir();
+    EXPECT_EQ(hijo<QLabel>(p, "total")->text(), "4");
+    EXPECT_EQ(hijo<QLabel>(p, "activos")->text(), "3");
+    EXPECT_EQ(hijo<QLabel>(p, "inactivos")->text(), "1");
+    EXPECT_EQ(hijo<QLabel>(tarjeta(p, 5), "insigniaTipo")->text(), "DIGITADOR");
+    EXPECT_EQ(hijo<QLabel>(tarjeta(p, 5), "insigniaEstado")->text(), "INACTIVO");
+    EXPECT_EQ(hijo(tarjeta(p, 5), "estadoUsuario")->accessibleName(), "Activar usuario");
+    EXPECT_EQ(sinNombreAccesible(nav.get()), QStringList());
+
+    nav->resize(599, 800);
+    EXPECT_TRUE(QTest::qWaitFor([p] { return p->estrecha(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tarjeta(p, 5) != nullptr; }, 2000));
+    EXPECT_EQ(hijo<QLabel>(tarjeta(p, 5), "insigniaTipo")->text(), "VENDEDOR");
+    EXPECT_EQ(hijo<QLabel>(tarjeta(p, 1), "insigniaTipo")->text(), "ADMIN");
+    EXPECT_EQ(hijo(tarjeta(p, 4), "estadoUsuario")->text(), "Desactivar");
+    EXPECT_EQ(sinNombreAccesible(nav.get()), QStringList());
+
+    // The filters narrow the loaded list; the counts stay.
+    hijo<QComboBox>(p, "filtroEstado")->setCurrentIndex(2);
+    EXPECT_EQ(p->usuariosMostrados().size(), 1);
+    EXPECT_EQ(hijo<QLabel>(p, "total")->text(), "4");
+}
+
+TEST_F(ListaUsuarios, TheMasterUserCanBeNeitherEditedNorSwitched) {
+    ListaUsuariosScreen *p = abrir();
+    pulsar(p, 1, "editarUsuario");
+    EXPECT_TRUE(esperarBarra(QStringLiteral("El usuario Master no se puede editar")));
+    EXPECT_EQ(nav->actual(), p);
+    pulsar(p, 1, "estadoUsuario");
+    EXPECT_TRUE(esperarBarra(QStringLiteral("El usuario Master no se puede desactivar")));
+    EXPECT_EQ(nav->findChild<QDialog *>(QStringLiteral("confirmarEstado")), nullptr);
+    EXPECT_TRUE(peticionesA("cambiar_estado_usuario.php").empty());
+}
+
+TEST_F(ListaUsuarios, StateSwitchAsksThenSendsAndReloads) {
+    ListaUsuariosScreen *p = abrir();
+    pulsar(p, 5, "estadoUsuario");
+    auto *d = qobject_cast<ConfirmacionDialog *>(esperarDialogo(QStringLiteral("confirmarEstado")));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), "Confirmar ACTIVAR");
+    EXPECT_EQ(d->botonConfirmar()->text(), "ACTIVAR");
+    EXPECT_EQ(sinNombreAccesible(d), QStringList());
+    d->botonCancelar()->click();
+    QTest::qWait(100);
+    EXPECT_TRUE(peticionesA("cambiar_estado_usuario.php").empty());
+
+    pulsar(p, 4, "estadoUsuario");
+    ASSERT_TRUE(responderConfirmacion(QStringLiteral("confirmarEstado"), true));
+    EXPECT_TRUE(esperarBarra(QStringLiteral("Estado del usuario actualizado correctamente")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cargas() == 2; }, 3000));
+    ASSERT_EQ(peticionesA("cambiar_estado_usuario.php").size(), 1u);
+    EXPECT_EQ(peticionesA("cambiar_estado_usuario.php")[0].cuerpo, "user_id=4&nuevo_estado=0");
+
+    // A refusal shows its text and does not reload.
+    responderJson("cambiar_estado_usuario.php", R"({"success": false, "error": "No permitido"})");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tarjeta(p, 4) != nullptr; }, 2000));
+    pulsar(p, 4, "estadoUsuario");
+    ASSERT_TRUE(responderConfirmacion(QStringLiteral("confirmarEstado"), true));
+    EXPECT_TRUE(esperarBarra(QStringLiteral("Error al cambiar estado del usuario: Exception: No permitido")));
+    QTest::qWait(200);
+    EXPECT_EQ(cargas(), 2u);
+}
+
+TEST_F(ListaUsuarios, LoadFailureKeepsWhatWasShownAndTheLastLoadWins) {
+    ListaUsuariosScreen *p = abrir();
+    responderJson("lista_usuarios.php", "[]", 500);
+    p->_cargarUsuarios();
+    EXPECT_TRUE(esperarBarra(QStringLiteral("Error al cargar usuarios: Exception: Error al obtener usuarios: 500")));
+    EXPECT_EQ(p->usuariosMostrados().size(), 4);
+
+    // A slow first load ends after a quick second one: the second stands.
+    auto lenta = prueba::Respuesta::json(usuariosLista);
+    lenta.demora = std::chrono::milliseconds(600);
+    servidor->encolar("/quimora/lista_usuarios.php", lenta);
+    servidor->encolar("/quimora/lista_usuarios.php", prueba::Respuesta::json("[]"));
+    p->_cargarUsuarios();
+    QTest::qWait(50);
+    p->_cargarUsuarios();
+    QTest::qWait(1000);
+    EXPECT_FALSE(p->cargando());
+    EXPECT_TRUE(p->usuariosMostrados().isEmpty());
+    EXPECT_TRUE(hijo<QWidget>(p, "vacioUsuarios")->isVisible());
+}
+
+TEST_F(ListaUsuarios, ReloadsOnlyWhenTheFormsCloseWithAResult) {
+    responderUsuario(R"({"idusuario": 4, "usuario": "carlos", "telefono": "4444", "punto_venta_id": 1, "activo": 1, "tipo_usuario": "vendedor"})");
+    ListaUsuariosScreen *p = abrir();
+    pulsar(p, 4, "editarUsuario");
+    auto *e = qobject_cast<EditarUsuarioScreen *>(nav->actual());
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([e] { return e->usuarioCargado().has_value(); }, 5000));
+    e->cerrarCon();  // the back arrow
+    QTest::qWait(200);
+    EXPECT_EQ(cargas(), 1u);
+
+    pulsar(p, 4, "editarUsuario");
+    e = qobject_cast<EditarUsuarioScreen *>(nav->actual());
+    EXPECT_TRUE(QTest::qWaitFor([e] { return e->usuarioCargado().has_value(); }, 5000));
+    hijo(e, "botonPrincipal")->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nav->actual() == p && cargas() == 2; }, 5000));
+
+    hijo(p, "crearUsuario")->click();
+    auto *c = qobject_cast<CrearUsuarioScreen *>(nav->actual());
+    ASSERT_NE(c, nullptr);
+    hijo(c, "botonCancelar")->click();
+    QTest::qWait(200);
+    EXPECT_EQ(cargas(), 2u);
+    hijo(p, "crearUsuario")->click();
+    c = qobject_cast<CrearUsuarioScreen *>(nav->actual());
+    c->cerrarCon(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cargas() == 3; }, 3000));
+}
