@@ -4,6 +4,8 @@
 #include "afiliados/CoordinadoresVendedoresScreen.h"
 #include "afiliados/RegistroVentasScreen.h"
 #include "afiliados/VendedoresAmbulantesMenuScreen.h"
+#include "ahorros/ReportesPrestamosIndependientesScreen.h"
+#include "ahorros/ReportesPrestamosScreen.h"
 #include "caja/CajaDelDiaScreen.h"
 #include "reportes/ReportePVScreen.h"
 #include "reportes/ReportesScreen.h"
@@ -78,9 +80,8 @@ Pantalla *resumenPuntoVentaScreen(const UserModel &, qint64 puntoVentaId, const 
     p->setProperty("puntoVentaNombre", puntoVentaNombre);
     return p;
 }
-Pantalla *reportesPrestamosIndependientesScreen(const UserModel &) {
-    return new PantallaPendiente(QStringLiteral("ReportesPrestamosIndependientesScreen"),
-                                 QStringLiteral("Préstamos - Vendedores Independientes"));
+Pantalla *reportesPrestamosIndependientesScreen(const UserModel &user) {
+    return new ReportesPrestamosIndependientesScreen(user);
 }
 Pantalla *lotterySettingsScreen() { return new LotterySettingsScreen; }
 Pantalla *clientesScreen(const UserModel &user) { return new ClientesScreen(user); }
@@ -98,9 +99,7 @@ Pantalla *ahorroIndividualScreen(const UserModel &) {
 Pantalla *ahorrosGlobalesScreen(const UserModel &) {
     return new PantallaPendiente(QStringLiteral("AhorrosGlobalesScreen"), QStringLiteral("Ahorros Globales"));
 }
-Pantalla *reportesPrestamosScreen(const UserModel &) {
-    return new PantallaPendiente(QStringLiteral("ReportesPrestamosScreen"), QStringLiteral("Reporte de Préstamos"));
-}
+Pantalla *reportesPrestamosScreen(const UserModel &user) { return new ReportesPrestamosScreen(user); }
 Pantalla *resumenCoordinadoresScreen(const UserModel &) {
     return new PantallaPendiente(QStringLiteral("ResumenCoordinadoresScreen"), QStringLiteral("Resumen global"));
 }

@@ -1,0 +1,257 @@
+#include "ahorros/ReportesPrestamosBase.h"
+
+#include "ahorros/ReportesPrestamosDialogos.h"
+#include "servidor/Desenlace.h"
+#include "servidor/Falla.h"
+#include "servidor/Familias.h"
+#include "widgets/Accesibles.h"
+#include "widgets/Dialogos.h"
+#include "widgets/Iconos.h"
+#include "widgets/Progreso.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using servidor::Json;
+using namespace prestamos;
+
+namespace {
+
+enum Pagina { kEspera = 0, kVacia = 1, kLista = 2 };
+
+QString textoDe(const Json &r, const char *clave, const QString &porDefecto) {
+    const QString t = prestamos::texto(r, clave);
+    return t.isEmpty() ? porDefecto : t;
+}
+
+}  // namespace
+
+ReportesPrestamosBase::ReportesPrestamosBase(const UserModel &user, bool independiente, const QString &titulo,
+                                             const QString &textoVacio, QWidget *parent)
+    : Pantalla(parent), user_(user), independiente_(independiente) {
+    accesibles::instalar();
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(new BarraAplicacion(titulo, this));
+    columna_ = new QVBoxLayout;
+    columna_->setContentsMargins(0, 0, 0, 0);
+    columna_->setSpacing(0);
+    col->addLayout(columna_);
+
+    pila_ = new QStackedWidget(this);
+    auto *espera = new QWidget(pila_);
+    auto *ve = new QVBoxLayout(espera);
+    ve->addStretch();
+    ve->addWidget(new Progreso(espera), 0, Qt::AlignCenter);
+    ve->addStretch();
+    pila_->addWidget(espera);
+
+    auto *vacia = new QWidget(pila_);
+    auto *vv = new QVBoxLayout(vacia);
+    vv->addStretch();
+    if (independiente) {
+        auto *icono = new QLabel(vacia);
+        icono->setPixmap(iconos::pixmap(QStringLiteral("reporte"), 72, QColor(0xBD, 0xBD, 0xBD)));
+        vv->addWidget(icono, 0, Qt::AlignCenter);
+    }
+    auto *textoV = new QLabel(textoVacio, vacia);
+    textoV->setObjectName(QStringLiteral("sinPrestamos"));
+    textoV->setStyleSheet(QStringLiteral("color: #757575; font-size: 15px;"));
+    vv->addWidget(textoV, 0, Qt::AlignCenter);
+    vv->addStretch();
+    pila_->addWidget(vacia);
+
+    auto *area = new QScrollArea(pila_);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    lista_ = new QWidget(area);
+    lista_->setObjectName(QStringLiteral("listaPrestamos"));
+    listaColumna_ = new QVBoxLayout(lista_);
+    listaColumna_->setContentsMargins(16, 12, 16, 12);
+    listaColumna_->setSpacing(12);
+    area->setWidget(lista_);
+    pila_->addWidget(area);
+    pila_->setCurrentIndex(kVacia);
+    col->addWidget(pila_, 1);
+}
+
+QList<TarjetaPrestamo *> ReportesPrestamosBase::tarjetas() const {
+    return lista_->findChildren<TarjetaPrestamo *>(Qt::FindDirectChildrenOnly);
+}
+
+Vista ReportesPrestamosBase::vista() const {
+    Vista v;
+    v.independiente = independiente_;
+    v.esMaster = user_.esMaster();
+    v.esCoordinador = user_.coordinador;
+    return v;
+}
+
+QCoro::Task<> ReportesPrestamosBase::recibirPrestamos(QCoro::Task<Json> peticion,
+                                                     std::function<bool(const Json &)> conservar) {
+    QPointer<ReportesPrestamosBase> self(this);
+    const int numero = ++generacion_;
+    cargando_ = true;
+    actualizarLista();
+    try {
+        const Json r = co_await std::move(peticion);
+        if (!self || numero != generacion_)
+            co_return;
+        if (servidor::exito(r)) {
+            QList<Json> filas;
+            if (r.contains("data") && r["data"].is_array())
+                for (const Json &p : r["data"])
+                    if (!conservar || conservar(p))
+                        filas.append(p);
+            fijarPrestamos(std::move(filas));
+        } else {
+            mostrarError(prestamos::texto(r, "error"));
+        }
+    } catch (const std::exception &e) {
+        if (!self || numero != generacion_)
+            co_return;
+        mostrarError(QStringLiteral("Error: ") + servidor::textoDe(e));
+    }
+    cargando_ = false;
+    actualizarLista();
+}
+
+void ReportesPrestamosBase::fijarPrestamos(QList<Json> filas) {
+    prestamos_ = std::move(filas);
+    for (TarjetaPrestamo *t : tarjetas())
+        delete t;
+    while (QLayoutItem *i = listaColumna_->takeAt(0))
+        delete i;
+    const Vista v = vista();
+    for (const Json &p : prestamos_) {
+        auto *t = new TarjetaPrestamo(p, v, lista_);
+        connect(t, &TarjetaPrestamo::historialPedido, this, [this](const Json &p) { verHistorialPagos(p); });
+        connect(t, &TarjetaPrestamo::restructurarPedido, this, [this](const Json &p) { mostrarDialogoRestructurar(p); });
+        connect(t, &TarjetaPrestamo::abonarPedido, this, [this](const Json &p) { mostrarDialogoAbono(p); });
+        listaColumna_->addWidget(t);
+    }
+    listaColumna_->addStretch();
+    actualizarLista();
+}
+
+void ReportesPrestamosBase::actualizarLista() {
+    pila_->setCurrentIndex(cargando_ ? kEspera : prestamos_.isEmpty() ? kVacia : kLista);
+}
+
+QString ReportesPrestamosBase::avisoRevisarHistorial() {
+    return QStringLiteral("Pudo haberse registrado: revisa \"Historial\" antes de repetirlo.");
+}
+
+void ReportesPrestamosBase::concluirEscritura(const Json &r, const QString &exito, const QString &errorPorDefecto) {
+    if (servidor::exito(r)) {
+        mostrarExito(exito);
+        cargarPrestamos();
+        return;
+    }
+    const QString error = textoDe(r, "error", errorPorDefecto);
+    if (servidor::desenlaceIncierto(r)) {
+        // The write may have been stored: show the server's figures as after
+        // a success.
+        mostrarError(error + QStringLiteral(". ") + avisoRevisarHistorial(), 6000);
+        cargarPrestamos();
+        return;
+    }
+    mostrarError(error);
+}
+
+// ---- Payment -------------------------------------------------------------------
+
+QCoro::Task<> ReportesPrestamosBase::mostrarDialogoAbono(Json prestamo) {
+    QPointer<ReportesPrestamosBase> self(this);
+    auto *d = new DialogoAbonoPrestamo(prestamo, independiente_, [this](const QString &t) { mostrarError(t); }, this);
+    QPointer<DialogoAbonoPrestamo> guardia(d);
+    double monto = 0;
+    QString fecha, obs;
+    connect(d, &QDialog::accepted, this, [&, d] {
+        monto = d->monto();
+        fecha = d->fechaEnvio();
+        obs = d->observacionesEnvio();
+    });
+    const int resultado = co_await mostrarDialogo(d);
+    if (!self || resultado != QDialog::Accepted)
+        co_return;
+    const Json r = co_await pedirAbono(entero(prestamo, "id"), monto, fecha, obs);
+    if (!self)
+        co_return;
+    concluirEscritura(r, textoDe(r, "message", QStringLiteral("Abono registrado exitosamente")),
+                      QStringLiteral("Error al registrar abono"));
+}
+
+// ---- Restructuring -------------------------------------------------------------
+
+QCoro::Task<> ReportesPrestamosBase::mostrarDialogoRestructurar(Json prestamo) {
+    if (!user_.esMaster())
+        co_return;
+    QPointer<ReportesPrestamosBase> self(this);
+    auto *d = new DialogoRestructurarPrestamo(prestamo, this);
+    DataSource::CambiosPrestamo cambios;
+    connect(d, &QDialog::accepted, this, [&, d] { cambios = d->cambios(); });
+    const int resultado = co_await mostrarDialogo(d);
+    if (!self || resultado != QDialog::Accepted)
+        co_return;
+    const Json r = co_await pedirRestructura(entero(prestamo, "id"), cambios);
+    if (!self)
+        co_return;
+    concluirEscritura(r, QStringLiteral("Préstamo restructurado correctamente"), QStringLiteral("Error al restructurar"));
+}
+
+// ---- History -------------------------------------------------------------------
+
+QCoro::Task<> ReportesPrestamosBase::verHistorialPagos(Json prestamo) {
+    QPointer<ReportesPrestamosBase> self(this);
+    const Json r = co_await pedirHistorial(entero(prestamo, "id"));
+    if (!self)
+        co_return;
+    if (!servidor::exito(r)) {
+        mostrarError(QStringLiteral("Error al cargar historial"));
+        co_return;
+    }
+    const Json pagos = r.contains("data") ? r["data"] : Json::array();
+    auto *d = new DialogoHistorialPagos(prestamo, pagos, independiente_, user_.esMaster(), this);
+    auto accion = DialogoHistorialPagos::Accion::Ninguna;
+    Json pago;
+    connect(d, &QDialog::accepted, this, [&, d] {
+        accion = d->accion();
+        pago = d->pago();
+    });
+    co_await mostrarDialogo(d);
+    if (!self || !user_.esMaster())
+        co_return;
+    if (accion == DialogoHistorialPagos::Accion::Editar) {
+        co_await _mostrarDialogoEditarPago(pago, prestamo);
+    } else if (accion == DialogoHistorialPagos::Accion::Eliminar) {
+        const Json e = co_await pedirEliminarPago(entero(pago, "id"));
+        if (!self)
+            co_return;
+        concluirEscritura(e, QStringLiteral("Pago eliminado"), QStringLiteral("Error al eliminar"));
+    }
+}
+
+QCoro::Task<> ReportesPrestamosBase::_mostrarDialogoEditarPago(Json pago, Json prestamo) {
+    QPointer<ReportesPrestamosBase> self(this);
+    auto *d = new DialogoEditarPago(pago, prestamo, independiente_, [this](const QString &t) { mostrarError(t); }, this);
+    double monto = 0;
+    QString fecha, tipo, obs;
+    connect(d, &QDialog::accepted, this, [&, d] {
+        monto = d->monto();
+        fecha = d->fechaEnvio();
+        tipo = d->tipoEnvio();
+        obs = d->observacionesEnvio();
+    });
+    const int resultado = co_await mostrarDialogo(d);
+    if (!self || resultado != QDialog::Accepted)
+        co_return;
+    const Json r = co_await pedirEditarPago(entero(pago, "id"), monto, fecha, tipo, obs);
+    if (!self)
+        co_return;
+    concluirEscritura(r, QStringLiteral("Pago actualizado"), QStringLiteral("Error al editar"));
+}

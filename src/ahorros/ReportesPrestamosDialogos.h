@@ -1,0 +1,143 @@
+#pragma once
+// The dialogs of the loan reports: a payment, a restructuring, the payment
+// history and the correction of one payment. Each checks its own inputs and
+// reports a refusal through the screen's red bar (the `aviso` given); the
+// screen sends the request once the dialog has closed.
+
+#include "ahorros/DataSourcePrestamos.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QDialog>
+#include <QLineEdit>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QPlainTextEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace prestamos {
+
+using Aviso = std::function<void(const QString &)>;
+
+// The amount fields' filter: digits, at most one point and two decimals;
+// what is typed beyond is dropped.
+QString patronMontoPrestamo();
+
+// A date field that is not typed into: a click, Space or Enter asks for the
+// date picker.
+class CampoFecha : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit CampoFecha(QWidget *parent = nullptr);
+    QDate fecha() const { return fecha_; }
+    void fijarFecha(const QDate &d);
+
+signals:
+    void pedido();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    QDate fecha_;
+};
+
+// "Registrar Abono" (coordinated) or "Registrar Abono Manual" (independent).
+class DialogoAbonoPrestamo : public QDialog {
+    Q_OBJECT
+public:
+    DialogoAbonoPrestamo(const servidor::Json &prestamo, bool independiente, Aviso aviso, QWidget *parent = nullptr);
+
+    double monto() const;
+    QString fechaEnvio() const;          // "yyyy-MM-dd"
+    QString observacionesEnvio() const;  // trimmed; blank is "Abono manual" on the independent report
+    CampoFecha *campoFecha() const { return fecha_; }
+    // The date picker's bounds.
+    static QDate primerDia() { return {2020, 1, 1}; }
+    static QDate ultimoDia() { return QDate::currentDate(); }
+
+public slots:
+    // Accepts the dialog when the amount passes its checks.
+    void registrar();
+    QCoro::Task<> elegirFecha();
+
+private:
+    servidor::Json prestamo_;
+    bool independiente_;
+    Aviso aviso_;
+    QLineEdit *monto_;
+    CampoFecha *fecha_;
+    QPlainTextEdit *observaciones_;
+};
+
+// "Restructurar — <vendor>": the loan's figures, saved as typed.
+class DialogoRestructurarPrestamo : public QDialog {
+    Q_OBJECT
+public:
+    DialogoRestructurarPrestamo(const servidor::Json &prestamo, QWidget *parent = nullptr);
+    // The figures that read; an empty or unreadable field gives none.
+    DataSource::CambiosPrestamo cambios() const;
+
+private:
+    QLineEdit *_buildCampoRestructura(const QString &label, const QString &valor, bool entero = false);
+    QVBoxLayout *columna_ = nullptr;
+    QLineEdit *total_, *cuota_, *semanas_, *saldo_, *pagado_, *pagadas_;
+    QPlainTextEdit *observaciones_;
+};
+
+// "Historial de Pagos" of one loan. The Master user may ask to edit or
+// delete a payment; the dialog then closes with that choice.
+class DialogoHistorialPagos : public QDialog {
+    Q_OBJECT
+public:
+    enum class Accion { Ninguna, Editar, Eliminar };
+    DialogoHistorialPagos(const servidor::Json &prestamo, const servidor::Json &pagos, bool independiente,
+                          bool esMaster, QWidget *parent = nullptr);
+    Accion accion() const { return accion_; }
+    const servidor::Json &pago() const { return pago_; }
+    // The question of a deletion.
+    static QString preguntaEliminar(const servidor::Json &pago, bool independiente);
+
+    QCoro::Task<> confirmarEliminar(servidor::Json pago);
+
+private:
+    bool independiente_;
+    Accion accion_ = Accion::Ninguna;
+    servidor::Json pago_;
+};
+
+// "Editar Pago": amount, day, kind and remark of one payment.
+class DialogoEditarPago : public QDialog {
+    Q_OBJECT
+public:
+    DialogoEditarPago(const servidor::Json &pago, const servidor::Json &prestamo, bool independiente, Aviso aviso,
+                      QWidget *parent = nullptr);
+    double monto() const;
+    QString fechaEnvio() const;
+    QString tipoEnvio() const;
+    QString observacionesEnvio() const;
+    CampoFecha *campoFecha() const { return fecha_; }
+    QComboBox *selectorTipo() const { return tipo_; }
+    static QDate primerDia() { return {2020, 1, 1}; }
+    static QDate ultimoDia() { return QDateTime::currentDateTime().addSecs(24 * 3600).date(); }
+
+public slots:
+    void guardar();
+    QCoro::Task<> elegirFecha();
+
+private:
+    Aviso aviso_;
+    QLineEdit *monto_;
+    CampoFecha *fecha_;
+    QComboBox *tipo_;
+    QPlainTextEdit *observaciones_;
+};
+
+}  // namespace prestamos
