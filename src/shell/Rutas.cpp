@@ -1,5 +1,8 @@
 #include "shell/Rutas.h"
 
+#include "afiliados/CoordinadoresVendedoresScreen.h"
+#include "afiliados/RegistroVentasScreen.h"
+#include "afiliados/VendedoresAmbulantesMenuScreen.h"
 #include "caja/CajaDelDiaScreen.h"
 #include "reportes/ReportePVScreen.h"
 #include "reportes/ReportesScreen.h"
@@ -23,9 +26,7 @@ namespace Rutas {
 Pantalla *loginScreen(AppFlavor flavor) { return new LoginScreen(flavor); }
 Pantalla *quimoraMenuScreen(const UserModel &user) { return new QuimoraMenuScreen(user); }
 
-Pantalla *vendedoresAmbulantesMenuScreen(const UserModel &) {
-    return new PantallaPendiente(QStringLiteral("VendedoresAmbulantesMenuScreen"), QStringLiteral("Vendedores ambulantes"));
-}
+Pantalla *vendedoresAmbulantesMenuScreen(const UserModel &user) { return new VendedoresAmbulantesMenuScreen(user); }
 Pantalla *indicadoresMenuScreen(const UserModel &, AppFlavor flavor) {
     Pantalla *p = new PantallaPendiente(QStringLiteral("IndicadoresMenuScreen"), QStringLiteral("Indicadores"));
     // The flavour its log-out rebuilds the login with, readable from outside.
@@ -64,6 +65,23 @@ Pantalla *crearPuntoVentaScreen(std::optional<PuntoVenta> puntoVenta) { return n
 
 Pantalla *listaUsuariosScreen() { return new ListaUsuariosScreen(); }
 Pantalla *crearUsuarioScreen() { return new CrearUsuarioScreen(); }
+Pantalla *coordinadoresVendedoresScreen() { return new CoordinadoresVendedoresScreen(); }
+Pantalla *registroVentasScreen() { return new RegistroVentasScreen(); }
+Pantalla *planillasSemananalesScreen() {
+    return new PantallaPendiente(QStringLiteral("PlanillasSemananalesScreen"), QStringLiteral("Planillas Semanales"));
+}
+Pantalla *ahorroIndividualScreen(const UserModel &) {
+    return new PantallaPendiente(QStringLiteral("AhorroIndividualScreen"), QStringLiteral("Ahorro Individual"));
+}
+Pantalla *ahorrosGlobalesScreen(const UserModel &) {
+    return new PantallaPendiente(QStringLiteral("AhorrosGlobalesScreen"), QStringLiteral("Ahorros Globales"));
+}
+Pantalla *reportesPrestamosScreen(const UserModel &) {
+    return new PantallaPendiente(QStringLiteral("ReportesPrestamosScreen"), QStringLiteral("Reporte de Préstamos"));
+}
+Pantalla *resumenCoordinadoresScreen(const UserModel &) {
+    return new PantallaPendiente(QStringLiteral("ResumenCoordinadoresScreen"), QStringLiteral("Resumen global"));
+}
 
 QWidget *mainLotteryScreen(const UserModel &user, QWidget *parent) { return new MainLotteryScreen(user, parent); }
 
