@@ -3,6 +3,7 @@
 #include "afiliados/CoordinadoresVendedoresScreen.h"
 #include "afiliados/RegistroVentasScreen.h"
 #include "afiliados/VendedoresAmbulantesMenuScreen.h"
+#include "ahorros/AhorroIndividualScreen.h"
 #include "caja/CajaDelDiaScreen.h"
 #include "reportes/ReportePVScreen.h"
 #include "reportes/ReportesScreen.h"
@@ -70,9 +71,7 @@ Pantalla *registroVentasScreen() { return new RegistroVentasScreen(); }
 Pantalla *planillasSemananalesScreen() {
     return new PantallaPendiente(QStringLiteral("PlanillasSemananalesScreen"), QStringLiteral("Planillas Semanales"));
 }
-Pantalla *ahorroIndividualScreen(const UserModel &) {
-    return new PantallaPendiente(QStringLiteral("AhorroIndividualScreen"), QStringLiteral("Ahorro Individual"));
-}
+Pantalla *ahorroIndividualScreen(const UserModel &user) { return new AhorroIndividualScreen(user); }
 Pantalla *ahorrosGlobalesScreen(const UserModel &) {
     return new PantallaPendiente(QStringLiteral("AhorrosGlobalesScreen"), QStringLiteral("Ahorros Globales"));
 }
