@@ -4,6 +4,7 @@
 #include "afiliados/RegistroVentasScreen.h"
 #include "afiliados/VendedoresAmbulantesMenuScreen.h"
 #include "ahorros/AhorroIndividualScreen.h"
+#include "ahorros/AhorrosGlobalesScreen.h"
 #include "caja/CajaDelDiaScreen.h"
 #include "reportes/ReportePVScreen.h"
 #include "reportes/ReportesScreen.h"
@@ -72,9 +73,7 @@ Pantalla *planillasSemananalesScreen() {
     return new PantallaPendiente(QStringLiteral("PlanillasSemananalesScreen"), QStringLiteral("Planillas Semanales"));
 }
 Pantalla *ahorroIndividualScreen(const UserModel &user) { return new AhorroIndividualScreen(user); }
-Pantalla *ahorrosGlobalesScreen(const UserModel &) {
-    return new PantallaPendiente(QStringLiteral("AhorrosGlobalesScreen"), QStringLiteral("Ahorros Globales"));
-}
+Pantalla *ahorrosGlobalesScreen(const UserModel &user) { return new AhorrosGlobalesScreen(user); }
 Pantalla *reportesPrestamosScreen(const UserModel &) {
     return new PantallaPendiente(QStringLiteral("ReportesPrestamosScreen"), QStringLiteral("Reporte de Préstamos"));
 }
