@@ -4,6 +4,8 @@
 #include "afiliados/CoordinadoresVendedoresScreen.h"
 #include "afiliados/RegistroVentasScreen.h"
 #include "afiliados/VendedoresAmbulantesMenuScreen.h"
+#include "ahorros/AhorroIndividualScreen.h"
+#include "ahorros/AhorrosGlobalesScreen.h"
 #include "ahorros/ReportesPrestamosIndependientesScreen.h"
 #include "ahorros/ReportesPrestamosScreen.h"
 #include "caja/CajaDelDiaScreen.h"
@@ -93,12 +95,8 @@ Pantalla *registroVentasScreen() { return new RegistroVentasScreen(); }
 Pantalla *planillasSemananalesScreen() {
     return new PantallaPendiente(QStringLiteral("PlanillasSemananalesScreen"), QStringLiteral("Planillas Semanales"));
 }
-Pantalla *ahorroIndividualScreen(const UserModel &) {
-    return new PantallaPendiente(QStringLiteral("AhorroIndividualScreen"), QStringLiteral("Ahorro Individual"));
-}
-Pantalla *ahorrosGlobalesScreen(const UserModel &) {
-    return new PantallaPendiente(QStringLiteral("AhorrosGlobalesScreen"), QStringLiteral("Ahorros Globales"));
-}
+Pantalla *ahorroIndividualScreen(const UserModel &user) { return new AhorroIndividualScreen(user); }
+Pantalla *ahorrosGlobalesScreen(const UserModel &user) { return new AhorrosGlobalesScreen(user); }
 Pantalla *reportesPrestamosScreen(const UserModel &user) { return new ReportesPrestamosScreen(user); }
 Pantalla *resumenCoordinadoresScreen(const UserModel &) {
     return new PantallaPendiente(QStringLiteral("ResumenCoordinadoresScreen"), QStringLiteral("Resumen global"));

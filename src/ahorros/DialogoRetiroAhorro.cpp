@@ -1,0 +1,132 @@
+#include "ahorros/DialogoRetiroAhorro.h"
+
+#include "afiliados/DataSourceAfiliados.h"
+#include "afiliados/IconosAfiliados.h"
+#include "ahorros/DataSourceAhorros.h"
+#include "shell/Navegador.h"
+#include "widgets/Dialogos.h"
+#include "widgets/Iconos.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
+
+#include <cmath>
+
+using servidor::Json;
+
+QString DialogoRetiroAhorro::lempiras(double monto) {
+    return QStringLiteral("L. ") + QLocale(QLocale::English).toString(monto, 'f', 2);
+}
+
+DialogoRetiroAhorro::DialogoRetiroAhorro(qint64 idusuario, const QString &vendedor, double saldoDisponible,
+                                         qint64 registradoPor, QWidget *parent)
+    : QDialog(parent), idusuario_(idusuario), saldo_(saldoDisponible), registradoPor_(registradoPor) {
+    setObjectName(QStringLiteral("dialogoRetiroAhorro"));
+    setMaximumWidth(500);
+    const ArmazonDialogo a = armarDialogo(this, QStringLiteral("Retiro de Ahorro"),
+                                          afiliados::pixmap(QStringLiteral("alcancia"), 26, QColor(0xF5, 0x7C, 0x00)));
+    auto *nombre = new QLabel(vendedor, this);
+    nombre->setStyleSheet(QStringLiteral("color: #757575;"));
+    a.cuerpo->addWidget(nombre);
+
+    auto *caja = new QLabel(QStringLiteral("Saldo disponible:\n") + lempiras(saldo_), this);
+    caja->setObjectName(QStringLiteral("saldo"));
+    caja->setStyleSheet(QStringLiteral("background: #FFF3E0; border: 1px solid #FFB74D; border-radius: 8px; padding: 10px;"
+                                       " color: #E65100; font-weight: bold; font-size: 14pt;"));
+    a.cuerpo->addWidget(caja);
+
+    auto *lm = new QLabel(QStringLiteral("Monto a Retirar *"), this);
+    a.cuerpo->addWidget(lm);
+    auto *fila = new QHBoxLayout;
+    monto_ = new QLineEdit(this);
+    monto_->setAccessibleName(QStringLiteral("Monto a Retirar *"));
+    monto_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    monto_->addAction(iconos::icono(QStringLiteral("dinero")), QLineEdit::LeadingPosition);
+    lm->setBuddy(monto_);
+    fila->addWidget(monto_, 1);
+    auto *todo = new QToolButton(this);
+    todo->setToolTip(QStringLiteral("Retirar todo"));
+    todo->setAccessibleName(QStringLiteral("Retirar todo"));
+    todo->setText(QStringLiteral("Todo"));
+    connect(todo, &QToolButton::clicked, this, [this] { monto_->setText(QString::number(saldo_, 'f', 2)); });
+    fila->addWidget(todo);
+    a.cuerpo->addLayout(fila);
+
+    auto *lr = new QLabel(QStringLiteral("Motivo del Retiro *"), this);
+    a.cuerpo->addWidget(lr);
+    motivo_ = new QPlainTextEdit(this);
+    motivo_->setAccessibleName(QStringLiteral("Motivo del Retiro *"));
+    motivo_->setPlaceholderText(QStringLiteral("Explica la razón del retiro anticipado"));
+    motivo_->setFixedHeight(motivo_->fontMetrics().lineSpacing() * 3 + 16);
+    lr->setBuddy(motivo_);
+    a.cuerpo->addWidget(motivo_);
+
+    cancelar_ = botonDialogo(this, QStringLiteral("Cancelar"));
+    retirar_ = botonDialogo(this, QStringLiteral("Retirar"), "#F57C00");
+    connect(cancelar_, &QPushButton::clicked, this, &DialogoRetiroAhorro::reject);
+    connect(retirar_, &QPushButton::clicked, this, [this] { _registrarRetiro(); });
+    a.botones->addWidget(cancelar_, 1);
+    a.botones->addWidget(retirar_, 1);
+    // The field's own decorations are not buttons a person needs to name.
+    for (QToolButton *b : monto_->findChildren<QToolButton *>())
+        b->setAccessibleName(QStringLiteral("Monto"));
+}
+
+void DialogoRetiroAhorro::reject() {
+    if (!procesando_)
+        QDialog::reject();
+}
+
+void DialogoRetiroAhorro::_mensaje(const QString &texto) { ::mostrarInfo(parentWidget() ? parentWidget() : this, texto); }
+
+void DialogoRetiroAhorro::_fijarProcesando(bool si) {
+    procesando_ = si;
+    cancelar_->setEnabled(!si);
+    retirar_->setEnabled(!si);
+    retirar_->setText(si ? QStringLiteral("Retirando…") : QStringLiteral("Retirar"));
+}
+
+QCoro::Task<> DialogoRetiroAhorro::_registrarRetiro() {
+    if (procesando_)
+        co_return;
+    const QString texto = monto_->text().trimmed();
+    bool ok = false;
+    const double monto = texto.toDouble(&ok);
+    // More than two decimals cannot be lempiras and cents.
+    static const QRegularExpression masDeDos(QStringLiteral("\\.\\d{3,}$"));
+    if (!ok || !std::isfinite(monto) || !(monto > 0) || masDeDos.match(texto).hasMatch()) {
+        _mensaje(QStringLiteral("Ingrese un monto válido"));
+        co_return;
+    }
+    if (std::llround(monto * 100) > std::llround(saldo_ * 100)) {
+        _mensaje(QStringLiteral("Saldo insuficiente. Disponible: ") + lempiras(saldo_));
+        co_return;
+    }
+    const QString motivo = motivo_->toPlainText().trimmed();
+    if (motivo.isEmpty()) {
+        _mensaje(QStringLiteral("Debe especificar el motivo del retiro"));
+        co_return;
+    }
+    _fijarProcesando(true);
+    QPointer<DialogoRetiroAhorro> self(this);
+    QPointer<QWidget> padre(parentWidget());
+    const Json r = co_await DataSource::retirarAhorroVendedor(idusuario_, monto, motivo, registradoPor_);
+    if (!self || !isVisible())
+        co_return;
+    if (servidor::exito(r)) {
+        _fijarProcesando(false);
+        accept();
+        if (padre)
+            ::mostrarExito(padre, QStringLiteral("Retiro registrado: ") + lempiras(monto));
+        co_return;
+    }
+    _mensaje(afiliados::textoRespuesta(r, "error", QStringLiteral("Error al registrar retiro")));
+    _fijarProcesando(false);
+}

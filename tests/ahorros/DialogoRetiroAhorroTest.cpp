@@ -1,0 +1,89 @@
+// The withdrawal from an independent vendor's savings.
+#include "Accesibilidad.h"
+#include "afiliados/ApoyoAfiliados.h"
+
+#include "ahorros/DialogoRetiroAhorro.h"
+#include "widgets/Dialogos.h"
+
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+using namespace apoyo;
+using servidor::Json;
+
+namespace {
+
+class RetiroIndependiente : public ConAfiliados {
+protected:
+    DialogoRetiroAhorro *abrir(double saldo = 1234.5) {
+        auto *p = new Pantalla;
+        mostrar(p);
+        auto *d = new DialogoRetiroAhorro(30, "María Pérez", saldo, 2, p);
+        resultado = -1;
+        [](DialogoRetiroAhorro *d, int *r) -> QCoro::Task<> { *r = co_await mostrarDialogo(d); }(d, &resultado);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 3000));
+        return d;
+    }
+    void llenar(QDialog *d, const QString &monto, const QString &motivo) {
+        escribir(d, "Monto a Retirar *", monto);
+        porNombre<QPlainTextEdit>(d, "Motivo del Retiro *")->setPlainText(motivo);
+    }
+    int resultado = -1;
+};
+
+}  // namespace
+
+TEST_F(RetiroIndependiente, ChecksBeforeSending) {
+    auto *d = abrir();
+    EXPECT_TRUE(sinNombreAccesible(d).isEmpty()) << sinNombreAccesible(d).join('\n').toStdString();
+    struct Caso {
+        const char *monto, *motivo, *mensaje;
+    } casos[] = {
+        {"", "x", "Ingrese un monto válido"},
+        {"0", "x", "Ingrese un monto válido"},
+        {"-5", "x", "Ingrese un monto válido"},
+        {"1,500.00", "x", "Ingrese un monto válido"},
+        {"10.555", "x", "Ingrese un monto válido"},
+        {"abc", "", "Ingrese un monto válido"},
+        {"1234.51", "x", "Saldo insuficiente. Disponible: L. 1,234.50"},
+        {"1234.50", "   ", "Debe especificar el motivo del retiro"},
+    };
+    for (const auto &c : casos) {
+        barra()->ocultar();
+        llenar(d, c.monto, c.motivo);
+        pulsar(d, "Retirar");
+        EXPECT_TRUE(esperarBarra(c.mensaje)) << c.monto;
+        EXPECT_NE(barra()->tipo(), BarraMensajes::Error) << c.monto;
+        EXPECT_TRUE(d->isVisible());
+    }
+    EXPECT_TRUE(peticionesA("retirar_ahorro_vendedor.php").empty());
+    porNombre<QToolButton>(d, "Retirar todo")->click();
+    EXPECT_EQ(porNombre<QLineEdit>(d, "Monto a Retirar *")->text(), "1234.50");
+}
+
+TEST_F(RetiroIndependiente, ARefusalKeepsItOpenAndASuccessClosesWithTrue) {
+    auto *d = abrir();
+    encolarJson("retirar_ahorro_vendedor.php", "{}", 500);
+    llenar(d, "1234.5", "  Viaje ");
+    pulsar(d, "Retirar");
+    EXPECT_TRUE(esperarBarra("Error del servidor: 500"));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->procesando());
+
+    // While on its way neither Escape nor the close button leaves.
+    servidor->encolar("/quimora/retirar_ahorro_vendedor.php", [] {
+        auto r = prueba::Respuesta::json(R"({"success": true})");
+        r.demora = std::chrono::milliseconds(400);
+        return r;
+    }());
+    pulsar(d, "Retirar");
+    ASSERT_TRUE(d->procesando());
+    d->reject();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(esperarBarra("Retiro registrado: L. 1,234.50"));
+    EXPECT_EQ(barra()->tipo(), BarraMensajes::Exito);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return resultado == QDialog::Accepted; }, 3000));
+    const auto p = peticionesA("retirar_ahorro_vendedor.php");
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(json(p[1].cuerpo).dump(), R"({"vendedor_id":30,"monto":1234.5,"motivo":"Viaje","registrado_por":2})");
+}
