@@ -163,6 +163,13 @@ double decimalDeTexto(const Json &o, const char *clave, const QString &porDefect
     return *n;
 }
 
+double decimalDeTextoRequerido(const Json &o, const char *clave) {
+    const Json *v = buscar(o, clave);
+    if (ausenteONulo(v))
+        falla(clave, "un número", v);
+    return decimalDeTexto(o, clave, QString());
+}
+
 std::optional<double> decimalDeTextoONulo(const Json &o, const char *clave) {
     const Json *v = buscar(o, clave);
     if (ausenteONulo(v))

@@ -41,6 +41,8 @@ std::optional<qint64> enteroDeTextoSiSePuede(const Json &o, const char *clave); 
 // The value's text parsed as a decimal number; the default text when absent or null.
 double decimalDeTexto(const Json &o, const char *clave, const QString &porDefecto);
 std::optional<double> decimalDeTextoONulo(const Json &o, const char *clave);  // also nullopt when it does not parse
+// The value's text parsed as a decimal number; absent, null or not a number is a failure.
+double decimalDeTextoRequerido(const Json &o, const char *clave);
 
 // The text form of any JSON value as the server's scripts write it ("12", "1.5", "abc").
 QString textoDeValor(const Json &v);

@@ -1,5 +1,8 @@
 #include "shell/Rutas.h"
 
+#include "afiliados/CoordinadoresVendedoresScreen.h"
+#include "afiliados/RegistroVentasScreen.h"
+#include "afiliados/VendedoresAmbulantesMenuScreen.h"
 #include "caja/CajaDelDiaScreen.h"
 #include "reportes/ReportePVScreen.h"
 #include "reportes/ReportesScreen.h"
@@ -21,9 +24,7 @@ namespace Rutas {
 Pantalla *loginScreen(AppFlavor flavor) { return new LoginScreen(flavor); }
 Pantalla *quimoraMenuScreen(const UserModel &user) { return new QuimoraMenuScreen(user); }
 
-Pantalla *vendedoresAmbulantesMenuScreen(const UserModel &) {
-    return new PantallaPendiente(QStringLiteral("VendedoresAmbulantesMenuScreen"), QStringLiteral("Vendedores ambulantes"));
-}
+Pantalla *vendedoresAmbulantesMenuScreen(const UserModel &user) { return new VendedoresAmbulantesMenuScreen(user); }
 Pantalla *indicadoresMenuScreen(const UserModel &, AppFlavor flavor) {
     Pantalla *p = new PantallaPendiente(QStringLiteral("IndicadoresMenuScreen"), QStringLiteral("Indicadores"));
     // The flavour its log-out rebuilds the login with, readable from outside.
@@ -60,6 +61,23 @@ Pantalla *clientesScreen(const UserModel &user) { return new ClientesScreen(user
 Pantalla *listaPuntosVentaScreen() { return new ListaPuntosVentaScreen(); }
 Pantalla *crearPuntoVentaScreen(std::optional<PuntoVenta> puntoVenta) { return new CrearPuntoVentaScreen(std::move(puntoVenta)); }
 
+Pantalla *coordinadoresVendedoresScreen() { return new CoordinadoresVendedoresScreen(); }
+Pantalla *registroVentasScreen() { return new RegistroVentasScreen(); }
+Pantalla *planillasSemananalesScreen() {
+    return new PantallaPendiente(QStringLiteral("PlanillasSemananalesScreen"), QStringLiteral("Planillas Semanales"));
+}
+Pantalla *ahorroIndividualScreen(const UserModel &) {
+    return new PantallaPendiente(QStringLiteral("AhorroIndividualScreen"), QStringLiteral("Ahorro Individual"));
+}
+Pantalla *ahorrosGlobalesScreen(const UserModel &) {
+    return new PantallaPendiente(QStringLiteral("AhorrosGlobalesScreen"), QStringLiteral("Ahorros Globales"));
+}
+Pantalla *reportesPrestamosScreen(const UserModel &) {
+    return new PantallaPendiente(QStringLiteral("ReportesPrestamosScreen"), QStringLiteral("Reporte de Préstamos"));
+}
+Pantalla *resumenCoordinadoresScreen(const UserModel &) {
+    return new PantallaPendiente(QStringLiteral("ResumenCoordinadoresScreen"), QStringLiteral("Resumen global"));
+}
 Pantalla *listaUsuariosScreen() {
     return new PantallaPendiente(QStringLiteral("ListaUsuariosScreen"), QStringLiteral("Gestión de Usuarios"));
 }

@@ -38,6 +38,14 @@ Pantalla *clientesScreen(const UserModel &user);
 Pantalla *listaPuntosVentaScreen();
 Pantalla *crearPuntoVentaScreen(std::optional<PuntoVenta> puntoVenta = std::nullopt);
 
+// The screens of the street vendors' menu.
+Pantalla *coordinadoresVendedoresScreen();
+Pantalla *registroVentasScreen();
+Pantalla *planillasSemananalesScreen();
+Pantalla *ahorroIndividualScreen(const UserModel &user);
+Pantalla *ahorrosGlobalesScreen(const UserModel &user);
+Pantalla *reportesPrestamosScreen(const UserModel &user);
+Pantalla *resumenCoordinadoresScreen(const UserModel &user);
 // The administration of users and points of sale, opened from the settings.
 Pantalla *listaUsuariosScreen();
 Pantalla *crearUsuarioScreen();

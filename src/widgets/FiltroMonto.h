@@ -15,12 +15,20 @@ public:
     // Two decimals at most: "^\d*\.?\d{0,2}".
     static QString patronDosDecimales();
 
-    explicit FiltroMonto(const QString &patron = patronDosDecimales(), QObject *padre = nullptr);
+    // How a text that does not match is treated.
+    enum class Modo {
+        Rechazar,        // the edit is refused; the field keeps its former text
+        ConservarInicio, // the field keeps the leading part that matches, maybe nothing
+    };
+
+    explicit FiltroMonto(const QString &patron = patronDosDecimales(), QObject *padre = nullptr, Modo modo = Modo::Rechazar);
     State validate(QString &texto, int &pos) const override;
 
     // Installs a filter with the pattern on the field (owned by the field).
-    static FiltroMonto *instalar(QLineEdit *campo, const QString &patron = patronDosDecimales());
+    static FiltroMonto *instalar(QLineEdit *campo, const QString &patron = patronDosDecimales(), Modo modo = Modo::Rechazar);
 
 private:
     QRegularExpression patron_;
+    QRegularExpression inicio_;  // the pattern matched at the start only
+    Modo modo_;
 };
