@@ -1,6 +1,7 @@
 #include "shell/Rutas.h"
 
 #include "afiliados/CoordinadoresVendedoresScreen.h"
+#include "afiliados/PlanillasSemanalesScreen.h"
 #include "afiliados/RegistroVentasScreen.h"
 #include "afiliados/VendedoresAmbulantesMenuScreen.h"
 #include "caja/CajaDelDiaScreen.h"
@@ -63,9 +64,7 @@ Pantalla *crearPuntoVentaScreen(std::optional<PuntoVenta> puntoVenta) { return n
 
 Pantalla *coordinadoresVendedoresScreen() { return new CoordinadoresVendedoresScreen(); }
 Pantalla *registroVentasScreen() { return new RegistroVentasScreen(); }
-Pantalla *planillasSemananalesScreen() {
-    return new PantallaPendiente(QStringLiteral("PlanillasSemananalesScreen"), QStringLiteral("Planillas Semanales"));
-}
+Pantalla *planillasSemananalesScreen() { return new PlanillasSemanalesScreen(); }
 Pantalla *ahorroIndividualScreen(const UserModel &) {
     return new PantallaPendiente(QStringLiteral("AhorroIndividualScreen"), QStringLiteral("Ahorro Individual"));
 }

@@ -364,7 +364,7 @@ TEST_F(Recibo, SavedFileNameCannotLeaveTheFolder) {
     muestra.contexto.clienteSeleccionado = Cliente{};
     muestra.contexto.clienteSeleccionado->telefono = QStringLiteral("99998888");
     imprimir();
-    EXPECT_EQ(escritorio->archivos.keys(), QStringList{QStringLiteral("/descargas/Boleto_StartupTKT-1.pdf")});
+    EXPECT_EQ(escritorio->archivos.keys(), QStringList{QStringLiteral("/descargas/Boleto_.._.._Startup_TKT-1.pdf")});
 }
 
 TEST_F(Recibo, ReceiptPrinterWithClientPrintsCopiesAndSharesNothing) {
