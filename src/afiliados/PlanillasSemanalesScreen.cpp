@@ -328,14 +328,7 @@ QCoro::Task<> PlanillasSemanalesScreen::mostrarDialogoGenerarPlanilla() {
                                                         solicitud->sorteoFinalId);
     if (!self)
         co_return;
-    if (servidor::exito(r)) {
-        mostrarExito(afiliados::textoRespuesta(r, "message", QStringLiteral("Planilla generada")));
-        cargarPlanillas();
-    } else {
-        mostrarError(afiliados::textoFallaEscritura(r, QStringLiteral("Error al generar planilla")));
-        if (servidor::desenlaceIncierto(r))
-            cargarPlanillas();
-    }
+    _trasEscritura(r, QStringLiteral("Planilla generada"), QStringLiteral("Error al generar planilla"));
 }
 
 QCoro::Task<> PlanillasSemanalesScreen::confirmarEliminar(PlanillaSemanal planilla) {
@@ -350,14 +343,19 @@ QCoro::Task<> PlanillasSemanalesScreen::confirmarEliminar(PlanillaSemanal planil
     const Json r = co_await DataSource::eliminarPlanilla(planilla.id);
     if (!self)
         co_return;
+    _trasEscritura(r, QStringLiteral("Planilla eliminada"), QStringLiteral("Error al eliminar planilla"));
+}
+
+void PlanillasSemanalesScreen::_trasEscritura(const Json &r, const QString &exito, const QString &error) {
     if (servidor::exito(r)) {
-        mostrarExito(afiliados::textoRespuesta(r, "message", QStringLiteral("Planilla eliminada")));
+        mostrarExito(afiliados::textoRespuesta(r, "message", exito));
         cargarPlanillas();
-    } else {
-        mostrarError(afiliados::textoFallaEscritura(r, QStringLiteral("Error al eliminar planilla")));
-        if (servidor::desenlaceIncierto(r))
-            cargarPlanillas();
+        return;
     }
+    mostrarError(afiliados::textoFallaEscritura(r, error));
+    // A write of unknown outcome may have been stored: show what is there.
+    if (servidor::desenlaceIncierto(r))
+        cargarPlanillas();
 }
 
 void PlanillasSemanalesScreen::_verDetalle(const PlanillaSemanal &p) {

@@ -106,6 +106,9 @@ private:
     void _actualizar();
     QWidget *_tarjeta(const afiliados::PlanillaSemanal &p);
     void _verDetalle(const afiliados::PlanillaSemanal &p);
+    // The bar after a write; the list reloads after success and after an
+    // unknown outcome.
+    void _trasEscritura(const servidor::Json &r, const QString &exito, const QString &error);
 
     QList<Coordinador> coordinadores_;
     QList<afiliados::PlanillaSemanal> planillas_;
