@@ -2,7 +2,11 @@
 
 #include "servidor/Falla.h"
 
+#include <qcoro/qcorosignal.h>
+
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QPointer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -50,3 +54,31 @@ public:
 }  // namespace
 
 std::shared_ptr<ServicioEscritorio> ServicioEscritorio::delSistema() { return std::make_shared<EscritorioDelSistema>(); }
+
+QCoro::Task<std::optional<QString>> ServicioEscritorio::elegirArchivoGuardar(QWidget *padre, QString titulo,
+                                                                            QString nombrePropuesto,
+                                                                            QStringList extensiones) {
+    QStringList patrones;
+    for (const QString &e : std::as_const(extensiones))
+        patrones << QStringLiteral("*.") + e;
+    const QString inicio = QDir(carpetaDocumentos()).filePath(nombrePropuesto);
+    QPointer<QFileDialog> dialogo = new QFileDialog(padre, titulo, inicio, patrones.join(QLatin1Char(' ')));
+    dialogo->setAcceptMode(QFileDialog::AcceptSave);
+    dialogo->setFileMode(QFileDialog::AnyFile);
+    dialogo->selectFile(nombrePropuesto);
+    dialogo->setWindowModality(padre ? Qt::WindowModal : Qt::ApplicationModal);
+    dialogo->open();
+    const int resultado = co_await qCoro(dialogo.data(), &QDialog::finished);
+    if (!dialogo)
+        co_return std::nullopt;
+    dialogo->deleteLater();
+    const QStringList elegidos = dialogo->selectedFiles();
+    if (resultado != QDialog::Accepted || elegidos.isEmpty() || elegidos.first().isEmpty())
+        co_return std::nullopt;
+    co_return elegidos.first();
+}
+
+bool ServicioEscritorio::abrirCarpeta(const QString &carpeta) {
+    // Handed to the desktop's file manager as a link, never through a command line.
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(carpeta));
+}

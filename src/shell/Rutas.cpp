@@ -2,6 +2,7 @@
 
 #include "almacen/AlmacenMenuScreen.h"
 #include "afiliados/CoordinadoresVendedoresScreen.h"
+#include "afiliados/PlanillasSemanalesScreen.h"
 #include "afiliados/RegistroVentasScreen.h"
 #include "afiliados/VendedoresAmbulantesMenuScreen.h"
 #include "ahorros/AhorroIndividualScreen.h"
@@ -92,9 +93,7 @@ Pantalla *crearPuntoVentaScreen(std::optional<PuntoVenta> puntoVenta) { return n
 
 Pantalla *coordinadoresVendedoresScreen() { return new CoordinadoresVendedoresScreen(); }
 Pantalla *registroVentasScreen() { return new RegistroVentasScreen(); }
-Pantalla *planillasSemananalesScreen() {
-    return new PantallaPendiente(QStringLiteral("PlanillasSemananalesScreen"), QStringLiteral("Planillas Semanales"));
-}
+Pantalla *planillasSemananalesScreen() { return new PlanillasSemanalesScreen(); }
 Pantalla *ahorroIndividualScreen(const UserModel &user) { return new AhorroIndividualScreen(user); }
 Pantalla *ahorrosGlobalesScreen(const UserModel &user) { return new AhorrosGlobalesScreen(user); }
 Pantalla *reportesPrestamosScreen(const UserModel &user) { return new ReportesPrestamosScreen(user); }

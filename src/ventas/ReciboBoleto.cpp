@@ -4,6 +4,7 @@
 #include "platform/Escritorio.h"
 #include "platform/ImpresionCruda.h"
 #include "platform/ImpresionPdf.h"
+#include "platform/NombreArchivo.h"
 #include "platform/Preferencias.h"
 #include "servidor/Falla.h"
 #include "shell/Configuracion.h"
@@ -371,13 +372,7 @@ QByteArray reciboBoletoPdf(const ContextoRecibo &contexto, const QString &numero
 }
 
 QString nombreArchivoBoleto(const QString &numeroBoleto) {
-    QString limpio;
-    for (const QChar c : numeroBoleto) {
-        const char16_t u = c.unicode();
-        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' || u == '_')
-            limpio.append(c);
-    }
-    return QStringLiteral("Boleto_") + limpio + QStringLiteral(".pdf");
+    return QStringLiteral("Boleto_") + nombreArchivoSeguro(numeroBoleto) + QStringLiteral(".pdf");
 }
 
 QUrl enlaceMensajeria(const QString &telefono, const QString &numeroBoleto) {

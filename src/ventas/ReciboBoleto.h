@@ -64,8 +64,8 @@ QByteArray reciboBoletoPdf(const ContextoRecibo &contexto, const QString &numero
                            const servidor::Json &respuesta);
 
 // The file name of a saved ticket: "Boleto_" + the number + ".pdf", the
-// number kept to ASCII letters, digits, "-" and "_" so that a server text
-// can never name a place outside the chosen folder.
+// number cleaned like every proposed file name, so that a server text can
+// never name a place outside the chosen folder.
 QString nombreArchivoBoleto(const QString &numeroBoleto);
 
 // The messaging link that hands the ticket to the client's phone: the

@@ -25,6 +25,16 @@ BarraMensajes::BarraMensajes(QWidget *parent) : QWidget(parent) {
 BarraMensajes::~BarraMensajes() { qDeleteAll(filas_); }
 
 void BarraMensajes::mostrar(const QString &texto, Tipo tipo, int ms, const QColor &fondoPropio) {
+    agregar(texto, tipo, ms, fondoPropio, {}, {});
+}
+
+void BarraMensajes::mostrarConAccion(const QString &texto, Tipo tipo, const QString &accion,
+                                     std::function<void()> alUsar) {
+    agregar(texto, tipo, 0, {}, accion, std::move(alUsar));
+}
+
+void BarraMensajes::agregar(const QString &texto, Tipo tipo, int ms, const QColor &fondoPropio, const QString &accion,
+                            std::function<void()> alUsar) {
     // The same message again only restarts its time.
     for (Fila *f : std::as_const(filas_)) {
         if (f->etiqueta->text() == texto && f->tipo == tipo) {
@@ -32,7 +42,10 @@ void BarraMensajes::mostrar(const QString &texto, Tipo tipo, int ms, const QColo
             filas_.append(f);
             columna_->removeWidget(f->widget);
             columna_->addWidget(f->widget);
-            f->temporizador->start(ms);
+            if (ms > 0)
+                f->temporizador->start(ms);
+            else
+                f->temporizador->stop();
             return;
         }
     }
@@ -58,6 +71,20 @@ void BarraMensajes::mostrar(const QString &texto, Tipo tipo, int ms, const QColo
     etiqueta->setTextInteractionFlags(Qt::TextSelectableByMouse);
     etiqueta->setObjectName(QStringLiteral("textoMensaje"));
     fila->addWidget(etiqueta, 1);
+    if (!accion.isEmpty()) {
+        auto *boton = new QToolButton(w);
+        boton->setText(accion);
+        boton->setAccessibleName(accion);
+        boton->setAutoRaise(true);
+        boton->setObjectName(QStringLiteral("accionMensaje"));
+        boton->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        fila->addWidget(boton);
+        connect(boton, &QToolButton::clicked, this, [this, w, alUsar = std::move(alUsar)] {
+            quitar(w);
+            if (alUsar)
+                alUsar();
+        });
+    }
     auto *cerrar = new QToolButton(w);
     cerrar->setText(QStringLiteral("✕"));
     cerrar->setAccessibleName(QStringLiteral("Cerrar mensaje"));
@@ -71,7 +98,8 @@ void BarraMensajes::mostrar(const QString &texto, Tipo tipo, int ms, const QColo
     filas_.append(new Fila{w, etiqueta, temporizador, tipo, QColor(fondo)});
     columna_->addWidget(w);
     show();
-    temporizador->start(ms);
+    if (ms > 0)
+        temporizador->start(ms);
 }
 
 void BarraMensajes::quitar(QWidget *w) {

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+
 class QVBoxLayout;
 
 class BarraMensajes : public QWidget {
@@ -19,6 +21,9 @@ public:
 
     // `fondo` replaces the kind's colour where a screen asks for its own shade.
     void mostrar(const QString &texto, Tipo tipo, int ms = 4000, const QColor &fondo = {});
+    // A message with one action button (its label in white) that stays until
+    // the user closes it or uses the action; using it also closes it.
+    void mostrarConAccion(const QString &texto, Tipo tipo, const QString &accion, std::function<void()> alUsar);
     // Hides every message.
     void ocultar();
 
@@ -37,6 +42,8 @@ public:
 
 private:
     struct Fila;
+    void agregar(const QString &texto, Tipo tipo, int ms, const QColor &fondo, const QString &accion,
+                 std::function<void()> alUsar);
     void quitar(QWidget *fila);
     QVBoxLayout *columna_;
     QList<Fila *> filas_;

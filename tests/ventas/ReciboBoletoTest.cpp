@@ -87,13 +87,13 @@ TEST(ReciboReglas, LineaReciboKeepsItsColumnsAndLetsLongPartsPushRight) {
     EXPECT_EQ(encabezadoLineasRecibo.size(), 34);
 }
 
-TEST(ReciboReglas, FileNameKeepsOnlyLettersDigitsHyphenAndUnderscoreOfTheNumber) {
+TEST(ReciboReglas, FileNameReplacesWhatAFileNameCannotHoldInTheNumber) {
     const std::pair<QString, QString> casos[] = {
         {QStringLiteral("TKT-20250918-00060"), QStringLiteral("Boleto_TKT-20250918-00060.pdf")},
-        {QStringLiteral("../../etc/passwd"), QStringLiteral("Boleto_etcpasswd.pdf")},
-        {QStringLiteral("..\\..\\Windows\\x"), QStringLiteral("Boleto_Windowsx.pdf")},
-        {QStringLiteral("C:/TKT 1_a"), QStringLiteral("Boleto_CTKT1_a.pdf")},
-        {QStringLiteral("TKT-ñ\n1"), QStringLiteral("Boleto_TKT-1.pdf")},
+        {QStringLiteral("../../etc/passwd"), QStringLiteral("Boleto_.._.._etc_passwd.pdf")},
+        {QStringLiteral("..\\..\\Windows\\x"), QStringLiteral("Boleto_.._.._Windows_x.pdf")},
+        {QStringLiteral("C:/TKT 1_a"), QStringLiteral("Boleto_C__TKT 1_a.pdf")},
+        {QStringLiteral("TKT-ñ\n1"), QStringLiteral("Boleto_TKT-ñ_1.pdf")},
         {QString(), QStringLiteral("Boleto_.pdf")},
     };
     for (const auto &[numero, nombre] : casos)
@@ -364,7 +364,7 @@ TEST_F(Recibo, SavedFileNameCannotLeaveTheFolder) {
     muestra.contexto.clienteSeleccionado = Cliente{};
     muestra.contexto.clienteSeleccionado->telefono = QStringLiteral("99998888");
     imprimir();
-    EXPECT_EQ(escritorio->archivos.keys(), QStringList{QStringLiteral("/descargas/Boleto_StartupTKT-1.pdf")});
+    EXPECT_EQ(escritorio->archivos.keys(), QStringList{QStringLiteral("/descargas/Boleto_.._.._Startup_TKT-1.pdf")});
 }
 
 TEST_F(Recibo, ReceiptPrinterWithClientPrintsCopiesAndSharesNothing) {

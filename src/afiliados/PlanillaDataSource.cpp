@@ -1,0 +1,59 @@
+#include "afiliados/PlanillaDataSource.h"
+
+#include "registros/LectorJson.h"
+
+#include <memory>
+
+using namespace servidor;
+
+namespace DataSource {
+
+namespace {
+
+const QString planillas = QStringLiteral("planillas_crud.php");
+
+Json accion(const char *nombre) {
+    Json j = Json::object();
+    j["accion"] = nombre;
+    return j;
+}
+
+}  // namespace
+
+QCoro::Task<ConDatos<QList<afiliados::PlanillaSemanal>>> listarPlanillas(qint64 coordinadorId, qint64 anio) {
+    Json c = accion("listar");
+    c["coordinador_id"] = coordinadorId;
+    c["anio"] = anio;
+    auto leidas = std::make_shared<QList<afiliados::PlanillaSemanal>>();
+    Manejo manejo = envolverLista(
+        "data",
+        [leidas](const Json &fila) {
+            leidas->append(afiliados::PlanillaSemanal::fromJson(fila));
+            return leidas->last().toJson();
+        },
+        {}, true);
+    ConDatos<QList<afiliados::PlanillaSemanal>> out;
+    out.mapa = co_await familia::crud(Peticion::postJson(planillas, std::move(c)), std::move(manejo));
+    if (out.exito())
+        out.datos = std::move(*leidas);
+    co_return out;
+}
+
+QCoro::Task<RespuestaServidor> generarPlanilla(qint64 coordinadorId, QString fechaInicio, QString fechaFin,
+                                               qint64 sorteoInicialId, qint64 sorteoFinalId) {
+    Json c = accion("generar");
+    c["coordinador_id"] = coordinadorId;
+    c["fecha_inicio"] = lector::s(fechaInicio);
+    c["fecha_fin"] = lector::s(fechaFin);
+    c["sorteo_inicial_id"] = sorteoInicialId;
+    c["sorteo_final_id"] = sorteoFinalId;
+    co_return co_await familia::crud(Peticion::postJson(planillas, std::move(c)), soloObjeto);
+}
+
+QCoro::Task<RespuestaServidor> eliminarPlanilla(qint64 id) {
+    Json c = accion("eliminar");
+    c["id"] = id;
+    co_return co_await familia::crud(Peticion::postJson(planillas, std::move(c)), soloObjeto);
+}
+
+}  // namespace DataSource
