@@ -1,6 +1,7 @@
 #include "shell/Rutas.h"
 
 #include "caja/CajaDelDiaScreen.h"
+#include "indicadores/IndicadoresMenuScreen.h"
 #include "reportes/ReportePVScreen.h"
 #include "reportes/ReportesScreen.h"
 #include "shell/LoginScreen.h"
@@ -26,14 +27,10 @@ Pantalla *quimoraMenuScreen(const UserModel &user) { return new QuimoraMenuScree
 Pantalla *vendedoresAmbulantesMenuScreen(const UserModel &) {
     return new PantallaPendiente(QStringLiteral("VendedoresAmbulantesMenuScreen"), QStringLiteral("Vendedores ambulantes"));
 }
-Pantalla *indicadoresMenuScreen(const UserModel &, AppFlavor flavor) {
-    Pantalla *p = new PantallaPendiente(QStringLiteral("IndicadoresMenuScreen"), QStringLiteral("Indicadores"));
-    // The flavour its log-out rebuilds the login with, readable from outside.
-    p->setProperty("flavor", QVariant::fromValue(flavor));
-    return p;
-}
-Pantalla *indicadoresAppMenuScreen(const UserModel &) {
-    return new PantallaPendiente(QStringLiteral("IndicadoresAppMenuScreen"), QStringLiteral("Indicadores y almacén"));
+Pantalla *indicadoresMenuScreen(const UserModel &user, AppFlavor flavor) { return new IndicadoresMenuScreen(user, flavor); }
+Pantalla *indicadoresAppMenuScreen(const UserModel &user) { return new IndicadoresAppMenuScreen(user); }
+Pantalla *almacenMenuScreen(const UserModel &) {
+    return new PantallaPendiente(QStringLiteral("AlmacenMenuScreen"), QStringLiteral("Almacén"));
 }
 
 Pantalla *ventasDelDiaScreen(const UserModel &user) { return new VentasDelDiaScreen(user); }

@@ -19,6 +19,8 @@ Pantalla *quimoraMenuScreen(const UserModel &user);
 Pantalla *vendedoresAmbulantesMenuScreen(const UserModel &user);
 Pantalla *indicadoresMenuScreen(const UserModel &user, AppFlavor flavor);
 Pantalla *indicadoresAppMenuScreen(const UserModel &user);
+// The warehouse menu, opened from the indicators application menu.
+Pantalla *almacenMenuScreen(const UserModel &user);
 
 Pantalla *ventasDelDiaScreen(const UserModel &user);
 Pantalla *registrarSorteoScreen(const UserModel &user);
