@@ -7,7 +7,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
+#include <QToolButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -25,22 +25,25 @@ QWidget *banner(const QString &titulo, const UserModel &u, QWidget *padre) {
     return b;
 }
 
-// The whole card is the button; its title is its accessible name.
-QPushButton *tarjeta(const OpcionMenuIndicadores &o, bool enLinea, QWidget *padre) {
-    auto *b = new QPushButton(padre);
+// The whole card is the button; its title is its accessible name. Grid
+// cards put the icon above the centred texts, list cards beside them.
+QToolButton *tarjeta(const OpcionMenuIndicadores &o, bool enLinea, QWidget *padre) {
+    auto *b = new QToolButton(padre);
     b->setAccessibleName(o.titulo);
     b->setAccessibleDescription(o.subtitulo);
     b->setToolTip(o.subtitulo);
     b->setCursor(Qt::PointingHandCursor);
     b->setIcon(iconos::icono(o.icono, o.color));
     b->setIconSize(QSize(36, 36));
+    b->setToolButtonStyle(enLinea ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     b->setText(enLinea ? o.titulo + QStringLiteral("\n") + o.subtitulo + QStringLiteral("   ›")
                        : o.titulo + QStringLiteral("\n") + o.subtitulo);
-    b->setStyleSheet(QStringLiteral("QPushButton{background:white; border:1px solid #DDD; border-radius:12px;"
-                                    " padding:12px; font-size:11pt; text-align:%1;}"
-                                    "QPushButton:hover{border-color:%2;}")
-                         .arg(enLinea ? QStringLiteral("left") : QStringLiteral("center"), o.color.name()));
-    QObject::connect(b, &QPushButton::clicked, padre, [accion = o.accion] { accion(); });
+    b->setStyleSheet(QStringLiteral("QToolButton{background:white; border:1px solid #DDD; border-radius:12px;"
+                                    " padding:8px; font-size:%2;}"
+                                    "QToolButton:hover{border-color:%1;}")
+                         .arg(o.color.name(), enLinea ? QStringLiteral("11pt") : QStringLiteral("9pt")));
+    QObject::connect(b, &QToolButton::clicked, padre, [accion = o.accion] { accion(); });
     return b;
 }
 
@@ -137,7 +140,7 @@ void IndicadoresMenuScreen::disponer() {
     columnas_ = columnas;
     const int espacio = escritorio ? 20 : 12;
     rejilla_->setSpacing(espacio);
-    for (QPushButton *t : tarjetas_)
+    for (QToolButton *t : tarjetas_)
         rejilla_->removeWidget(t);
     const int ancho = escritorio ? 220 : qMax(120, (width() - 32 - espacio) / 2);
     const int alto = escritorio ? 160 : int(ancho / 1.2);
@@ -187,7 +190,7 @@ IndicadoresAppMenuScreen::IndicadoresAppMenuScreen(const UserModel &user, QWidge
     cc->setSpacing(12);
     cc->addWidget(banner(QStringLiteral("Indicadores Semanales"), user_, centro));
     for (const OpcionMenuIndicadores &o : entradas_) {
-        QPushButton *t = tarjeta(o, true, centro);
+        QToolButton *t = tarjeta(o, true, centro);
         t->setMinimumHeight(72);
         tarjetas_.append(t);
         cc->addWidget(t);

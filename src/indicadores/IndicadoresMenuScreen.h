@@ -13,7 +13,7 @@
 #include <functional>
 
 class QGridLayout;
-class QPushButton;
+class QToolButton;
 class QWidget;
 
 struct OpcionMenuIndicadores {
@@ -36,7 +36,7 @@ public:
 
     AppFlavor flavor() const { return flavor_; }
     const QList<OpcionMenuIndicadores> &opciones() const { return opciones_; }
-    QList<QPushButton *> tarjetas() const { return tarjetas_; }
+    QList<QToolButton *> tarjetas() const { return tarjetas_; }
     // Wider than 1200: wrapping fixed cards; else a two-column grid.
     bool escritorio() const { return escritorio_; }
 
@@ -49,7 +49,7 @@ private:
     UserModel user_;
     AppFlavor flavor_;
     QList<OpcionMenuIndicadores> opciones_;
-    QList<QPushButton *> tarjetas_;
+    QList<QToolButton *> tarjetas_;
     QWidget *zona_ = nullptr;
     QGridLayout *rejilla_ = nullptr;
     bool escritorio_ = false;
@@ -67,10 +67,10 @@ public:
     static bool puedeAlmacen(const UserModel &u);
 
     const QList<OpcionMenuIndicadores> &entradas() const { return entradas_; }
-    QList<QPushButton *> tarjetas() const { return tarjetas_; }
+    QList<QToolButton *> tarjetas() const { return tarjetas_; }
 
 private:
     UserModel user_;
     QList<OpcionMenuIndicadores> entradas_;
-    QList<QPushButton *> tarjetas_;
+    QList<QToolButton *> tarjetas_;
 };

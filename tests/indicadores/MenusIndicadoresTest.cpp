@@ -7,7 +7,7 @@
 #include "shell/LoginScreen.h"
 #include "shell/Rutas.h"
 
-#include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 
 using namespace apoyo;
@@ -23,7 +23,7 @@ QStringList titulos(const QList<OpcionMenuIndicadores> &o) {
 
 class MenusIndicadores : public ConNavegador {
 protected:
-    QPushButton *tarjeta(const QString &nombre) { return porNombre<QPushButton>(nav->actual(), nombre); }
+    QToolButton *tarjeta(const QString &nombre) { return porNombre<QToolButton>(nav->actual(), nombre); }
 };
 
 }  // namespace
