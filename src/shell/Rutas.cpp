@@ -10,6 +10,7 @@
 #include "ahorros/ReportesPrestamosIndependientesScreen.h"
 #include "ahorros/ReportesPrestamosScreen.h"
 #include "caja/CajaDelDiaScreen.h"
+#include "indicadores/IndicadoresMenuScreen.h"
 #include "reportes/ReportePVScreen.h"
 #include "reportes/ReportesScreen.h"
 #include "shell/LoginScreen.h"
@@ -37,32 +38,8 @@ Pantalla *loginScreen(AppFlavor flavor) { return new LoginScreen(flavor); }
 Pantalla *quimoraMenuScreen(const UserModel &user) { return new QuimoraMenuScreen(user); }
 
 Pantalla *vendedoresAmbulantesMenuScreen(const UserModel &user) { return new VendedoresAmbulantesMenuScreen(user); }
-Pantalla *indicadoresMenuScreen(const UserModel &, AppFlavor flavor) {
-    Pantalla *p = new PantallaPendiente(QStringLiteral("IndicadoresMenuScreen"), QStringLiteral("Indicadores"));
-    // The flavour its log-out rebuilds the login with, readable from outside.
-    p->setProperty("flavor", QVariant::fromValue(flavor));
-    return p;
-}
-Pantalla *indicadoresAppMenuScreen(const UserModel &user) {
-    auto *p = new PantallaPendiente(QStringLiteral("IndicadoresAppMenuScreen"), QStringLiteral("Indicadores y almacén"));
-    if (puedeAlmacen(user)) {
-        auto *almacen = new QPushButton(QStringLiteral("Almacén"), p);
-        almacen->setAccessibleName(almacen->text());
-        QObject::connect(almacen, &QPushButton::clicked, p, [p, user] {
-            if (Navegador *nav = p->navegador())
-                nav->apilar(almacenMenuScreen(user));
-        });
-        p->layout()->addWidget(almacen);
-        p->layout()->setAlignment(almacen, Qt::AlignHCenter);
-    }
-    return p;
-}
-
-bool puedeAlmacen(const UserModel &user) {
-    const bool esAdmin = user.tipoUsuario == QLatin1String("admin") || user.tipoUsuario == QLatin1String("administrador")
-        || user.esMaster();
-    return esAdmin || user.almacen == QLatin1String("SI");
-}
+Pantalla *indicadoresMenuScreen(const UserModel &user, AppFlavor flavor) { return new IndicadoresMenuScreen(user, flavor); }
+Pantalla *indicadoresAppMenuScreen(const UserModel &user) { return new IndicadoresAppMenuScreen(user); }
 
 Pantalla *almacenMenuScreen(const UserModel &user) { return new AlmacenMenuScreen(user); }
 

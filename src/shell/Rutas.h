@@ -19,10 +19,7 @@ Pantalla *quimoraMenuScreen(const UserModel &user);
 Pantalla *vendedoresAmbulantesMenuScreen(const UserModel &user);
 Pantalla *indicadoresMenuScreen(const UserModel &user, AppFlavor flavor);
 Pantalla *indicadoresAppMenuScreen(const UserModel &user);
-// The warehouse entry of the indicators application menu is offered to
-// administrators (exact type "admin" or "administrador", or the Master user)
-// and to users whose warehouse flag is "SI".
-bool puedeAlmacen(const UserModel &user);
+// The warehouse menu, opened from the indicators application menu.
 Pantalla *almacenMenuScreen(const UserModel &user);
 
 Pantalla *ventasDelDiaScreen(const UserModel &user);

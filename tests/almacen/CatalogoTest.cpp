@@ -8,6 +8,7 @@
 #include "almacen/SucursalReporteScreen.h"
 #include "almacen/SucursalesScreen.h"
 #include "shell/PantallaPendiente.h"
+#include "indicadores/IndicadoresMenuScreen.h"
 #include "shell/Rutas.h"
 
 #include <QLineEdit>
@@ -77,12 +78,12 @@ TEST_F(MenuAlmacen, ElMenuDeIndicadoresOfreceAlmacenSoloACiertosUsuarios) {
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.tipo) + " " + std::to_string(c.id));
         const UserModel u = c.almacen ? usuarioDe(c.tipo, c.id, {"almacen"}) : usuarioDe(c.tipo, c.id);
-        EXPECT_EQ(Rutas::puedeAlmacen(u), c.ve);
+        EXPECT_EQ(IndicadoresAppMenuScreen::puedeAlmacen(u), c.ve);
         std::unique_ptr<Pantalla> p(Rutas::indicadoresAppMenuScreen(u));
-        EXPECT_EQ(porNombre<QPushButton>(p.get(), QStringLiteral("Almacén")) != nullptr, c.ve);
+        EXPECT_EQ(porNombre<QToolButton>(p.get(), QStringLiteral("Almacén")) != nullptr, c.ve);
     }
     mostrar(Rutas::indicadoresAppMenuScreen(usuarioDe("administrador", 5)));
-    porNombre<QPushButton>(nav.get(), QStringLiteral("Almacén"))->click();
+    porNombre<QToolButton>(nav.get(), QStringLiteral("Almacén"))->click();
     EXPECT_EQ(nombreDePantalla(nav->actual()), QStringLiteral("AlmacenMenuScreen"));
 }
 

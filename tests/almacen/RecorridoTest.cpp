@@ -57,7 +57,7 @@ TEST_F(RecorridoAlmacen, DelLoginDeIndicadoresATodoElAlmacen) {
     QTest::keyClicks(porNombre<QLineEdit>(nav.get(), QStringLiteral("Contraseña")), QStringLiteral("secreto1"));
     porNombre<QPushButton>(nav.get(), QStringLiteral("INICIAR SESIÓN"))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return nombreDePantalla(nav->actual()) == QStringLiteral("IndicadoresAppMenuScreen"); }, 10000));
-    porNombre<QPushButton>(nav->actual(), QStringLiteral("Almacén"))->click();
+    porNombre<QToolButton>(nav->actual(), QStringLiteral("Almacén"))->click();
     ASSERT_EQ(nombreDePantalla(nav->actual()), QStringLiteral("AlmacenMenuScreen"));
     guardar(QStringLiteral("menu_ancho"));
     nav->resize(600, 800);

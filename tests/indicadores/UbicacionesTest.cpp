@@ -1,6 +1,6 @@
 // The indicators' locations: the two actions, the base address setting, the
 // record's reading rules and failures that reach the caller unchanged.
-#include "Apoyo.h"
+#include "ApoyoIndicadores.h"
 
 #include "indicadores/IndicadoresDataSource.h"
 #include "shell/Configuracion.h"
@@ -12,16 +12,8 @@ using namespace apoyo;
 
 namespace {
 
-class Ubicaciones : public ConServidor {
+class Ubicaciones : public ConIndicadores {
 protected:
-    void SetUp() override {
-        ConServidor::SetUp();
-        Configuracion::fijarArchivo(carpeta.filePath(QStringLiteral("configuracion.ini")));
-    }
-    void TearDown() override {
-        Configuracion::fijarArchivo(QString());
-        ConServidor::TearDown();
-    }
     void responderUbicaciones(prueba::Respuesta r) {
         servidor->responder("/quimora/indicadores/ubicaciones_crud.php", std::move(r));
     }
