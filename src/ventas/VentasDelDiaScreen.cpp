@@ -12,6 +12,7 @@
 #include "ventas/VentasDelDiaPiezas.h"
 #include "ventas/VentasDelDiaTarjeta.h"
 #include "widgets/Dialogos.h"
+#include "widgets/SelectorFecha.h"
 #include "widgets/Progreso.h"
 
 #include <QAction>
@@ -595,37 +596,14 @@ void VentasDelDiaScreen::_filtrarBoletos(const QString &texto) {
 
 QCoro::Task<> VentasDelDiaScreen::_seleccionarFecha() {
     QPointer<VentasDelDiaScreen> self(this);
-    auto *dialogo = new QDialog(this);
-    dialogo->setWindowTitle(QStringLiteral("Seleccionar fecha"));
-    auto *col = new QVBoxLayout(dialogo);
-    auto *calendario = new QCalendarWidget(dialogo);
-    calendario->setObjectName(QStringLiteral("calendario"));
-    calendario->setAccessibleName(QStringLiteral("Fecha"));
-    calendario->setGridVisible(false);
-    calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendario->setMinimumDate(QDate(2023, 1, 1));
-    calendario->setMaximumDate(QDateTime::currentDateTime().addSecs(24 * 3600).date());
-    calendario->setSelectedDate(fechaSeleccionada_.date());
-    col->addWidget(calendario);
-    auto *botones = new QDialogButtonBox(dialogo);
-    auto *cancelar = botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    cancelar->setAccessibleName(QStringLiteral("Cancelar"));
-    auto *aceptar = botones->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
-    aceptar->setAccessibleName(QStringLiteral("Aceptar"));
-    col->addWidget(botones);
-    connect(botones, &QDialogButtonBox::accepted, dialogo, &QDialog::accept);
-    connect(botones, &QDialogButtonBox::rejected, dialogo, &QDialog::reject);
-    connect(calendario, &QCalendarWidget::activated, dialogo, &QDialog::accept);
-    QPointer<QCalendarWidget> elegido(calendario);
-    QDate dia;
-    connect(dialogo, &QDialog::accepted, dialogo, [&dia, elegido] {
-        if (elegido)
-            dia = elegido->selectedDate();
-    });
-    const int r = co_await mostrarDialogo(dialogo);
-    if (!self || r != QDialog::Accepted || !dia.isValid())
+    OpcionesFecha opciones;
+    opciones.inicial = fechaSeleccionada_.date();
+    opciones.primero = QDate(2023, 1, 1);
+    opciones.ultimo = QDateTime::currentDateTime().addSecs(24 * 3600).date();
+    const std::optional<QDate> dia = co_await seleccionarFecha(this, opciones);
+    if (!self || !dia)
         co_return;
-    _seleccionarFechaDia(dia);
+    _seleccionarFechaDia(*dia);
 }
 
 void VentasDelDiaScreen::_seleccionarFechaDia(const QDate &dia) {
