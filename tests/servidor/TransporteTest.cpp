@@ -5,6 +5,7 @@
 #include "ServidorCrudo.h"
 
 #include "servidor/DataSource.h"
+#include "servidor/Desenlace.h"
 #include "servidor/Familias.h"
 #include "servidor/Nucleo.h"
 #include "shell/Constans.h"
@@ -148,4 +149,110 @@ TEST_F(Transporte, EachCallHasAConnectionOfItsOwn) {
     EXPECT_EQ(abierto.peticionesPorConexion, QList<int>(6, 1));
     EXPECT_TRUE(QTest::qWaitFor([&] { return abierto.cerradasPorElCliente == 6; }, 3000))
         << abierto.cerradasPorElCliente;
+}
+
+// A failure whose outcome is unknown (a time-out, a connection lost after
+// the request went out) is marked, whichever family reports it; every other
+// failure and every reply of the server is not. The maps read as before.
+TEST_F(Transporte, UnknownOutcomesAreMarkedInEveryFamily) {
+    enum Escenario { Soltada, Tiempo, CuerpoDetenido, Rechazada, Estado500, Negativa, JsonMalo };
+    struct Caso {
+        const char *nombre;
+        Escenario escenario;
+        bool incierto;
+    } escenarios[] = {
+        {"dropped after the request", Soltada, true},
+        {"a body that stops arriving", CuerpoDetenido, true},
+        {"refused connection", Rechazada, false},
+        {"status 500", Estado500, false},
+        {"a refusal of the server", Negativa, false},
+        {"malformed JSON", JsonMalo, false},
+        // Last: its late replies keep the stand-in busy for a while.
+        {"the method's time limit", Tiempo, true},
+    };
+    using Correr = std::function<QCoro::Task<Json>(Peticion)>;
+    familia::OpcionesSimple tiempoPropio;
+    tiempoPropio.textoTiempo = QStringLiteral("Timeout: El servidor tardó mucho en responder");
+    const std::vector<std::pair<const char *, Correr>> familias = {
+        {"crud", [](Peticion p) { return familia::crud(std::move(p)); }},
+        {"conexionEnvuelta",
+         [](Peticion p) { return familia::conexionEnvuelta(std::move(p), familia::DatoFalla::ListaVacia); }},
+        {"conexionDirecta", [](Peticion p) { return familia::conexionDirecta(std::move(p)); }},
+        {"conexionRelanzada", [](Peticion p) { return familia::conexionRelanzada(std::move(p), true); }},
+        {"simple", [](Peticion p) { return familia::simple(std::move(p)); }},
+        {"simple, own time-out text", [tiempoPropio](Peticion p) { return familia::simple(std::move(p), tiempoPropio); }},
+        {"http", [](Peticion p) { return familia::http(std::move(p)); }},
+        {"redMapa", [](Peticion p) { return familia::redMapa(std::move(p), true); }},
+        {"redLanzada", [](Peticion p) { return familia::redLanzada(std::move(p)); }},
+        {"lanzada", [](Peticion p) { return familia::lanzada(std::move(p), familia::conCodigo("Error: ")); }},
+        {"lanzadaConManejo",
+         [](Peticion p) { return familia::lanzadaConManejo(std::move(p), familia::sinCodigo("Error al verificar caja")); }},
+    };
+    const QByteArray cabeza = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 40\r\n\r\n";
+    for (const Caso &c : escenarios) {
+        std::unique_ptr<ServidorCrudo> crudo;
+        servidor::fijarEscalaDeLimites(0.01);
+        Constans::setUrlGlobal(QString::fromStdString(servidor->base()));
+        switch (c.escenario) {
+        case Soltada: crudo = std::make_unique<ServidorCrudo>(ServidorCrudo::Guion{{}, true}); break;
+        case CuerpoDetenido:
+            crudo = std::make_unique<ServidorCrudo>(ServidorCrudo::Guion{{{0, cabeza + "{\"success\":"}}, false});
+            break;
+        case Tiempo: {
+            Respuesta lenta = Respuesta::json(R"({"success":true})");
+            lenta.demora = 1500ms;
+            responder("escribir.php", lenta);
+            break;
+        }
+        case Rechazada:
+            Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
+            break;
+        case Estado500: responderJson("escribir.php", "{}", 500); break;
+        case Negativa: responderJson("escribir.php", R"({"success":false,"error":"Sin permiso"})"); break;
+        case JsonMalo: responderJson("escribir.php", R"({"success":)"); break;
+        }
+        if (crudo)
+            Constans::setUrlGlobal(crudo->base());
+
+        // Every family at once, so the scenario costs one wait.
+        struct Resultado {
+            bool listo = false, marcado = false;
+            std::string texto;
+        };
+        auto resultados = std::make_shared<std::vector<Resultado>>(familias.size());
+        // The time limit only where it is the point: elsewhere a loaded machine could hit it.
+        const auto peticion = [&] {
+            Peticion p = Peticion::postJson("escribir.php", Json{{"monto", 5.0}});
+            if (c.escenario == Tiempo)
+                p.limite = 10s;
+            return p;
+        };
+        for (std::size_t i = 0; i < familias.size(); ++i) {
+            [](QCoro::Task<Json> t, std::shared_ptr<std::vector<Resultado>> r, std::size_t i) -> QCoro::Task<> {
+                Resultado &mio = (*r)[i];
+                try {
+                    const Json mapa = co_await std::move(t);
+                    const Json copia = mapa;
+                    mio.marcado = servidor::desenlaceIncierto(copia);
+                    mio.texto = mapa.dump();
+                } catch (const std::exception &e) {
+                    mio.marcado = servidor::desenlaceIncierto(e);
+                    mio.texto = "raised: " + servidor::textoDe(e).toStdString();
+                }
+                mio.listo = true;
+            }(familias[i].second(peticion()), resultados, i);
+        }
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return std::all_of(resultados->begin(), resultados->end(), [](const auto &r) { return r.listo; }); },
+            15000))
+            << c.nombre;
+        for (std::size_t i = 0; i < familias.size(); ++i) {
+            const Resultado &r = (*resultados)[i];
+            EXPECT_EQ(r.marcado, c.incierto) << c.nombre << " / " << familias[i].first << ": " << r.texto;
+        }
+    }
+    // The mark belongs to what the core answered, not to any map that looks alike.
+    EXPECT_FALSE(servidor::desenlaceIncierto(
+        Json{{"success", false}, {"error", "Error: TimeoutException: escrito a mano"}, {"data", nullptr}}));
+    EXPECT_FALSE(servidor::desenlaceIncierto(std::runtime_error("TimeoutException")));
 }
