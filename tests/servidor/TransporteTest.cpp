@@ -12,6 +12,7 @@
 #include "ventas/DataSourceVentas.h"
 
 #include <QElapsedTimer>
+#include <QTcpSocket>
 
 #include <chrono>
 
@@ -255,4 +256,28 @@ TEST_F(Transporte, UnknownOutcomesAreMarkedInEveryFamily) {
     EXPECT_FALSE(servidor::desenlaceIncierto(
         Json{{"success", false}, {"error", "Error: TimeoutException: escrito a mano"}, {"data", nullptr}}));
     EXPECT_FALSE(servidor::desenlaceIncierto(std::runtime_error("TimeoutException")));
+}
+
+// The stand-in sends replies as they are unless a test asks for compression;
+// the client reads a compressed reply all the same.
+TEST_F(Transporte, TheStandInCompressesOnlyWhenAsked) {
+    const std::string grande = R"({"success":true,"texto":")" + std::string(4000, 'a') + "\"}";
+    const auto cabezaDe = [&](bool comprimir) {
+        Respuesta r = Respuesta::json(grande);
+        r.comprimir = comprimir;
+        responder("grande.php", r);
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(servidor->puerto()));
+        EXPECT_TRUE(s.waitForConnected(3000));
+        s.write("GET /quimora/grande.php HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept-Encoding: br, gzip, deflate\r\n"
+                "Connection: close\r\n\r\n");
+        QByteArray todo;
+        while (s.state() == QAbstractSocket::ConnectedState && s.waitForReadyRead(3000))
+            todo += s.readAll();
+        todo += s.readAll();
+        return todo.left(todo.indexOf("\r\n\r\n")).toLower();
+    };
+    EXPECT_FALSE(cabezaDe(false).contains("content-encoding"));
+    EXPECT_TRUE(cabezaDe(true).contains("content-encoding"));
+    EXPECT_EQ(esperar(servidor::obtenerJson(Peticion::get("grande.php"))).dump(), Json::parse(grande).dump());
 }
