@@ -27,8 +27,8 @@
 #include <QTimer>
 
 #include <malloc.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -287,28 +287,37 @@ void BM_VentasDelDia_AbrirTarjeta(benchmark::State &estado) {
     }
 }
 
-// Start-up: a child process that quits once its first window is painted.
-// Time from start to exit, and its peak memory.
+// Start-up: a child process that quits once its first window is painted and
+// reports that moment and its peak memory so far.
 void arranque(benchmark::State &estado, const char *programa) {
     const QString ruta = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(programa);
     const QByteArray local = ruta.toLocal8Bit();
+    QTemporaryDir carpeta;
+    const QByteArray informe = carpeta.filePath(QStringLiteral("informe")).toLocal8Bit();
+    qputenv("QUIMORA_BENCH_INFORME", informe);
     double memoria = 0;
     for (auto _ : estado) {
-        QElapsedTimer reloj;
-        reloj.start();
+        QFile::remove(QString::fromLocal8Bit(informe));
+        timespec inicio{};
+        clock_gettime(CLOCK_MONOTONIC, &inicio);
         const pid_t pid = fork();
         if (pid == 0) {
             execl(local.constData(), local.constData(), static_cast<char *>(nullptr));
             _exit(127);
         }
         int st = 0;
-        rusage uso{};
-        wait4(pid, &st, 0, &uso);
-        estado.SetIterationTime(static_cast<double>(reloj.nsecsElapsed()) / 1e9);
-        memoria = std::max(memoria, static_cast<double>(uso.ru_maxrss) * 1024.0);
-        if (!WIFEXITED(st) || WEXITSTATUS(st) != 0)
-            estado.SkipWithError("the program did not end well");
+        waitpid(pid, &st, 0);
+        QFile f(QString::fromLocal8Bit(informe));
+        const QList<QByteArray> partes = f.open(QIODevice::ReadOnly) ? f.readAll().split(' ') : QList<QByteArray>();
+        if (!WIFEXITED(st) || WEXITSTATUS(st) != 0 || partes.size() < 2) {
+            estado.SkipWithError("the program did not report its first paint");
+            break;
+        }
+        const double ns = partes[0].toDouble() - (static_cast<double>(inicio.tv_sec) * 1e9 + static_cast<double>(inicio.tv_nsec));
+        estado.SetIterationTime(ns / 1e9);
+        memoria = std::max(memoria, partes[1].toDouble() * 1024.0);
     }
+    qunsetenv("QUIMORA_BENCH_INFORME");
     estado.counters["memoria_pico_bytes"] = memoria;
 }
 
@@ -364,13 +373,13 @@ void BM_Reimpresion_Pdf(benchmark::State &estado) {
 
 }  // namespace
 
+BENCHMARK(BM_Arranque_Login)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Arranque_VentanaVacia)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 #define DIA(b) BENCHMARK(b)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->UseManualTime()->Unit(benchmark::kMillisecond)
 DIA(BM_VentasDelDia_Listar)->Iterations(3);
 DIA(BM_VentasDelDia_ParseNlohmann)->Iterations(3);
 DIA(BM_VentasDelDia_Tecla)->Iterations(10);
 DIA(BM_VentasDelDia_AbrirTarjeta)->Iterations(10);
-BENCHMARK(BM_Arranque_Login)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Arranque_VentanaVacia)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Recibo_EscPos)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Recibo_Pdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reimpresion_Pdf)->Unit(benchmark::kMillisecond);
