@@ -4,8 +4,8 @@ set -euo pipefail
 PKGS=(build-essential cmake ninja-build pkg-config ccache
       qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-pdf-dev qt6-svg-dev qt6-translations-l10n
       qcoro-qt6-dev nlohmann-json3-dev libxlsxwriter-dev libzint-dev libcups2-dev
-      libcpp-httplib-dev libgtest-dev cups-daemon cups-client
-      xvfb xauth poppler-utils zbar-tools fonts-roboto fonts-dejavu-core fonts-urw-base35
+      libcpp-httplib-dev libgtest-dev libbenchmark-dev libcurl4-openssl-dev cups-daemon cups-client
+      python3 unzip xvfb xauth poppler-utils zbar-tools fonts-roboto fonts-dejavu-core fonts-urw-base35
       g++-mingw-w64-x86-64)
 missing=()
 for p in "${PKGS[@]}"; do

@@ -18,6 +18,11 @@ bool desenlaceIncierto(const Json &respuesta);
 // For the failures that the raised families raise.
 bool desenlaceIncierto(const std::exception &falla);
 
+// The families mark the failure map they answer for a failure whose outcome
+// is unknown. The mark is kept beside the map, not in it, so the map reads
+// exactly as before; a copy of the map carries the mark too.
+void marcarDesenlaceIncierto(const Json &mapa);
+
 // The sentence a screen adds to its failure message after such a failure.
 QString avisoDesenlaceIncierto();
 

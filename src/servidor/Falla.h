@@ -24,12 +24,22 @@ public:
     const QString &texto() const noexcept { return texto_; }
     const char *what() const noexcept override { return utf8_.c_str(); }
 
+    // The request may have been stored although it failed: it timed out, or
+    // the connection was lost after the request went out. A failure that
+    // wraps another keeps this mark.
+    bool desenlaceIncierto() const noexcept { return incierto_; }
+    Falla &&conDesenlaceIncierto(bool incierto = true) && {
+        incierto_ = incierto;
+        return std::move(*this);
+    }
+
 protected:
     explicit Falla(QString texto) : texto_(std::move(texto)), utf8_(texto_.toStdString()) {}
 
 private:
     QString texto_;
     std::string utf8_;
+    bool incierto_ = false;
 };
 
 // The reply arrived with a status other than 200; its body was not read.
@@ -43,10 +53,11 @@ private:
     int codigo_;
 };
 
-// The request's time limit passed before the whole reply arrived.
+// The request's time limit passed before the whole reply arrived, or the
+// reply's body stopped arriving. Its outcome is always unknown.
 class FallaTiempo : public Falla {
 public:
-    explicit FallaTiempo(const QString &texto) : Falla(texto) {}
+    explicit FallaTiempo(const QString &texto) : Falla(texto) { std::move(*this).conDesenlaceIncierto(); }
 };
 
 // The text of any exception as a screen shows it.

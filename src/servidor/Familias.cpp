@@ -1,5 +1,6 @@
 #include "servidor/Familias.h"
 
+#include "servidor/Desenlace.h"
 #include "shell/Constans.h"
 
 namespace servidor {
@@ -36,6 +37,15 @@ QString textoError(const Json &respuesta, const QString &porDefecto) {
     if (it == respuesta.end() || it->is_null())
         return porDefecto;
     return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
+}
+
+// The failure map for a caught failure, marked when the request may have
+// been stored all the same.
+Json mapaFallaDe(const QString &error, const std::exception &causa) {
+    Json m = mapaFalla(error);
+    if (desenlaceIncierto(causa))
+        marcarDesenlaceIncierto(m);
+    return m;
 }
 
 }  // namespace
@@ -85,20 +95,24 @@ QCoro::Task<Json> crud(Peticion p, Manejo manejo, OpcionesCrud op) {
             co_return Json{{"success", false}};
         co_return mapaFalla(op.textoEstado);
     } catch (const std::exception &e) {
-        co_return mapaFalla(textoDe(e));
+        co_return mapaFallaDe(textoDe(e), e);
     }
 }
 
 QCoro::Task<Json> conexionEnvuelta(Peticion p, DatoFalla dato, Manejo manejo) {
     QString error;
+    bool incierto = false;
     try {
         co_return manejo(co_await obtenerJson(std::move(p)));
     } catch (const FallaEstado &e) {
         error = Falla::mensaje(errorDelServidorConCodigo(e.codigo())).texto();
     } catch (const std::exception &e) {
         error = textoDe(e);
+        incierto = desenlaceIncierto(e);
     }
     Json m = mapaFalla(QStringLiteral("Error de conexión: ") + error);
+    if (incierto)
+        marcarDesenlaceIncierto(m);
     if (dato == DatoFalla::Nulo)
         m["data"] = nullptr;
     else if (dato == DatoFalla::ListaVacia)
@@ -112,12 +126,13 @@ QCoro::Task<Json> conexionDirecta(Peticion p, Manejo manejo, std::function<QStri
     } catch (const FallaEstado &e) {
         co_return mapaFalla(textoEstado(e.codigo()));
     } catch (const std::exception &e) {
-        co_return mapaFalla(QStringLiteral("Error de conexión: ") + textoDe(e));
+        co_return mapaFallaDe(QStringLiteral("Error de conexión: ") + textoDe(e), e);
     }
 }
 
 QCoro::Task<Json> conexionRelanzada(Peticion p, bool probarExito, QString prefijo, Manejo manejo) {
     QString interno;
+    bool incierto = false;
     try {
         Json r = manejo(co_await obtenerJson(std::move(p)));
         if (probarExito && !exito(objeto(r)))
@@ -127,8 +142,9 @@ QCoro::Task<Json> conexionRelanzada(Peticion p, bool probarExito, QString prefij
         interno = Falla::mensaje(errorDelServidorConCodigo(e.codigo())).texto();
     } catch (const std::exception &e) {
         interno = textoDe(e);
+        incierto = desenlaceIncierto(e);
     }
-    throw Falla::mensaje(prefijo + interno);
+    throw Falla::mensaje(prefijo + interno).conDesenlaceIncierto(incierto);
 }
 
 QCoro::Task<Json> simple(Peticion p, OpcionesSimple op, Manejo manejo) {
@@ -137,9 +153,9 @@ QCoro::Task<Json> simple(Peticion p, OpcionesSimple op, Manejo manejo) {
     } catch (const FallaEstado &e) {
         co_return mapaFalla(op.conCodigo ? errorDelServidorConCodigo(e.codigo()) : QStringLiteral("Error del servidor"));
     } catch (const FallaTiempo &e) {
-        co_return mapaFalla(op.textoTiempo.isEmpty() ? QStringLiteral("Error: ") + e.texto() : op.textoTiempo);
+        co_return mapaFallaDe(op.textoTiempo.isEmpty() ? QStringLiteral("Error: ") + e.texto() : op.textoTiempo, e);
     } catch (const std::exception &e) {
-        co_return mapaFalla(QStringLiteral("Error: ") + textoDe(e));
+        co_return mapaFallaDe(QStringLiteral("Error: ") + textoDe(e), e);
     }
 }
 
@@ -149,7 +165,7 @@ QCoro::Task<Json> http(Peticion p, Manejo manejo) {
     } catch (const FallaEstado &e) {
         co_return mapaFalla(QStringLiteral("Error HTTP ") + QString::number(e.codigo()));
     } catch (const std::exception &e) {
-        co_return mapaFalla(QStringLiteral("Error de conexión: ") + textoDe(e));
+        co_return mapaFallaDe(QStringLiteral("Error de conexión: ") + textoDe(e), e);
     }
 }
 
@@ -161,12 +177,13 @@ QCoro::Task<Json> redMapa(Peticion p, bool estadoLanzado, Manejo manejo) {
         co_return mapaFalla(estadoLanzado ? QStringLiteral("Error de red: ") + Falla::mensaje(conexion).texto()
                                           : conexion);
     } catch (const std::exception &e) {
-        co_return mapaFalla(QStringLiteral("Error de red: ") + textoDe(e));
+        co_return mapaFallaDe(QStringLiteral("Error de red: ") + textoDe(e), e);
     }
 }
 
 QCoro::Task<Json> redLanzada(Peticion p) {
     QString interno;
+    bool incierto = false;
     try {
         Json r = co_await obtenerJson(std::move(p));
         if (!exito(objeto(r)))
@@ -176,8 +193,9 @@ QCoro::Task<Json> redLanzada(Peticion p) {
         interno = Falla::mensaje(QStringLiteral("Error de conexión: ") + QString::number(e.codigo())).texto();
     } catch (const std::exception &e) {
         interno = textoDe(e);
+        incierto = desenlaceIncierto(e);
     }
-    throw Falla::mensaje(QStringLiteral("Error de red: ") + interno);
+    throw Falla::mensaje(QStringLiteral("Error de red: ") + interno).conDesenlaceIncierto(incierto);
 }
 
 MensajeEstado conCodigo(QString mensaje) {
@@ -198,14 +216,16 @@ QCoro::Task<Json> lanzada(Peticion p, MensajeEstado mensajeEstado) {
 
 QCoro::Task<Json> lanzadaConManejo(Peticion p, MensajeEstado mensajeEstado, Manejo manejo) {
     QString interno;
+    bool incierto = false;
     try {
         co_return manejo(co_await obtenerJson(std::move(p)));
     } catch (const FallaEstado &e) {
         interno = Falla::mensaje(mensajeEstado(e.codigo())).texto();
     } catch (const std::exception &e) {
         interno = textoDe(e);
+        incierto = desenlaceIncierto(e);
     }
-    throw Falla::mensaje(QStringLiteral("Error: ") + interno);
+    throw Falla::mensaje(QStringLiteral("Error: ") + interno).conDesenlaceIncierto(incierto);
 }
 
 QCoro::Task<bool> booleano(Peticion p) {

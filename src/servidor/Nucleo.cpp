@@ -2,14 +2,20 @@
 
 #include "shell/Constans.h"
 
-#include <qcoro/qcoronetworkreply.h>
+#include "platform/EnHilo.h"
+
+#include <curl/curl.h>
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
+#include <QPromise>
 #include <QStringDecoder>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
 
 namespace servidor {
 
@@ -18,13 +24,6 @@ namespace {
 double &escala() {
     static double e = 1.0;
     return e;
-}
-
-QNetworkAccessManager &gestor() {
-    static QPointer<QNetworkAccessManager> g;
-    if (!g)
-        g = new QNetworkAccessManager(QCoreApplication::instance());
-    return *g;
 }
 
 bool esNoReservado(char c) {
@@ -93,6 +92,186 @@ QString utf8Estricto(const QByteArray &cuerpo) {
     return texto;
 }
 
+// A reply body during which no byte arrives for this long fails as a
+// time-out. The wait for the first byte has no limit: the server may still be
+// storing a write.
+constexpr std::chrono::milliseconds kInactividadCuerpo{60000};
+
+QString textoTiempo(const QString &propio, const QString &porDefecto) {
+    return propio.isEmpty() ? QStringLiteral("TimeoutException: ") + porDefecto : QStringLiteral("Exception: ") + propio;
+}
+
+// Everything the transfer needs, made on the window's thread.
+struct Envio {
+    QByteArray url;
+    QByteArray metodo;
+    QByteArray cuerpo;
+    QByteArrayList cabeceras;  // "Name: value"
+    std::chrono::milliseconds inactividad{};
+    QString textoTiempoAgotado;
+};
+
+struct Carrera {
+    std::atomic_bool resuelta{false};
+    QPromise<RespuestaCruda> promesa;
+
+    template<typename F>
+    void resolver(F &&hacer) {
+        if (resuelta.exchange(true))
+            return;
+        hacer(promesa);
+        promesa.finish();
+    }
+};
+
+// What the callbacks of one transfer share (all on the transfer's thread).
+struct Recepcion {
+    using Reloj = std::chrono::steady_clock;
+    std::chrono::milliseconds inactividad{};
+    QByteArray cuerpo;
+    QByteArray tipoContenido;
+    int estadoBloque = 0;        // status of the header block being read
+    bool cabecerasListas = false; // a final status line and its headers arrived
+    bool inactiva = false;
+    Reloj::time_point ultimoByte = Reloj::now();
+};
+
+size_t alRecibirCuerpo(char *datos, size_t tam, size_t n, void *usuario) {
+    auto *r = static_cast<Recepcion *>(usuario);
+    r->cuerpo.append(datos, static_cast<qsizetype>(tam * n));
+    r->ultimoByte = Recepcion::Reloj::now();
+    return tam * n;
+}
+
+size_t alRecibirCabecera(char *datos, size_t tam, size_t n, void *usuario) {
+    auto *r = static_cast<Recepcion *>(usuario);
+    const QByteArray linea = QByteArray(datos, static_cast<qsizetype>(tam * n)).trimmed();
+    r->ultimoByte = Recepcion::Reloj::now();
+    if (linea.startsWith("HTTP/")) {
+        // A new header block: an interim reply, a redirect or the final one.
+        const QByteArrayList partes = linea.split(' ');
+        r->estadoBloque = partes.size() > 1 ? partes[1].toInt() : 0;
+        r->tipoContenido.clear();
+    } else if (linea.isEmpty()) {
+        if (r->estadoBloque >= 200)
+            r->cabecerasListas = true;
+    } else {
+        const qsizetype dos = linea.indexOf(':');
+        if (dos > 0 && linea.left(dos).trimmed().compare("content-type", Qt::CaseInsensitive) == 0)
+            r->tipoContenido = linea.mid(dos + 1).trimmed();
+    }
+    return tam * n;
+}
+
+int alAvanzar(void *usuario, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto *r = static_cast<Recepcion *>(usuario);
+    if (r->cabecerasListas && Recepcion::Reloj::now() - r->ultimoByte > r->inactividad) {
+        r->inactiva = true;
+        return 1;  // abort the transfer
+    }
+    return 0;
+}
+
+// Failures of the transport after the request went out: the server may have
+// received it in full and stored it before the connection broke.
+bool perdidaTrasEnviar(CURLcode c) {
+    switch (c) {
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void iniciarCurl() {
+    static std::once_flag una;
+    std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// One blocking exchange on a connection of its own, closed afterwards; never
+// repeated. No reply at all, a reply cut off, and a body that stops arriving
+// raise; any status is returned as it came.
+RespuestaCruda transferir(const Envio &e) {
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> h(curl_easy_init(), curl_easy_cleanup);
+    if (!h)
+        throw Falla::plataforma(QStringLiteral("ClientException: no se pudo preparar la petición"));
+    CURL *c = h.get();
+    Recepcion rec;
+    rec.inactividad = e.inactividad;
+
+    curl_slist *lista = nullptr;
+    for (const QByteArray &cab : e.cabeceras)
+        lista = curl_slist_append(lista, cab.constData());
+    const bool conCuerpo = e.metodo != "GET" || !e.cuerpo.isEmpty();
+    const bool tieneTipo = std::any_of(e.cabeceras.begin(), e.cabeceras.end(),
+                                       [](const QByteArray &cab) { return cab.toLower().startsWith("content-type:"); });
+    if (conCuerpo && !tieneTipo)
+        lista = curl_slist_append(lista, "Content-Type:");  // no form type of curl's own
+    lista = curl_slist_append(lista, "Expect:");               // the body goes out at once
+    lista = curl_slist_append(lista, "Connection: close");
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> cabeceras(lista, curl_slist_free_all);
+
+    curl_easy_setopt(c, CURLOPT_URL, e.url.constData());
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(c, CURLOPT_PROXY, "");
+    curl_easy_setopt(c, CURLOPT_USERAGENT, "Mozilla/5.0");
+    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 20L);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, cabeceras.get());
+    if (e.metodo == "GET" && e.cuerpo.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    } else {
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, e.cuerpo.constData());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(e.cuerpo.size()));
+        if (e.metodo != "POST")
+            curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, e.metodo.constData());
+    }
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, alRecibirCuerpo);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &rec);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, alRecibirCabecera);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &rec);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, alAvanzar);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &rec);
+
+    const CURLcode codigo = curl_easy_perform(c);
+    if (rec.inactiva)
+        throw FallaTiempo(textoTiempo(e.textoTiempoAgotado,
+                                      QStringLiteral("la respuesta dejó de llegar durante %1 s")
+                                          .arg(std::chrono::duration<double>(e.inactividad).count())));
+    if (codigo != CURLE_OK) {
+        long enviados = 0;
+        curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &enviados);
+        // The library's short description: the same failure reads the same
+        // each time (its detailed message carries ports and timings).
+        const QString detalle = QString::fromUtf8(curl_easy_strerror(codigo));
+        if (enviados > 0 && perdidaTrasEnviar(codigo))
+            throw Falla::plataforma(QStringLiteral("ClientException: conexión perdida después de enviar la petición (")
+                                    + detalle + QLatin1Char(')'))
+                .conDesenlaceIncierto();
+        throw Falla::plataforma(QStringLiteral("ClientException: ") + detalle);
+    }
+    long estado = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &estado);
+    RespuestaCruda r;
+    r.estado = static_cast<int>(estado);
+    r.tipoContenido = std::move(rec.tipoContenido);
+    r.cuerpo = std::move(rec.cuerpo);
+    return r;
+}
+
 }  // namespace
 
 void fijarEscalaDeLimites(double e) { escala() = e; }
@@ -122,52 +301,59 @@ QString consultaConcatenada(const Pares &pares) {
 }
 
 QCoro::Task<RespuestaCruda> enviar(Peticion p) {
-    QNetworkRequest req{QUrl(direccion(p), QUrl::TolerantMode)};
-    QByteArray cuerpo;
+    iniciarCurl();
+    auto envio = std::make_shared<Envio>();
+    envio->url = direccion(p).toUtf8();
+    envio->metodo = p.metodo;
+    QList<QPair<QByteArray, QByteArray>> cabeceras;
     if (p.json) {
-        req.setRawHeader("Content-Type", "application/json; charset=utf-8");
-        cuerpo = QByteArray::fromStdString(p.json->dump());
+        cabeceras.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")));
+        envio->cuerpo = QByteArray::fromStdString(p.json->dump());
     } else if (p.formulario) {
-        req.setRawHeader("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
-        cuerpo = codificarFormulario(*p.formulario);
+        cabeceras.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/x-www-form-urlencoded; charset=utf-8")));
+        envio->cuerpo = codificarFormulario(*p.formulario);
     }
-    for (const auto &[nombre, valor] : p.cabeceras)
-        req.setRawHeader(nombre, valor);
+    // A header named again replaces the one before it (the login sets its
+    // own Content-Type over the style's).
+    for (const auto &[nombre, valor] : p.cabeceras) {
+        cabeceras.removeIf([&](const auto &c) { return c.first.compare(nombre, Qt::CaseInsensitive) == 0; });
+        cabeceras.append({nombre, valor});
+    }
+    for (const auto &[nombre, valor] : cabeceras)
+        envio->cabeceras.append(nombre + ": " + valor);
+    envio->inactividad = std::chrono::milliseconds(
+        std::max<long long>(1, static_cast<long long>(kInactividadCuerpo.count() * escala())));
+    envio->textoTiempoAgotado = p.textoTiempoAgotado;
 
-    // A bodiless GET goes out as a plain GET (no Content-Length of its own).
-    QNetworkReply *reply = p.metodo == "GET" && cuerpo.isEmpty() ? gestor().get(req)
-                                                                 : gestor().sendCustomRequest(req, p.metodo, cuerpo);
+    // Whichever ends first settles the call: the transfer on its thread, or
+    // the method's time limit on the window's thread. The transfer is not
+    // aborted when the limit passes; its late reply is dropped.
+    auto carrera = std::make_shared<Carrera>();
+    QFuture<RespuestaCruda> futuro = carrera->promesa.future();
+    carrera->promesa.start();
+    QThread *hilo = QThread::create([carrera, envio] {
+        try {
+            RespuestaCruda r = transferir(*envio);
+            carrera->resolver([&](QPromise<RespuestaCruda> &pr) { pr.addResult(std::move(r)); });
+        } catch (...) {
+            const std::exception_ptr e = std::current_exception();
+            carrera->resolver([&](QPromise<RespuestaCruda> &pr) { pr.setException(e); });
+        }
+    });
+    QObject::connect(hilo, &QThread::finished, hilo, &QObject::deleteLater);
+    hilo->start();
+
     if (p.limite) {
         const auto limite = std::chrono::milliseconds(
             std::max<long long>(1, static_cast<long long>(p.limite->count() * escala())));
-        const bool termino = co_await qCoro(reply).waitForFinished(limite);
-        if (!termino) {
-            // Not aborted: the late reply is simply ignored.
-            QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-            throw FallaTiempo(p.textoTiempoAgotado.isEmpty()
-                                  ? QStringLiteral("TimeoutException: el servidor no respondió en %1 s")
-                                        .arg(p.limite->count() / 1000.0)
-                                  : QStringLiteral("Exception: ") + p.textoTiempoAgotado);
-        }
-    } else {
-        co_await qCoro(reply).waitForFinished();
+        const QString texto = textoTiempo(p.textoTiempoAgotado,
+                                          QStringLiteral("el servidor no respondió en %1 s").arg(p.limite->count() / 1000.0));
+        QTimer::singleShot(limite, QCoreApplication::instance(), [carrera, texto] {
+            const auto e = std::make_exception_ptr(FallaTiempo(texto));
+            carrera->resolver([&](QPromise<RespuestaCruda> &pr) { pr.setException(e); });
+        });
     }
-    reply->deleteLater();
-
-    const QVariant estado = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    // No status at all, or a transport failure after the status line (the
-    // connection dropped before the last byte): the reply is incomplete and
-    // must never pass for a success.
-    const QNetworkReply::NetworkError error = reply->error();
-    const bool errorDeTransporte = error != QNetworkReply::NoError
-        && (error < QNetworkReply::ContentAccessDenied || error == QNetworkReply::ProtocolFailure);
-    if (!estado.isValid() || errorDeTransporte)
-        throw Falla::plataforma(QStringLiteral("ClientException: ") + reply->errorString());
-    RespuestaCruda r;
-    r.estado = estado.toInt();
-    r.tipoContenido = reply->rawHeader("Content-Type");
-    r.cuerpo = reply->readAll();
-    co_return r;
+    co_return co_await en_hilo::esperar(std::move(futuro));
 }
 
 QString decodificar(const RespuestaCruda &r, Decodificacion modo) {

@@ -579,7 +579,14 @@ void VentasDelDiaScreen::guardarConfiguracionPremios(const ConfiguracionPremios 
 }
 
 void VentasDelDiaScreen::_filtrarBoletos(const QString &texto) {
+    // Filtering in place reaches the list as one removal or insertion per run
+    // of hidden or shown tickets, each costing a pass over the whole list:
+    // thousands of scattered matches made a keystroke take seconds. Detached,
+    // the new filter arrives as one reset. (Open cards stay open: that lives
+    // in the tickets' model.)
+    filtrados_->setSourceModel(nullptr);
     filtrados_->setFilterFixedString(texto);
+    filtrados_->setSourceModel(modelo_);
     _actualizarAreaLista();
 }
 

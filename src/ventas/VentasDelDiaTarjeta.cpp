@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -356,16 +357,16 @@ VentasDelDiaLista::~VentasDelDiaLista() { olvidarAccesibles(false); }
 void VentasDelDiaLista::setModel(QAbstractItemModel *modelo) {
     QListView::setModel(modelo);
     // Cards open, close, come and go: the height and the open cards' buttons follow.
-    const auto ajustarLuego = [this] { ajustar(); };
     const auto filasCambiadas = [this] {
         olvidarAccesibles();
-        ajustar();
+        ajustarLuego();
     };
     connect(modelo, &QAbstractItemModel::modelReset, this, filasCambiadas);
     connect(modelo, &QAbstractItemModel::rowsInserted, this, filasCambiadas);
     connect(modelo, &QAbstractItemModel::rowsRemoved, this, filasCambiadas);
     connect(modelo, &QAbstractItemModel::layoutChanged, this, filasCambiadas);
-    connect(modelo, &QAbstractItemModel::dataChanged, this, ajustarLuego);
+    connect(modelo, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &arriba, const QModelIndex &abajo) { ajustarFilas(arriba.row(), abajo.row()); });
     olvidarAccesibles();
     ajustar();
 }
@@ -402,7 +403,8 @@ void VentasDelDiaLista::alternar(const QModelIndex &indice) {
     const bool abrir = !indice.data(VentasDelDiaModelo::ExpandidoRol).toBool();
     model()->setData(indice, abrir, VentasDelDiaModelo::ExpandidoRol);
     setCurrentIndex(indice);
-    ajustar();
+    if (pendiente_)
+        ajustar();
     if (QAccessible::isActive()) {
         QAccessible::State cambio;
         cambio.expanded = true;
@@ -416,27 +418,87 @@ void VentasDelDiaLista::alternar(const QModelIndex &indice) {
         emit verArea(visualRect(indice).translated(viewport()->pos()));
 }
 
+int VentasDelDiaLista::alturaTotal() {
+    if (pendiente_)
+        ajustar();
+    return alturaTotal_;
+}
+
+void VentasDelDiaLista::ajustarLuego() {
+    if (pendiente_)
+        return;
+    pendiente_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (pendiente_)
+            ajustar();
+    });
+}
+
+void VentasDelDiaLista::sincronizarBotones(const QModelIndex &indice, bool abierto) {
+    if (abierto == isPersistentEditorOpen(indice))
+        return;
+    if (abierto) {
+        openPersistentEditor(indice);
+        conBotones_.append(QPersistentModelIndex(indice));
+    } else {
+        closePersistentEditor(indice);
+        conBotones_.removeAll(QPersistentModelIndex(indice));
+    }
+}
+
 void VentasDelDiaLista::ajustar() {
+    pendiente_ = false;
     QAbstractItemModel *m = model();
-    int total = 0;
     const int filas = m ? m->rowCount() : 0;
+    // Buttons of cards that are gone or closed go first; there are only a few.
+    const QList<QPersistentModelIndex> antes = std::exchange(conBotones_, {});
+    for (const QPersistentModelIndex &p : antes)
+        if (p.isValid() && p.data(VentasDelDiaModelo::ExpandidoRol).toBool())
+            conBotones_.append(p);
+        else if (p.isValid())
+            closePersistentEditor(p);
+    alturas_.resize(filas);
+    int total = 0;
     for (int f = 0; f < filas; ++f) {
         const QModelIndex i = m->index(f, 0);
-        total += delegado_->altura(i);
-        const bool abierto = i.data(VentasDelDiaModelo::ExpandidoRol).toBool();
-        if (abierto != isPersistentEditorOpen(i)) {
-            if (abierto)
-                openPersistentEditor(i);
-            else
-                closePersistentEditor(i);
-        }
+        const int h = delegado_->altura(i);
+        alturas_[f] = h;
+        total += h;
+        if (i.data(VentasDelDiaModelo::ExpandidoRol).toBool())
+            sincronizarBotones(i, true);
     }
-    ordenarTabulacion();
+    alturaTotal_ = total;
+    fijarAltura();
+}
+
+void VentasDelDiaLista::ajustarFilas(int primera, int ultima) {
+    QAbstractItemModel *m = model();
+    if (pendiente_ || !m || ultima >= alturas_.size()) {
+        ajustarLuego();
+        return;
+    }
+    bool cambio = false;
+    for (int f = primera; f <= ultima; ++f) {
+        const QModelIndex i = m->index(f, 0);
+        const int h = delegado_->altura(i);
+        if (h != alturas_[f]) {
+            alturaTotal_ += h - alturas_[f];
+            alturas_[f] = h;
+            cambio = true;
+        }
+        sincronizarBotones(i, i.data(VentasDelDiaModelo::ExpandidoRol).toBool());
+    }
+    if (cambio)
+        fijarAltura();
+}
+
+void VentasDelDiaLista::fijarAltura() {
+    setFixedHeight(qMax(alturaTotal_, 1));
     scheduleDelayedItemsLayout();
     executeDelayedItemsLayout();
-    setFixedHeight(qMax(total, 1));
-    if (total != alturaTotal_) {
-        alturaTotal_ = total;
+    ordenarTabulacion();
+    if (alturaTotal_ != alturaAvisada_) {
+        alturaAvisada_ = alturaTotal_;
         emit alturaCambiada();
     }
 }

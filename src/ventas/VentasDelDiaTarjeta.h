@@ -87,7 +87,8 @@ public:
 
     // Opens or closes the card's body.
     void alternar(const QModelIndex &indice);
-    int alturaTotal() const { return alturaTotal_; }
+    // The height of every card together, as the list stands now.
+    int alturaTotal();
     void setModel(QAbstractItemModel *modelo) override;
     VentasDelDiaDelegado *delegado() const { return delegado_; }
     // The buttons of the open card at `indice`, or none.
@@ -106,12 +107,26 @@ protected:
     void currentChanged(const QModelIndex &actual, const QModelIndex &anterior) override;
 
 private:
+    // Measures every card again. Rows that come and go (a new reply, a search
+    // that removes thousands of rows in many pieces) only mark the list for
+    // one such pass, made once they have all arrived or when the height is
+    // asked for.
     void ajustar();
     void ordenarTabulacion();
     // The cards' interfaces stand for rows: when rows come, go or move they
     // are dropped, and assistive technology is told unless `avisar` is false.
     void olvidarAccesibles(bool avisar = true);
+    void ajustarLuego();
+    // A card that changed: its height and its buttons, nothing else.
+    void ajustarFilas(int primera, int ultima);
+    void fijarAltura();
+    void sincronizarBotones(const QModelIndex &indice, bool abierto);
+
     VentasDelDiaDelegado *delegado_;
+    QList<int> alturas_;  // each card's height, by row
     int alturaTotal_ = 0;
     QHash<int, QAccessible::Id> accesibles_;
+    bool pendiente_ = false;
+    QList<QPersistentModelIndex> conBotones_;  // the cards whose buttons are open
+    int alturaAvisada_ = 0;  // the height last announced by alturaCambiada
 };

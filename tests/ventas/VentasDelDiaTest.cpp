@@ -565,3 +565,37 @@ TEST_F(VentasDelDia, CardInterfacesFollowSearchAndReload) {
     EXPECT_TRUE(l->child(0)->state().collapsed);
     EXPECT_EQ(l->child(0)->childCount(), 0);
 }
+
+// A search hides and shows tickets in scattered runs; the list is measured
+// again once, an open card keeps its buttons while it is in sight, and the
+// list is exactly as tall as its cards.
+TEST_F(VentasDelDia, ASearchKeepsOpenCardsAndTheListHeight) {
+    responderJson("ventas_del_dia.php", lista({boleto(1, "TKT-A1", 10, 1, 1), boleto(2, "TKT-B2", 10, 1, 3),
+                                                boleto(3, "TKT-A3", 10, 1, 2), boleto(4, "TKT-B4", 10, 1, 1),
+                                                boleto(5, "TKT-A5", 10, 1, 4)}));
+    abrir(usuario(1, "administrador", 1));
+    QSortFilterProxyModel *f = pantalla->boletosFiltrados();
+    ASSERT_EQ(f->rowCount(), 5);
+    pantalla->lista()->alternar(f->index(2, 0));  // TKT-A3
+    const auto botones = [&] { return pantalla->lista()->viewport()->findChildren<BotonesBoleto *>().size(); };
+    const auto alturaDeTarjetas = [&] {
+        int h = 0;
+        for (int i = 0; i < f->rowCount(); ++i)
+            h += pantalla->lista()->sizeHintForIndex(f->index(i, 0)).height();
+        return h;
+    };
+    EXPECT_EQ(botones(), 1);
+    auto *busqueda = pantalla->findChild<QLineEdit *>(QStringLiteral("busqueda"));
+    struct Paso {
+        const char *texto;
+        int filas, botones;
+    } pasos[] = {{"A", 3, 1}, {"B", 2, 0}, {"", 5, 1}, {"A3", 1, 1}};
+    for (const Paso &p : pasos) {
+        busqueda->setText(QString::fromLatin1(p.texto));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(f->rowCount(), p.filas) << p.texto;
+        EXPECT_EQ(botones(), p.botones) << p.texto;
+        EXPECT_EQ(pantalla->lista()->height(), alturaDeTarjetas()) << p.texto;
+    }
+}

@@ -125,6 +125,12 @@ ServidorPrueba::ServidorPrueba() : servidor_(std::make_unique<httplib::Server>()
             std::unique_lock lock(mutex_);
             parada_.wait_for(lock, r.demora, [this] { return parando_; });
         }
+        if (!r.comprimir) {
+            // The library compresses whatever the request accepts; without
+            // the header it sends the body as it is. (The request object is
+            // the library's own, writable one, handed over read-only.)
+            const_cast<httplib::Request &>(req).headers.erase("Accept-Encoding");
+        }
         res.status = r.estado;
         for (const auto &[k, v] : r.cabeceras)
             res.set_header(k, v);

@@ -30,6 +30,10 @@ struct Respuesta {
     // Announce the whole body, send only its first half and drop the
     // connection: a reply cut off in transit.
     bool cortarCuerpo = false;
+    // Compress the body when the request accepts it (brotli or gzip). Off by
+    // default: compressing large sample replies costs far more time than
+    // sending them on a local connection.
+    bool comprimir = false;
 
     static Respuesta json(std::string cuerpo, int estado = 200);
 };

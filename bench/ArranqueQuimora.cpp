@@ -1,0 +1,18 @@
+// The program's start exactly as its main() does it, up to the first painted
+// login window.
+#include "PrimerPintado.h"
+
+#include "shell/MyApp.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("QuimoraBench"));
+    QApplication::setApplicationName(QStringLiteral("QuimoraBench"));
+    QApplication::setApplicationVersion(QStringLiteral(QUIMORA_VERSION));
+    const std::unique_ptr<MyApp> ventana = arrancar(app.arguments());
+    new PrimerPintado(ventana.get());
+    ventana->show();
+    return app.exec();
+}

@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""Prints the benchmark results (Google Benchmark JSON) as a short table:
+each figure beside its baseline and the ratio."""
+import json
+import sys
+
+datos = json.load(open(sys.argv[1]))
+por_nombre = {}
+for b in datos["benchmarks"]:
+    nombre = b["name"].split("/iterations")[0].replace("/manual_time", "")
+    por_nombre[nombre] = b
+
+
+def ms(b):
+    escala = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
+    return b["real_time"] * escala
+
+
+filas = []
+
+
+def fila(figura, valor, base, unidad):
+    if valor is None:
+        return
+    razon = f"{valor / base:.2f}x" if base else "-"
+    base_txt = f"{base:.2f} {unidad}" if base else "-"
+    filas.append((figura, f"{valor:.2f} {unidad}", base_txt, razon))
+
+
+for n in (1000, 4000, 16000, 64000):
+    listar = por_nombre.get(f"BM_VentasDelDia_Listar/{n}")
+    parse = por_nombre.get(f"BM_VentasDelDia_ParseNlohmann/{n}")
+    if listar:
+        fila(f"Day's sales {n}: all cards listed", ms(listar), ms(parse) if parse else None, "ms")
+        fila(f"Day's sales {n}: worst pause", listar.get("peor_pausa_ms"), 16.0, "ms")
+        fila(f"Day's sales {n}: memory per ticket", listar.get("bytes_por_boleto", 0) / 1024, 2.0, "KB")
+    for clave, texto in (("Tecla", "search keystroke"), ("AbrirTarjeta", "open one card")):
+        b = por_nombre.get(f"BM_VentasDelDia_{clave}/{n}")
+        if b:
+            fila(f"Day's sales {n}: {texto}", ms(b), 16.0, "ms")
+
+login = por_nombre.get("BM_Arranque_Login")
+vacia = por_nombre.get("BM_Arranque_VentanaVacia")
+if login and vacia:
+    fila("Start-up to painted login", ms(login), ms(vacia), "ms")
+    fila("Start-up peak memory", login["memoria_pico_bytes"] / 2**20, vacia["memoria_pico_bytes"] / 2**20, "MB")
+for clave, texto in (("BM_Recibo_EscPos", "Ticket ESC/POS bytes"), ("BM_Recibo_Pdf", "Ticket PDF"),
+                     ("BM_Reimpresion_Pdf", "Reprint PDF")):
+    b = por_nombre.get(clave)
+    if b:
+        fila(texto, ms(b), None, "ms")
+
+ancho = [max(len(f[i]) for f in filas + [("Figure", "Value", "Baseline", "Ratio")]) for i in range(4)]
+print("  ".join(t.ljust(ancho[i]) for i, t in enumerate(("Figure", "Value", "Baseline", "Ratio"))))
+for f in filas:
+    print("  ".join(t.ljust(ancho[i]) for i, t in enumerate(f)))
