@@ -2,6 +2,8 @@
 #include "ApoyoPrestamos.h"
 #include "Accesibilidad.h"
 
+#include <set>
+
 using namespace apoyo;
 
 class FiltrosPrestamos : public ConPrestamos {};
@@ -123,7 +125,11 @@ TEST_F(FiltrosPrestamos, IndependentReportForAnyOtherUser) {
     s->elegirVendedor(2);
     s->elegirEstado(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return peticionesA("listar_prestamos_independientes.php").size() == 3 && !s->cargando(); }));
-    EXPECT_EQ(peticionesA("listar_prestamos_independientes.php").back().consulta, "estado_filtro=pagado&vendedor_id=21");
+    // Each request travels on a connection of its own, so the two loads may
+    // reach the server in either order.
+    const auto listas = peticionesA("listar_prestamos_independientes.php");
+    EXPECT_EQ((std::set<std::string>{listas[1].consulta, listas[2].consulta}),
+              (std::set<std::string>{"estado_filtro=activo&vendedor_id=21", "estado_filtro=pagado&vendedor_id=21"}));
     // The Master pays and restructures here too.
     EXPECT_NE(s->tarjetas().at(0)->botonAbonar(), nullptr);
     EXPECT_NE(s->tarjetas().at(0)->botonRestructurar(), nullptr);

@@ -143,6 +143,15 @@ TEST_F(RecorridoAlmacen, DelLoginDeIndicadoresATodoElAlmacen) {
     mapeo->guardar()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->findChild<NuevoMapeoDialog *>() && !mapeos->cargandoMapeos(); }, 5000));
     porNombre<QToolButton>(nav.get(), QStringLiteral("Eliminar Aceite vegetal"))->click();
+    // The deletion reloads the mappings; the import waits for that load.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        bool borrado = false, recargado = false;
+        for (const auto &q : a("mappings_crud.php")) {
+            recargado = recargado || (borrado && q.metodo == "GET");
+            borrado = borrado || q.metodo == "DELETE";
+        }
+        return recargado && !mapeos->cargandoMapeos() && mapeos->accionImportar()->isEnabled();
+    }, 5000));
     mapeos->accionImportar()->click();
     auto *importar = qobject_cast<ConfirmacionDialog *>(esperarDialogo(QStringLiteral("ConfirmarImportacion")));
     ASSERT_NE(importar, nullptr);
