@@ -39,8 +39,15 @@ void Pantalla::cerrarCon(const QVariant &resultado) {
 BarraAplicacion::BarraAplicacion(const QString &titulo, Pantalla *pantalla, bool conAtras) : QWidget(pantalla) {
     setObjectName(QStringLiteral("barraAplicacion"));
     setAttribute(Qt::WA_StyledBackground);
+    // The bar's buttons stay see-through; focus and hover show as a light veil,
+    // so the white icon never sits on a white panel (the back button has the
+    // focus when a screen opens).
     setStyleSheet(QStringLiteral("#barraAplicacion { background: #1565C0; } "
-                                 "#barraAplicacion QLabel, #barraAplicacion QToolButton { color: white; }"));
+                                 "#barraAplicacion QLabel, #barraAplicacion QToolButton { color: white; } "
+                                 "#barraAplicacion QToolButton { background: transparent; border: 1px solid transparent; "
+                                 "border-radius: 4px; padding: 3px; } "
+                                 "#barraAplicacion QToolButton:hover { background: rgba(255, 255, 255, 40); } "
+                                 "#barraAplicacion QToolButton:focus { border-color: rgba(255, 255, 255, 160); }"));
     auto *fila = new QHBoxLayout(this);
     fila->setContentsMargins(8, 8, 12, 8);
     fila->setSpacing(8);
