@@ -9,8 +9,7 @@ namespace afiliados {
 
 namespace {
 
-Json opcional(const std::optional<QString> &t) { return t ? Json(s(*t)) : Json(); }
-Json opcional(const std::optional<qint64> &n) { return n ? Json(*n) : Json(); }
+Json numeroONulo(const std::optional<qint64> &n) { return n ? Json(*n) : Json(); }
 
 }  // namespace
 
@@ -46,8 +45,8 @@ Json DetalleVendedorPlanilla::toJson() const {
     j["comision"] = comision;
     j["monto_ahorro"] = montoAhorro;
     j["activo"] = activo;
-    j["vendedor_nombre"] = opcional(vendedorNombre);
-    j["created_at"] = opcional(createdAt);
+    j["vendedor_nombre"] = textoONulo(vendedorNombre);
+    j["created_at"] = textoONulo(createdAt);
     return j;
 }
 
@@ -100,11 +99,11 @@ Json PlanillaSemanal::toJson() const {
     j["total_ahorros"] = totalAhorros;
     j["saldo_celvano"] = saldoCelvano;
     j["porcentaje_comision"] = porcentajeComision;
-    j["observaciones"] = opcional(observaciones);
+    j["observaciones"] = textoONulo(observaciones);
     j["total_cuotas_prestamos"] = totalCuotasPrestamos;
     j["activo"] = activo;
-    j["coordinador_nombre"] = opcional(coordinadorNombre);
-    j["total_vendedores"] = opcional(totalVendedores);
+    j["coordinador_nombre"] = textoONulo(coordinadorNombre);
+    j["total_vendedores"] = numeroONulo(totalVendedores);
     if (vendedores) {
         Json l = Json::array();
         for (const auto &d : *vendedores)
@@ -113,10 +112,10 @@ Json PlanillaSemanal::toJson() const {
     } else {
         j["vendedores"] = nullptr;
     }
-    j["created_at"] = opcional(createdAt);
-    j["updated_at"] = opcional(updatedAt);
-    j["sorteo_inicial_id"] = opcional(sorteoInicialId);
-    j["sorteo_final_id"] = opcional(sorteoFinalId);
+    j["created_at"] = textoONulo(createdAt);
+    j["updated_at"] = textoONulo(updatedAt);
+    j["sorteo_inicial_id"] = numeroONulo(sorteoInicialId);
+    j["sorteo_final_id"] = numeroONulo(sorteoFinalId);
     return j;
 }
 

@@ -7,10 +7,6 @@ using servidor::Json;
 
 namespace afiliados {
 
-namespace {
-Json opcional(const std::optional<QString> &t) { return t ? Json(s(*t)) : Json(nullptr); }
-}  // namespace
-
 VentaVendedorAfiliado VentaVendedorAfiliado::fromJson(const Json &j) {
     objeto(j);
     VentaVendedorAfiliado v;
@@ -49,14 +45,14 @@ Json VentaVendedorAfiliado::toJson() const {
     j["monto_debe"] = montoDebe;
     j["pago_saldo_atrasado"] = pagoSaldoAtrasado;
     j["saldo_pendiente"] = saldoPendiente;
-    j["observaciones"] = opcional(observaciones);
+    j["observaciones"] = textoONulo(observaciones);
     j["activo"] = activo;
-    j["vendedor_nombre"] = opcional(vendedorNombre);
-    j["coordinador_nombre"] = opcional(coordinadorNombre);
-    j["sorteo_nombre"] = opcional(sorteoNombre);
-    j["sorteo_hora"] = opcional(sorteoHora);
-    j["created_at"] = opcional(createdAt);
-    j["updated_at"] = opcional(updatedAt);
+    j["vendedor_nombre"] = textoONulo(vendedorNombre);
+    j["coordinador_nombre"] = textoONulo(coordinadorNombre);
+    j["sorteo_nombre"] = textoONulo(sorteoNombre);
+    j["sorteo_hora"] = textoONulo(sorteoHora);
+    j["created_at"] = textoONulo(createdAt);
+    j["updated_at"] = textoONulo(updatedAt);
     return j;
 }
 

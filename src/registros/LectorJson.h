@@ -53,6 +53,8 @@ std::optional<QDateTime> fechaHoraONula(const Json &o, const char *clave);
 QString fechaHoraIso(const QDateTime &d);
 
 inline std::string s(const QString &t) { return t.toStdString(); }
+// An optional text as written back: the text, or null when it has none.
+inline servidor::Json textoONulo(const std::optional<QString> &t) { return t ? servidor::Json(s(*t)) : servidor::Json(); }
 inline QString q(const std::string &t) { return QString::fromStdString(t); }
 
 }  // namespace lector

@@ -6,10 +6,6 @@
 using namespace lector;
 using servidor::Json;
 
-namespace {
-Json opcional(const std::optional<QString> &t) { return t ? Json(s(*t)) : Json(nullptr); }
-}  // namespace
-
 PuntoVenta PuntoVenta::fromJson(const Json &j) {
     objeto(j);
     PuntoVenta p;
@@ -139,8 +135,8 @@ Json Coordinador::toJson() const {
     j["salario_base"] = salarioBase;
     j["total_vendedores"] = totalVendedores ? Json(*totalVendedores) : Json(nullptr);
     j["activo"] = activo;
-    j["created_at"] = opcional(createdAt);
-    j["updated_at"] = opcional(updatedAt);
+    j["created_at"] = textoONulo(createdAt);
+    j["updated_at"] = textoONulo(updatedAt);
     return j;
 }
 
@@ -174,7 +170,7 @@ Json VendedorAfiliado::toJson() const {
     j["nombre"] = s(nombre);
     j["telefono"] = s(telefono);
     j["coordinador_id"] = coordinadorId;
-    j["coordinador_nombre"] = opcional(coordinadorNombre);
+    j["coordinador_nombre"] = textoONulo(coordinadorNombre);
     j["es_coordinador"] = esCoordinador;
     j["tiene_ahorro"] = tieneAhorro;
     j["monto_ahorro"] = montoAhorro;
@@ -183,8 +179,8 @@ Json VendedorAfiliado::toJson() const {
     j["saldo_actual"] = saldoActual;
     j["limite_pago_minimo"] = limitePagoMinimo;
     j["activo"] = activo;
-    j["created_at"] = opcional(createdAt);
-    j["updated_at"] = opcional(updatedAt);
+    j["created_at"] = textoONulo(createdAt);
+    j["updated_at"] = textoONulo(updatedAt);
     j["genera_comision"] = generaComision;
     j["es_empresa"] = esEmpresa;
     return j;
