@@ -1,6 +1,7 @@
 #include "platform/GuardarExcel.h"
 
 #include "platform/Escritorio.h"
+#include "platform/Reloj.h"
 #include "servidor/Falla.h"
 
 #include <QFileInfo>
@@ -8,15 +9,11 @@
 namespace excel {
 
 namespace {
-std::function<QDateTime()> &reloj() {
-    static std::function<QDateTime()> r;
-    return r;
-}
 QString textoCancelada() { return QStringLiteral("Exportación cancelada"); }
 }  // namespace
 
-QDateTime ahora() { return reloj() ? reloj()() : QDateTime::currentDateTime(); }
-void fijarReloj(std::function<QDateTime()> r) { reloj() = std::move(r); }
+QDateTime ahora() { return reloj::ahora(); }
+void fijarReloj(std::function<QDateTime()> r) { reloj::fijar(std::move(r)); }
 
 QCoro::Task<void> guardarExcel(QPointer<QWidget> pantalla, Avisos avisos, Opciones opciones, Constructor construir) {
     if (opciones.hayDatos && !opciones.hayDatos()) {

@@ -1,14 +1,16 @@
-// The shared amount reader and filter, and the one date picker.
+// The shared amount reader and filter, the one date picker and the one range picker.
 
 #include "Accesibilidad.h"
 #include "Apoyo.h"
 #include "registros/Montos.h"
 #include "widgets/FiltroMonto.h"
 #include "widgets/SelectorFecha.h"
+#include "widgets/SelectorRangoFechas.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -96,6 +98,56 @@ TEST(SelectorFecha, AceptaCancelaYRespetaLosLimites) {
     tarea();
     ASSERT_TRUE(QTest::qWaitFor([] { return dialogoAbierto() != nullptr; }));
     dialogoAbierto()->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return resultado.has_value(); }));
+    EXPECT_EQ(*resultado, std::nullopt);
+}
+
+void pulsar(QDialog *d, const QString &texto) {
+    for (QPushButton *b : d->findChildren<QPushButton *>())
+        if (b->text() == texto)
+            b->click();
+}
+
+TEST(SelectorRangoFechas, PreseleccionaAcotaYNuncaTerminaAntesDeEmpezar) {
+    QWidget ventana;
+    ventana.show();
+    OpcionesRango op;
+    op.inicial = RangoFechas{QDate(2023, 12, 20), QDate(2027, 1, 5)};
+    op.primero = QDate(2024, 1, 1);
+    op.ultimo = QDate(2026, 12, 15);
+    op.ayuda = QStringLiteral("Selecciona 28 días (4 semanas)");
+
+    std::optional<std::optional<RangoFechas>> resultado;
+    auto tarea = [&]() -> QCoro::Task<> { resultado = co_await seleccionarRangoFechas(&ventana, op); };
+    tarea();
+    ASSERT_TRUE(QTest::qWaitFor([] { return dialogoAbierto() != nullptr; }));
+    QDialog *d = dialogoAbierto();
+    EXPECT_TRUE(apoyo::sinNombreAccesible(d).isEmpty()) << apoyo::sinNombreAccesible(d).join('\n').toStdString();
+    auto *ayuda = d->findChild<QLabel *>(QStringLiteral("ayuda"));
+    ASSERT_NE(ayuda, nullptr);
+    EXPECT_EQ(ayuda->text(), op.ayuda);
+    auto *desde = d->findChild<QCalendarWidget *>(QStringLiteral("desde"));
+    auto *hasta = d->findChild<QCalendarWidget *>(QStringLiteral("hasta"));
+    ASSERT_TRUE(desde && hasta);
+    // The preselected range is clamped into the bounds.
+    EXPECT_EQ(desde->selectedDate(), QDate(2024, 1, 1));
+    EXPECT_EQ(hasta->selectedDate(), QDate(2026, 12, 15));
+    // A first day after the last drags the last day along; the last day
+    // cannot then go back before it.
+    desde->setSelectedDate(QDate(2026, 12, 15));
+    EXPECT_EQ(hasta->selectedDate(), QDate(2026, 12, 15));
+    desde->setSelectedDate(QDate(2026, 11, 2));
+    hasta->setSelectedDate(QDate(2026, 10, 1));
+    EXPECT_EQ(hasta->selectedDate(), QDate(2026, 11, 2));
+    hasta->setSelectedDate(QDate(2026, 11, 29));
+    pulsar(d, QStringLiteral("Aceptar"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return resultado.has_value(); }));
+    EXPECT_EQ(*resultado, (RangoFechas{QDate(2026, 11, 2), QDate(2026, 11, 29)}));
+
+    resultado.reset();
+    tarea();
+    ASSERT_TRUE(QTest::qWaitFor([] { return dialogoAbierto() != nullptr; }));
+    pulsar(dialogoAbierto(), QStringLiteral("Cancelar"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return resultado.has_value(); }));
     EXPECT_EQ(*resultado, std::nullopt);
 }
