@@ -2,6 +2,7 @@
 
 #include <qcoro/qcorosignal.h>
 
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -108,3 +109,14 @@ QPushButton *botonDialogo(QWidget *padre, const QString &texto, const char *fond
 }
 
 #include "Dialogos.moc"
+
+QDialogButtonBox *botonesCancelarAceptar(QDialog *dialogo) {
+    auto *botones = new QDialogButtonBox(dialogo);
+    auto *cancelar = botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    cancelar->setAccessibleName(QStringLiteral("Cancelar"));
+    auto *aceptar = botones->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
+    aceptar->setAccessibleName(QStringLiteral("Aceptar"));
+    QObject::connect(botones, &QDialogButtonBox::accepted, dialogo, &QDialog::accept);
+    QObject::connect(botones, &QDialogButtonBox::rejected, dialogo, &QDialog::reject);
+    return botones;
+}

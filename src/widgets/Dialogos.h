@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 
+class QDialogButtonBox;
 class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
@@ -36,3 +37,7 @@ ArmazonDialogo armarDialogo(QDialog *dialogo, const QString &titulo, const QPixm
 // A dialog button: filled with `fondo` and white text, or, without a
 // colour, plain with a thin grey outline. Its text is its accessible name.
 QPushButton *botonDialogo(QWidget *padre, const QString &texto, const char *fondo = nullptr, const QIcon &icono = {});
+
+// "Cancelar" and "Aceptar" at the foot of a plain dialog, named for
+// assistive tools and wired to reject and accept.
+QDialogButtonBox *botonesCancelarAceptar(QDialog *dialogo);

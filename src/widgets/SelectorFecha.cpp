@@ -6,7 +6,6 @@
 #include <QDialogButtonBox>
 #include <QLocale>
 #include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -39,14 +38,7 @@ QCoro::Task<std::optional<QDate>> seleccionarFecha(QWidget *padre, OpcionesFecha
         b->setAccessibleName(QStringLiteral("Mes siguiente"));
     col->addWidget(calendario);
 
-    auto *botones = new QDialogButtonBox(dialogo);
-    auto *cancelar = botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    cancelar->setAccessibleName(QStringLiteral("Cancelar"));
-    auto *aceptar = botones->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
-    aceptar->setAccessibleName(QStringLiteral("Aceptar"));
-    col->addWidget(botones);
-    QObject::connect(botones, &QDialogButtonBox::accepted, dialogo, &QDialog::accept);
-    QObject::connect(botones, &QDialogButtonBox::rejected, dialogo, &QDialog::reject);
+    col->addWidget(botonesCancelarAceptar(dialogo));
     QObject::connect(calendario, &QCalendarWidget::activated, dialogo, &QDialog::accept);
 
     // The dialog deletes itself when it ends; the day is read as it accepts.

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -90,14 +89,7 @@ QCoro::Task<std::optional<RangoFechas>> seleccionarRangoFechas(QWidget *padre, O
     fila->addWidget(columna(dialogo, QStringLiteral("Hasta"), hasta));
     col->addLayout(fila);
 
-    auto *botones = new QDialogButtonBox(dialogo);
-    auto *cancelar = botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    cancelar->setAccessibleName(QStringLiteral("Cancelar"));
-    auto *aceptar = botones->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
-    aceptar->setAccessibleName(QStringLiteral("Aceptar"));
-    col->addWidget(botones);
-    QObject::connect(botones, &QDialogButtonBox::accepted, dialogo, &QDialog::accept);
-    QObject::connect(botones, &QDialogButtonBox::rejected, dialogo, &QDialog::reject);
+    col->addWidget(botonesCancelarAceptar(dialogo));
     QObject::connect(hasta, &QCalendarWidget::activated, dialogo, &QDialog::accept);
 
     // The dialog deletes itself when it ends; the range is read as it accepts.
