@@ -178,7 +178,6 @@ QWidget *AhorroIndependienteDetalleScreen::_buildCuerpo() {
     if (!generacion_.empty()) {
         QPushButton *imprimir = nullptr;
         QWidget *t = tarjetaAhorro(QStringLiteral("Historial de Ahorros Generados"), &imprimir);
-        t->setObjectName(QStringLiteral("historialGenerados"));
         connect(imprimir, &QPushButton::clicked, this, [this] { _mostrarPreviewVoucher(); });
         for (const Json &r : generacion_) {
             auto *ic = new QLabel(t);
@@ -198,7 +197,6 @@ QWidget *AhorroIndependienteDetalleScreen::_buildCuerpo() {
     }
     if (!retiros_.empty()) {
         QWidget *t = tarjetaAhorro(QStringLiteral("Historial de Retiros"));
-        t->setObjectName(QStringLiteral("historialRetiros"));
         const QPixmap icono = afiliados::pixmap(QStringLiteral("dinero"), 24, QColor(0xD3, 0x2F, 0x2F));
         for (const Json &r : retiros_)
             filaRetiro(t, icono, valorTexto(r, "fecha"), valorTexto(r, "motivo"), valorTexto(r, "autorizado_por"),

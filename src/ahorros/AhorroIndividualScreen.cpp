@@ -269,7 +269,6 @@ QWidget *AhorroIndividualScreen::_buildPanelContenido() {
     if (!historial_.empty()) {
         QPushButton *imprimir = nullptr;
         QWidget *t = tarjetaAhorro(QStringLiteral("Historial de Ahorros Generados"), &imprimir);
-        t->setObjectName(QStringLiteral("historialGenerados"));
         connect(imprimir, &QPushButton::clicked, this, [this] { _mostrarPreviewVoucher(); });
         for (const Json &r : historial_) {
             auto *badge = new QLabel(QStringLiteral("S") + valorTexto(r, "semana") + QLatin1Char('\n') + valorTexto(r, "anio"), t);
@@ -288,7 +287,6 @@ QWidget *AhorroIndividualScreen::_buildPanelContenido() {
     }
     if (!retiros_.isEmpty()) {
         QWidget *t = tarjetaAhorro(QStringLiteral("Historial de Retiros"));
-        t->setObjectName(QStringLiteral("historialRetiros"));
         for (const RetiroAhorro &r : retiros_) {
             const ClaseRetiro c = clasificarRetiro(r);
             const QString nombreIcono = c.tipo == ClaseRetiro::Retiro       ? QStringLiteral("dinero")

@@ -309,3 +309,45 @@ TEST_F(ImprimirDesdePantalla, WeeklyRecordsOfACoordinatedVendorPrintWithTheirWee
     EXPECT_TRUE(texto.contains(" 3 S47  16/11-22/11   L1250.00")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("#  Per\\xC3\\xADodo         Monto"));
 }
+
+#include "../platform/CupsPrivado.h"
+
+// Through the system's spooler to a private queue: the independent voucher
+// arrives as its golden bytes, the weekly one as built.
+TEST_F(ImprimirDesdePantalla, BothVouchersArriveUnchangedAtAPrivateCupsQueue) {
+    cups_privado::Cupsd cupsd;
+    INICIAR_CUPS_O_SALTAR(cupsd);
+    ASSERT_TRUE(cupsd.agregarCola(QStringLiteral("Recibo-80")));
+    ServicioImpresionCruda::fijar(nullptr);
+    Preferencias().escribirTexto(clavesPreferencia::impresoraBoletos, QStringLiteral("Recibo-80"));
+
+    encolarJson("ahorros_crud_independientes.php",
+                Json{{"success", true}, {"data", datos(DatosVoucher::Forma::independiente).registros}}.dump());
+    auto *p = abrirDetalle(usuarioDe("admin", 1));
+    QDialog *d = abrirPreview(p);
+    ASSERT_NE(d, nullptr);
+    pulsar(d, "Imprimir");
+    EXPECT_TRUE(esperarBarra("Voucher impreso correctamente", 20000));
+    QList<QByteArray> recibidos = cupsd.trabajos(1);
+    ASSERT_EQ(recibidos.size(), 1);
+    EXPECT_EQ(escpos_datos::legible(recibidos[0]),
+              escpos_datos::legible(escpos_datos::leerGolden(QStringLiteral("voucher_ahorros_independiente.escpos"))));
+    nav->cerrar(p);
+
+    auto *s = new AhorroIndividualScreen(usuarioDe("admin", 1));
+    mostrar(s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->historialGeneracion().empty() && !s->cargando(); }, 8000));
+    d = abrirPreview(s);
+    ASSERT_NE(d, nullptr);
+    pulsar(d, "Imprimir");
+    EXPECT_TRUE(esperarBarra("Voucher impreso correctamente", 20000));
+    recibidos = cupsd.trabajos(2);
+    ASSERT_EQ(recibidos.size(), 2);
+    DatosVoucher semanal;
+    semanal.vendedor = s->vendedorSeleccionado()->nombre;
+    semanal.anio = 2026;
+    semanal.ahorroSemanal = s->vendedorSeleccionado()->montoAhorro;
+    semanal.registros = s->historialGeneracion();
+    semanal.fecha = hoy;
+    EXPECT_EQ(escpos_datos::legible(recibidos[1]), escpos_datos::legible(ahorros::bytesVoucher(semanal)));
+}
