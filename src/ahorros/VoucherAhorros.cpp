@@ -198,7 +198,7 @@ QWidget *vistaVoucher(const DatosVoucher &d) {
         h->addWidget(etiqueta(b, w, css), 1);
         auto *lc = etiqueta(c, w, QStringLiteral("font-weight: bold;"));
         lc->setObjectName(negrita ? QString() : QStringLiteral("montoVoucher"));
-        lc->setFixedWidth(60);
+        lc->setMinimumWidth(60);
         lc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         h->addWidget(lc);
         v->addWidget(w);

@@ -295,6 +295,7 @@ TEST_F(ImprimirDesdePantalla, WeeklyRecordsOfACoordinatedVendorPrintWithTheirWee
     auto *p = new AhorroIndividualScreen(usuarioDe("vendedor", 5));
     mostrar(p);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !p->historialGeneracion().empty() && !p->cargando(); }, 8000));
+    capturas::widget(nav.get(), "ahorro_individual");
     QDialog *d = abrirPreview(p);
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(sinNombreAccesible(d).isEmpty());
