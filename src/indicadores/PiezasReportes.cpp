@@ -120,8 +120,15 @@ bool esEscritorio(const QWidget *w) {
 
 BarraAplicacion *barraReporte(Pantalla *pantalla, const QString &titulo, const QColor &color) {
     auto *barra = new BarraAplicacion(titulo, pantalla);
-    // The common bar keeps its own look for its buttons; only its colour changes.
-    barra->setStyleSheet(barra->styleSheet().replace(QStringLiteral("#1565C0"), color.name()));
+    // The common bar keeps its own look for its buttons; only its colour
+    // changes. A second style sheet on the bar does not take, so the bar's
+    // rules move to the screen under a name of its own.
+    QString estilo = barra->styleSheet();
+    estilo.replace(QStringLiteral("#barraAplicacion"), QStringLiteral("#barraReporte"))
+        .replace(QStringLiteral("#1565C0"), color.name());
+    barra->setStyleSheet(QString());
+    barra->setObjectName(QStringLiteral("barraReporte"));
+    pantalla->setStyleSheet(pantalla->styleSheet() + estilo);
     return barra;
 }
 

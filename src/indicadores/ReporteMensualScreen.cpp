@@ -171,6 +171,7 @@ void ReporteMensualScreen::disponerControles() {
         botonRango_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
     actualizar_->setVisible(ancho);
+    botonRango_->setAccessibleDescription(rangoLabel(rango_));
     if (columna_)
         columna_->setMaximumWidth(ancho ? 1100 : QWIDGETSIZE_MAX);
 }

@@ -290,6 +290,9 @@ void ReporteSemanalScreen::resizeEvent(QResizeEvent *e) {
 
 void ReporteSemanalScreen::disponerControles() {
     const bool ancho = escritorio();
+    if (controlesEscritorio_ == ancho)
+        return;
+    controlesEscritorio_ = ancho;
     // The desktop keeps every control in one white row with "Actualizar";
     // the narrow layout stacks them on a green panel without it.
     while (controles_->count() > 0) {
@@ -335,8 +338,6 @@ void ReporteSemanalScreen::disponerControles() {
     const QIcon calendario = iconos::icono(QStringLiteral("calendario"), ancho ? kVerde : QColor(Qt::white));
     desde_->setIcon(calendario);
     hasta_->setIcon(calendario);
-    desde_->setText(QStringLiteral("Desde\n") + dma(rango_.desde));
-    hasta_->setText(QStringLiteral("Hasta\n") + dma(rango_.hasta));
 }
 
 void ReporteSemanalScreen::mostrarEstado() {

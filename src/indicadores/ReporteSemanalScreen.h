@@ -95,6 +95,7 @@ private:
     bool cargando_ = false;
     int cargaActual_ = 0;
     std::optional<bool> escritorioConstruido_;
+    std::optional<bool> controlesEscritorio_;
 
     QWidget *panel_;
     QBoxLayout *controles_;

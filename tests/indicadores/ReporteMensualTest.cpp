@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolTip>
 
 using namespace reportes_prueba;
 
@@ -131,6 +132,12 @@ TEST_F(ReporteMensual, BarSetsPerWeekAndCutNamesOnTheAxis) {
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(b->at(i), alturas[k][i]) << k << "," << i;
     }
+    // Hovering a bar names the location, the week and the amount, in the week's colour.
+    emit s->hovered(true, 0, s->barSets()[2]);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Ocho1234<br>Semana 3<br>L 3.00"))) << QToolTip::text().toStdString();
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("#2e7d32")));
+    emit s->hovered(false, 0, s->barSets()[2]);
     QChart *g = p->grafica()->chart();
     auto *x = qobject_cast<QBarCategoryAxis *>(g->axes(Qt::Horizontal).value(0));
     ASSERT_NE(x, nullptr);

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSplineSeries>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace reportes_prueba;
 
@@ -219,6 +220,15 @@ TEST_F(ReporteSemanal, ChartSeriesAndAxesComeFromTheRecords) {
     ASSERT_NE(insignia, nullptr);
     EXPECT_EQ(insignia->text(), QStringLiteral("Logro: 70.0%"));
     EXPECT_EQ(colorDe(insignia), QColor(0xC6, 0x28, 0x28));
+    // Hovering a point shows each series' value at that day, in its colour.
+    emit venta->hovered(QPointF(1.2, 900), true);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
+    const QString ayuda = QToolTip::text();
+    EXPECT_TRUE(ayuda.contains(QStringLiteral("Venta<br>L 850.00"))) << ayuda.toStdString();
+    EXPECT_TRUE(ayuda.contains(QStringLiteral("Meta<br>L 2,000.00"))) << ayuda.toStdString();
+    EXPECT_TRUE(ayuda.contains(QStringLiteral("#1565c0")));
+    emit meta->hovered(QPointF(1, 2000), false);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
     // The unreadable day keeps its raw text as the card title.
     EXPECT_NE(porNombre<QToolButton>(p->contenido(), QStringLiteral("x")), nullptr);
 }
