@@ -5,6 +5,7 @@
 
 #include "indicadores/PiezasReportes.h"
 #include "indicadores/ReporteSemanalScreen.h"
+#include "servidor/Desenlace.h"
 #include "widgets/ConfirmacionDialog.h"
 
 #include <QAreaSeries>
@@ -479,4 +480,33 @@ TEST_F(ReporteSemanal, DeletingAWithdrawalAsksThenReloadsWhateverTheReply) {
     EXPECT_TRUE(barra()->texto().startsWith(QStringLiteral("Error: ")));
     QTest::qWait(100);
     EXPECT_EQ(reportes(), 2u);
+}
+
+TEST_F(ReporteSemanal, AWriteCutOffAfterSendingReloadsAndAsksToCheck) {
+    auto *p = abrirSemanal();
+    auto cortada = [&] {
+        prueba::Respuesta r = prueba::Respuesta::json(R"({"success": true})");
+        r.cortarCuerpo = true;
+        servidor->encolar(ruta("retiros_crud.php"), r);
+    };
+    // A registration and a deletion whose replies are lost may have been stored.
+    cortada();
+    QDialog *dlg = dialogoRetiro(p);
+    ASSERT_NE(dlg, nullptr);
+    porNombre<QLineEdit>(dlg, QStringLiteral("Monto retirado"))->setText(QStringLiteral("10"));
+    pulsar(dlg, QStringLiteral("Guardar"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return barra()->visibleAhora(); }, 5000));
+    EXPECT_TRUE(barra()->texto().startsWith(QStringLiteral("Error: ")));
+    EXPECT_TRUE(barra()->texto().endsWith(servidor::avisoDesenlaceIncierto())) << barra()->texto().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reportes() == 2 && !p->cargando(); }, 5000));
+
+    barra()->ocultar();
+    cortada();
+    porNombre<QToolButton>(p->contenido(), QStringLiteral("Eliminar retiro de L 20,000.00"))->click();
+    auto *c = qobject_cast<ConfirmacionDialog *>(esperarDialogo(QStringLiteral("EliminarRetiro")));
+    ASSERT_NE(c, nullptr);
+    c->botonConfirmar()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return barra()->visibleAhora(); }, 5000));
+    EXPECT_TRUE(barra()->texto().endsWith(servidor::avisoDesenlaceIncierto())) << barra()->texto().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reportes() == 3 && !p->cargando(); }, 5000));
 }
