@@ -30,7 +30,7 @@ Pantalla *semanaVendedorScreen(const SemanaVendedor &semana) { return new Detall
 
 namespace {
 
-const int anchos[] = {56, 64, 64, 120, 120, 120, 120};
+const int anchos[] = {80, 64, 64, 120, 120, 120, 120};
 
 const QString ojo = QStringLiteral("ojo");
 const QString ojoTachado = QStringLiteral("ojo-tachado");
@@ -191,6 +191,7 @@ void DetalleVendedorSemanalScreen::_construirTabla() {
                                  QStringLiteral("Pagó")};
     for (int c = 0; c < titulos.size(); ++c)
         cab->layout()->addWidget(celda(cab, c, titulos[c], QStringLiteral("font-weight: bold;")));
+    static_cast<QHBoxLayout *>(cab->layout())->addStretch();
     t->addWidget(cab);
     for (const FilaSorteoSemana &f : filas_) {
         auto *fila = filaTabla(tabla_, montos::aCentavos(f.venta) > 0 ? QStringLiteral("white") : QStringLiteral("#F5F5F5"));

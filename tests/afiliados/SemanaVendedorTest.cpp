@@ -320,13 +320,13 @@ protected:
         servidor->responder("/quimora/prestamos_crud.php", prueba::Respuesta::json(cuerpo, estado));
     }
     // With QUIMORA_CAPTURAS set to a folder (under xvfb-run) the screen is saved.
-    void captura(const char *nombre) {
+    void captura(const char *nombre, QWidget *w = nullptr) {
         const QString carpeta = qEnvironmentVariable("QUIMORA_CAPTURAS");
         if (carpeta.isEmpty())
             return;
         QDir().mkpath(carpeta);
         QTest::qWait(300);
-        nav->grab().save(carpeta + QLatin1Char('/') + QLatin1String(nombre) + QStringLiteral(".png"));
+        (w ? w : nav.get())->grab().save(carpeta + QLatin1Char('/') + QLatin1String(nombre) + QStringLiteral(".png"));
     }
     QString valor(QWidget *p, const QString &linea) {
         auto *l = p->findChild<QLabel *>(linea);
@@ -365,6 +365,7 @@ TEST_F(PantallaSemana, LoadsTheSampleWeekAndItsSummary) {
     EXPECT_EQ(valor(p, "Abonado Esta Semana"), "L250.00");
     EXPECT_EQ(valor(p, "Saldo Pendiente"), "L1,500.00");
     captura("semana_vendedor");
+    captura("semana_vendedor_resumen", p->findChild<QWidget *>("resumenPago"));
     const auto pagos = cuerpos("prestamos_crud.php", "obtener_pagos_semana");
     ASSERT_EQ(pagos.size(), 1u);
     EXPECT_EQ(pagos[0].dump(), R"({"accion":"obtener_pagos_semana","prestamo_id":7,"fecha_inicio":"2026-12-01","fecha_fin":"2026-12-08"})");
@@ -388,7 +389,7 @@ TEST_F(PantallaSemana, FailedLoanPaymentsShowNoPayAndStopTheExport) {
     EXPECT_EQ(p->abonosFalla(), texto);
     EXPECT_EQ(valor(p, "fallaAbonos"), texto);
     EXPECT_EQ(valor(p, "Pago Disponible"), "");
-    captura("semana_vendedor_sin_abonos");
+    captura("semana_vendedor_sin_abonos", p->findChild<QWidget *>("resumenPago"));
 
     escritorio->respuesta = QDir(carpeta.path()).filePath("semana.xlsx");
     esperar(p->exportarAExcel());
@@ -412,6 +413,11 @@ TEST_F(PantallaSemana, ExportsTheWeekAndOffersItsFolder) {
     EXPECT_EQ(escritorio->dialogos[0].extensiones, QStringList{"xlsx"});
     const auto leido = lectura_xlsx::leer(escritorio->archivos.value(ruta));
     ASSERT_TRUE(leido.valido);
+    if (const QString capturas = qEnvironmentVariable("QUIMORA_CAPTURAS"); !capturas.isEmpty()) {
+        QFile f(capturas + QStringLiteral("/semana_vendedor.xlsx"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(escritorio->archivos.value(ruta));
+    }
     EXPECT_EQ(leido.celda(0, "A26")->texto, "TOTALES");
     EXPECT_EQ(leido.celda(0, "A34")->texto, "Pago Disponible:");
     // The bar stays and opens the folder of the file through the desktop.
