@@ -706,7 +706,8 @@ QWidget *DetallePlanillaScreen::_buildTotalesCard(const Json &t) {
     fila(QStringLiteral("Saldo en Caja al Cierre"), caja, true);
     if (positivo(ahorros)) {
         auto *caja_ = new QFrame(card);
-        caja_->setStyleSheet(QStringLiteral("background: rgba(255,255,255,40); border-radius: 6px;"));
+        caja_->setObjectName(QStringLiteral("cajaAhorroCelvano"));
+        caja_->setStyleSheet(QStringLiteral("#cajaAhorroCelvano { background: rgba(255,255,255,40); border-radius: 6px; }"));
         auto *h = new QHBoxLayout(caja_);
         auto *ic = new QLabel(caja_);
         ic->setPixmap(iconos::pixmapDeTrazo(QStringLiteral("M5 11a7 5 0 0 1 13-2h2v4h-2a7 5 0 0 1-3 3v3h-3v-2h-2v2H7v-3a6 5 0 0 1-2-5z"), 18, Qt::white));
@@ -916,7 +917,8 @@ QWidget *DetallePlanillaScreen::_buildSaldoCelvanoCard(const Json &t) {
     const double salario = _toDouble(t, "salario_coordinador");
     if (positivo(ahorros) || positivo(salario)) {
         auto *caja = new QFrame(card);
-        caja->setStyleSheet(QStringLiteral("background: rgba(255,255,255,45); border-radius: 6px;"));
+        caja->setObjectName(QStringLiteral("cajaDeducciones"));
+        caja->setStyleSheet(QStringLiteral("#cajaDeducciones { background: rgba(255,255,255,45); border-radius: 6px; }"));
         auto *cv = new QVBoxLayout(caja);
         cv->addWidget(texto(QStringLiteral("ⓘ Deducciones:"), caja, QStringLiteral("font-weight: bold;")));
         if (positivo(ahorros))
