@@ -184,13 +184,16 @@ DialogoAccionSaldo::DialogoAccionSaldo(Opciones op, QWidget *parent) : QDialog(p
     campoMonto_ = new QLineEdit(this);
     campoMonto_->setAccessibleName(QStringLiteral("Monto *"));
     campoMonto_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    auto *prefijo = new QLabel(QStringLiteral("L. "), campoMonto_);
-    prefijo->setStyleSheet(QStringLiteral("color: #616161; padding-left: 6px;"));
-    campoMonto_->setTextMargins(prefijo->sizeHint().width() + 2, 0, 0, 0);
     if (op_.filtrarMonto)
         FiltroMonto::instalar(campoMonto_, FiltroMonto::patronDosDecimales(), FiltroMonto::Modo::ConservarInicio);
     lm->setBuddy(campoMonto_);
-    a.cuerpo->addWidget(campoMonto_);
+    auto *filaMonto = new QHBoxLayout;
+    filaMonto->setSpacing(4);
+    auto *prefijo = new QLabel(QStringLiteral("L. "), this);
+    prefijo->setStyleSheet(QStringLiteral("color: #616161; font-weight: bold;"));
+    filaMonto->addWidget(prefijo);
+    filaMonto->addWidget(campoMonto_, 1);
+    a.cuerpo->addLayout(filaMonto);
     auto *lc = new QLabel(QStringLiteral("Concepto (opcional)"), this);
     a.cuerpo->addWidget(lc);
     campoConcepto_ = new QLineEdit(this);

@@ -395,10 +395,9 @@ QWidget *ReporteAhorrosScreen::_buildTablaDesktop(QWidget *padre) {
             auto *num = etiqueta(QString::number(++numero), tabla);
             num->setObjectName(QStringLiteral("numero"));
             g->addWidget(num, r, 0);
-            auto *nombre = new QPushButton(iconos::icono(QStringLiteral("expandir"), QColor(0x15, 0x65, 0xC0)), fila.vendedor, tabla);
+            auto *nombre = new QPushButton(fila.vendedor + QStringLiteral("  ↗"), tabla);
             nombre->setObjectName(QStringLiteral("nombreVendedor"));
             nombre->setFlat(true);
-            nombre->setLayoutDirection(Qt::RightToLeft);
             nombre->setStyleSheet(QStringLiteral("QPushButton { color: #1565C0; text-align: left; border: none; }"));
             nombre->setAccessibleName(fila.vendedor);
             nombre->setEnabled(fila.idusuario.has_value());
@@ -501,13 +500,23 @@ QWidget *ReporteAhorrosScreen::_buildTarjetasAgrupadas(QWidget *padre) {
 }
 
 QCoro::Task<> ReporteAhorrosScreen::_abrirDetalleVendedor(FilaAhorro fila) {
-    if (!fila.idusuario)
+    Navegador *n = Navegador::de(this);
+    if (!fila.idusuario || !n)
         co_return;
-    co_return;
+    Pantalla *p = Rutas::ahorroIndependienteDetalleScreen(user_, *fila.idusuario, fila.vendedor, fila.ahorroSemanal, anio_);
+    connect(p, &Pantalla::cerrada, this, [this](const QVariant &r) {
+        if (r.toBool())
+            _cargarReporteAhorros();
+    });
+    n->apilar(p);
 }
 
 QCoro::Task<> ReporteAhorrosScreen::_mostrarDialogoRetiro(FilaAhorro fila) {
     if (!fila.idusuario || user_.coordinador)
         co_return;
-    co_return;
+    QDialog *d = Rutas::dialogoRetiroAhorro(*fila.idusuario, fila.vendedor, fila.totalAhorrado, user_.idusuario, this);
+    QPointer<ReporteAhorrosScreen> self(this);
+    const int r = co_await mostrarDialogo(d);
+    if (self && r == QDialog::Accepted)
+        co_await _cargarReporteAhorros();
 }

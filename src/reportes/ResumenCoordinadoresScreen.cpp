@@ -299,7 +299,8 @@ QWidget *ResumenCoordinadoresScreen::_buildTabla(const Json &grupo, QWidget *pad
                             QStringLiteral("background: %1; color: white; border-radius: 4px; padding: 0 5px; font-weight: bold;")
                                 .arg(abierta ? QStringLiteral("#EF6C00") : QLatin1String(kVerde)));
         badge->setObjectName(QStringLiteral("estado"));
-        nh->addWidget(badge);
+        badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        nh->addWidget(badge, 0, Qt::AlignVCenter);
         nh->addStretch();
         g->addWidget(nombre, r, 0);
         g->addWidget(celda(fechasLinea(l), tabla), r, 1);
@@ -316,7 +317,8 @@ QWidget *ResumenCoordinadoresScreen::_buildTabla(const Json &grupo, QWidget *pad
                                .arg(QLatin1String(dispNeg ? kRojo : kVerde)),
                            true);
         disp->setObjectName(QStringLiteral("disponible"));
-        g->addWidget(disp, r, 8);
+        disp->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        g->addWidget(disp, r, 8, Qt::AlignRight | Qt::AlignVCenter);
         g->addWidget(_buildCeldaAccionesResumen(l, tabla), r, 9);
         ++r;
     }
@@ -345,6 +347,7 @@ QWidget *ResumenCoordinadoresScreen::_buildTabla(const Json &grupo, QWidget *pad
                      QStringLiteral("font-weight: bold; color: %1;").arg(hay ? QLatin1String(kMorado) : QStringLiteral("#9E9E9E")), true);
     ta->setObjectName(QStringLiteral("totales_acciones_neto"));
     g->addWidget(ta, r, 9);
+    g->setRowStretch(r + 1, 1);
     marco->setWidget(tabla);
     marco->setWidgetResizable(true);
     marco->setMinimumHeight(tabla->sizeHint().height() + marco->horizontalScrollBar()->sizeHint().height() + 4);

@@ -5,12 +5,15 @@
 #include "Accesibilidad.h"
 #include "shell/ApoyoPantallas.h"
 
+#include "ahorros/AhorroIndependienteDetalleScreen.h"
 #include "platform/Reloj.h"
 #include "reportes/DataSourceResumenes.h"
 #include "reportes/ReporteAhorrosScreen.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -237,6 +240,58 @@ TEST_F(PantallaAhorros, RowActionsByRoleAndWidth) {
             EXPECT_FALSE(porNombre<QPushButton>(s, QStringLiteral("Sin nombre"))->isEnabled());
         EXPECT_TRUE(sinNombreAccesible(s).isEmpty()) << sinNombreAccesible(s).join(QLatin1Char('\n')).toStdString();
         nav->cerrar(s);
+    }
+}
+
+TEST_F(PantallaAhorros, OpensTheSavingsScreenAndTheWithdrawalWithTheRowsFiguresAndReloadsOnTrue) {
+    responderJson("ahorros_crud_independientes.php", R"({"success": true, "data": []})");
+    responderJson("retirar_ahorro_vendedor.php", R"({"success": true})");
+    auto *s = abrir(usuarioDe("administrador", 5));
+    s->elegirAnio(2025);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->cargando(); }));
+    QTest::qWait(10);
+    const auto reportes = [&] { return peticionesA("obtener_reporte_ahorros_independientes.php").size(); };
+    // The savings screen: the row's id read from its text, name, weekly amount and the report's year.
+    for (bool cambio : {false, true}) {
+        servidor->olvidarPeticiones();
+        porNombre<QToolButton>(s, QStringLiteral("Ver detalle Lucía"))->click();
+        auto *d = qobject_cast<AhorroIndependienteDetalleScreen *>(nav->actual());
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->anioSeleccionado(), 2025);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !peticionesA("ahorros_crud_independientes.php").empty() && !d->cargando(); }));
+        const Json b = json(peticionesA("ahorros_crud_independientes.php")[0].cuerpo);
+        EXPECT_EQ(b.value("usuario_id", Json()), 22);
+        EXPECT_EQ(b.value("anio", Json()), 2025);
+        auto *semanal = d->findChild<QLabel *>(QStringLiteral("ahorroSemanal"));
+        ASSERT_TRUE(semanal);
+        EXPECT_TRUE(semanal->text().contains(QLatin1String("250.00"))) << semanal->text().toStdString();
+        nav->cerrar(d, cambio ? QVariant(true) : QVariant());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !s->cargando(); }));
+        QTest::qWait(50);
+        EXPECT_EQ(reportes(), cambio ? 1u : 0u) << "reloads only after a change";
+    }
+    EXPECT_EQ(peticionesA("obtener_reporte_ahorros_independientes.php").back().consulta, "anio=2025");
+    // The withdrawal: the row's total saved as the balance, the logged-in user as its author.
+    for (bool retira : {false, true}) {
+        servidor->olvidarPeticiones();
+        porNombre<QToolButton>(s, QStringLiteral("Retirar ahorro Carlos"))->click();
+        QDialog *d = esperarDialogo(QStringLiteral("dialogoRetiroAhorro"));
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(d->findChild<QLabel *>(QStringLiteral("saldo"))->text().contains(QLatin1String("L. 14,400.00")));
+        EXPECT_TRUE(sinNombreAccesible(d).isEmpty());
+        if (retira) {
+            porNombre<QLineEdit>(d, QStringLiteral("Monto a Retirar *"))->setText(QStringLiteral("100"));
+            porNombre<QPlainTextEdit>(d, QStringLiteral("Motivo del Retiro *"))->setPlainText(QStringLiteral("Emergencia"));
+            porNombre<QPushButton>(d, QStringLiteral("Retirar"))->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return reportes() == 1 && !s->cargando(); }));
+            const Json b = json(peticionesA("retirar_ahorro_vendedor.php")[0].cuerpo);
+            EXPECT_EQ(b.value("vendedor_id", Json()), 21);
+            EXPECT_EQ(b.value("registrado_por", Json()), 5);
+        } else {
+            porNombre<QPushButton>(d, QStringLiteral("Cancelar"))->click();
+            QTest::qWait(100);
+            EXPECT_EQ(reportes(), 0u);
+        }
     }
 }
 
