@@ -199,9 +199,21 @@ HistorialRegistrosScreen::HistorialRegistrosScreen(const UserModel &user, bool e
     filtros_->setObjectName(QStringLiteral("filtrosHistorial"));
     rejillaFiltros_ = new QGridLayout(filtros_);
     if (esReportador_) {
-        ubicacionFija_ = new QLabel(filtros_);
+        // Read only: the pin, the name and a lock.
+        auto *fija = new QWidget(filtros_);
+        auto *ff = new QHBoxLayout(fija);
+        ff->setContentsMargins(0, 0, 0, 0);
+        ff->setSpacing(6);
+        auto *pin = new QLabel(fija);
+        pin->setObjectName(QStringLiteral("pinUbicacion"));
+        ubicacionFija_ = new QLabel(fija);
         ubicacionFija_->setAccessibleName(QStringLiteral("Mi Ubicación"));
-        campoUbicacion_ = campoEtiquetado(QStringLiteral("Mi Ubicación"), ubicacionFija_, filtros_);
+        auto *candado = new QLabel(fija);
+        candado->setObjectName(QStringLiteral("candadoUbicacion"));
+        ff->addWidget(pin);
+        ff->addWidget(ubicacionFija_, 1);
+        ff->addWidget(candado);
+        campoUbicacion_ = campoEtiquetado(QStringLiteral("Mi Ubicación"), fija, filtros_);
     } else {
         filtro_ = new QComboBox(filtros_);
         campoUbicacion_ = campoEtiquetado(QStringLiteral("Ubicación"), filtro_, filtros_);
@@ -230,7 +242,12 @@ HistorialRegistrosScreen::HistorialRegistrosScreen(const UserModel &user, bool e
     refrescar_->setCursor(Qt::PointingHandCursor);
     refrescar_->setStyleSheet(QStringLiteral("QPushButton{background:#EF6C00; color:white; border-radius:6px; padding:7px 14px;}"));
     connect(refrescar_, &QPushButton::clicked, this, [this] { _cargarRegistros(); });
-    col->addWidget(filtros_);
+    // Full width up to its maximum, centred beyond it.
+    auto *filaFiltros = new QHBoxLayout;
+    filaFiltros->addStretch(0);
+    filaFiltros->addWidget(filtros_, 1);
+    filaFiltros->addStretch(0);
+    col->addLayout(filaFiltros);
 
     pila_ = new QStackedWidget(this);
     auto *espera = new QWidget(pila_);
@@ -360,7 +377,12 @@ void HistorialRegistrosScreen::_abrirEdicion(const RegistroConUsuario &r) {
 
 void HistorialRegistrosScreen::pintarFiltros() {
     if (ubicacionFija_) {
-        ubicacionFija_->setText(QStringLiteral("📍 ") + nombreUbicacionAsignada() + QStringLiteral("  🔒"));
+        ubicacionFija_->setText(nombreUbicacionAsignada());
+        const QColor tinta = escritorio_ ? QColor(0x42, 0x42, 0x42) : QColor(Qt::white);
+        if (auto *pin = filtros_->findChild<QLabel *>(QStringLiteral("pinUbicacion")))
+            pin->setPixmap(iconos::pixmap(QStringLiteral("tienda"), 16, tinta));
+        if (auto *candado = filtros_->findChild<QLabel *>(QStringLiteral("candadoUbicacion")))
+            candado->setPixmap(iconos::pixmap(QStringLiteral("candado"), 16, tinta));
     } else {
         filtro_->clear();
         filtro_->addItem(QStringLiteral("Todas las ubicaciones"));
@@ -457,11 +479,17 @@ QWidget *HistorialRegistrosScreen::tarjeta(const RegistroConUsuario &r, QWidget 
         auto *tag = new QLabel(r.nombreUbicacion, izquierda);
         tag->setStyleSheet(QStringLiteral("background:#FFF3E0; color:#E65100; border-radius:6px; padding:1px 6px;"));
         ci->addWidget(tag, 0, Qt::AlignLeft);
+        auto *filaUsuario = new QHBoxLayout;
+        filaUsuario->setSpacing(4);
+        auto *persona = new QLabel(izquierda);
+        persona->setPixmap(iconos::pixmap(QStringLiteral("persona"), 14, QColor(0x75, 0x75, 0x75)));
         auto *usuario = new QLabel(izquierda);
         usuario->setStyleSheet(QStringLiteral("color:#616161;"));
-        usuario->setText(usuario->fontMetrics().elidedText(QStringLiteral("👤 ") + r.nombreUsuario, Qt::ElideRight, 160));
+        usuario->setText(usuario->fontMetrics().elidedText(r.nombreUsuario, Qt::ElideRight, 140));
         usuario->setToolTip(r.nombreUsuario);
-        ci->addWidget(usuario);
+        filaUsuario->addWidget(persona);
+        filaUsuario->addWidget(usuario, 1);
+        ci->addLayout(filaUsuario);
         transparente(izquierda);
         fila->addWidget(izquierda);
         auto *divisor = new QFrame(t);
@@ -548,7 +576,7 @@ void HistorialRegistrosScreen::disponer() {
         refrescar_->show();
     } else {
         // A band in the bar's colour: the location, then the two days.
-        filtros_->setStyleSheet(QStringLiteral("#filtrosHistorial{background:#EF6C00;} #filtrosHistorial QLabel{color:white;}"
+        filtros_->setStyleSheet(QStringLiteral("#filtrosHistorial{background:#1565C0;} #filtrosHistorial QLabel{color:white;}"
                                                " #filtrosHistorial QToolButton{background:rgba(255,255,255,40); color:white;"
                                                " border-radius:8px; padding:4px 8px;}"));
         rejillaFiltros_->setContentsMargins(12, 8, 12, 12);
@@ -562,7 +590,9 @@ void HistorialRegistrosScreen::disponer() {
         lista_->setMaximumWidth(QWIDGETSIZE_MAX);
         refrescar_->hide();
     }
-    if (auto *l = qobject_cast<QBoxLayout *>(layout()))
-        l->setAlignment(filtros_, escritorio_ ? Qt::AlignHCenter : Qt::Alignment());
+    // The band shows the location alone; the desktop card names its field.
+    for (QLabel *l : campoUbicacion_->findChildren<QLabel *>())
+        if (l->buddy())
+            l->setVisible(escritorio_);
     redibujar();
 }

@@ -495,15 +495,16 @@ void IngresarRegistroScreen::disponer() {
         rejilla_->addWidget(tarjetaImagen_, 2, 0, 1, 2);
         rejilla_->addWidget(guardar_, 3, 0, 1, 2);
         rejilla_->setRowStretch(1, 1);
-        rejilla_->setRowStretch(4, 0);
+        rejilla_->setRowStretch(5, 0);
     } else {
         rejilla_->addWidget(cardUbicacion_, 0, 0, 1, 2);
         rejilla_->addWidget(cardVentas_, 1, 0, 1, 2);
         rejilla_->addWidget(cardSaldo_, 2, 0, 1, 2);
         rejilla_->addWidget(tarjetaImagen_, 3, 0, 1, 2);
         rejilla_->addWidget(guardar_, 4, 0, 1, 2);
+        // One column at its natural height; the room left stays below.
         rejilla_->setRowStretch(1, 0);
-        rejilla_->setRowStretch(4, 0);
+        rejilla_->setRowStretch(5, 1);
     }
     rejilla_->setColumnStretch(0, 1);
     rejilla_->setColumnStretch(1, 1);

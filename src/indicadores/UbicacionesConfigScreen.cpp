@@ -111,12 +111,21 @@ UbicacionesConfigScreen::UbicacionesConfigScreen(QWidget *parent) : Pantalla(par
     auto *cuerpo = new QWidget(this);
     auto *cc = new QVBoxLayout(cuerpo);
     cc->setContentsMargins(16, 16, 16, 16);
-    banner_ = new QLabel(cuerpo);
+    // The banner and the list: full width up to their maximum, centred beyond it.
+    centro_ = new QWidget(cuerpo);
+    auto *cv = new QVBoxLayout(centro_);
+    cv->setContentsMargins(0, 0, 0, 0);
+    auto *filaCentro = new QHBoxLayout;
+    filaCentro->addStretch(0);
+    filaCentro->addWidget(centro_, 1);
+    filaCentro->addStretch(0);
+    cc->addLayout(filaCentro, 1);
+    banner_ = new QLabel(centro_);
     banner_->setTextFormat(Qt::RichText);
     banner_->setStyleSheet(QStringLiteral("background:#455A64; color:white; border-radius:12px; padding:16px;"));
-    cc->addWidget(banner_);
+    cv->addWidget(banner_);
 
-    pila_ = new QStackedWidget(cuerpo);
+    pila_ = new QStackedWidget(centro_);
     auto *espera = new QWidget(pila_);
     (new QVBoxLayout(espera))->addWidget(new Progreso(espera, acento, 32), 0, Qt::AlignCenter);
     vacio_ = new QLabel(QStringLiteral("No hay ubicaciones. Crea la primera."), pila_);
@@ -133,7 +142,7 @@ UbicacionesConfigScreen::UbicacionesConfigScreen(QWidget *parent) : Pantalla(par
     pila_->addWidget(vacio_);
     pila_->addWidget(scroll);
     pila_->setCurrentIndex(1);
-    cc->addWidget(pila_, 1);
+    cv->addWidget(pila_, 1);
     col->addWidget(cuerpo, 1);
 
     nuevaFlotante_ = new QToolButton(this);
@@ -308,12 +317,7 @@ void UbicacionesConfigScreen::redibujar() {
     banner_->setVisible(escritorio_);
     banner_->setText(QStringLiteral("<b style='font-size:16pt'>Gestión de Ubicaciones</b><br>%1 ubicacion(es) registrada(s)")
                          .arg(ubicaciones_.size()));
-    pila_->setMaximumWidth(escritorio_ ? 900 : QWIDGETSIZE_MAX);
-    banner_->setMaximumWidth(escritorio_ ? 900 : QWIDGETSIZE_MAX);
-    if (auto *l = qobject_cast<QBoxLayout *>(pila_->parentWidget()->layout())) {
-        l->setAlignment(pila_, escritorio_ ? Qt::AlignHCenter : Qt::Alignment());
-        l->setAlignment(banner_, escritorio_ ? Qt::AlignHCenter : Qt::Alignment());
-    }
+    centro_->setMaximumWidth(escritorio_ ? 900 : QWIDGETSIZE_MAX);
     indicadores::llenarLista(pila_, filas_, cargando_, int(ubicaciones_.size()),
                              [this](int i) { return tarjeta(ubicaciones_[i], lista_); });
 }

@@ -87,6 +87,7 @@ private:
     int cargaActual_ = 0;
     QToolButton *nuevaBarra_;
     QToolButton *nuevaFlotante_;
+    QWidget *centro_;
     QLabel *banner_;
     QStackedWidget *pila_;
     QLabel *vacio_;
