@@ -162,7 +162,8 @@ TEST_F(RecorridoIndicadores, TheAdministratorReadsTheHistoryAndKeepsTheLocations
     ubicaciones->_abrirDialogo(ubicaciones->ubicaciones()[0]);
     auto *d = qobject_cast<UbicacionDialog *>(esperarDialogo(QStringLiteral("UbicacionDialog")));
     ASSERT_NE(d, nullptr);
-    guardar(QStringLiteral("ubicacion_dialogo"));
+    if (!capturas.isEmpty())
+        d->grab().save(capturas + QStringLiteral("/ubicacion_dialogo.png"));
     d->guardar()->click();
     ASSERT_TRUE(esperarMensaje(QStringLiteral("Ubicación actualizada — Meta: L 150,000.00"))) << mensajes();
 }
