@@ -2,9 +2,10 @@
 
 #include "indicadores/HistorialRegistrosScreen.h"
 #include "indicadores/IngresarRegistroScreen.h"
+#include "indicadores/ReporteMensualScreen.h"
+#include "indicadores/ReporteSemanalScreen.h"
 #include "indicadores/UbicacionesConfigScreen.h"
 #include "shell/Navegador.h"
-#include "shell/PantallaPendiente.h"
 #include "shell/Rutas.h"
 #include "widgets/Iconos.h"
 
@@ -79,9 +80,6 @@ IndicadoresMenuScreen::IndicadoresMenuScreen(const UserModel &user, AppFlavor fl
     col->addWidget(new BarraAplicacion(QStringLiteral("Indicadores"), this, conAtras));
 
     const bool reportador = esReportador(user_);
-    auto pendiente = [this](const char *pantalla, const QString &titulo) {
-        return [this, pantalla, titulo] { abrir(this, new PantallaPendiente(QString::fromLatin1(pantalla), titulo)); };
-    };
     if (reportador) {
         opciones_.append({QStringLiteral("Ingresar Registro"), QStringLiteral("Registrar ventas del día"),
                           QStringLiteral("calculadora"), QColor(0x2E, 0x7D, 0x32),
@@ -92,10 +90,10 @@ IndicadoresMenuScreen::IndicadoresMenuScreen(const UserModel &user, AppFlavor fl
     } else {
         opciones_.append({QStringLiteral("Reporte Semanal"), QStringLiteral("Ver indicadores por semana"),
                           QStringLiteral("grafica"), QColor(0x15, 0x65, 0xC0),
-                          pendiente("ReporteSemanalScreen", QStringLiteral("Reporte Semanal"))});
+                          [this] { abrir(this, new ReporteSemanalScreen(user_)); }});
         opciones_.append({QStringLiteral("Reporte Mensual"), QStringLiteral("Indicadores globales del mes"),
                           QStringLiteral("tendencia"), QColor(0x6A, 0x1B, 0x9A),
-                          pendiente("ReporteMensualScreen", QStringLiteral("Reporte Mensual"))});
+                          [this] { abrir(this, new ReporteMensualScreen); }});
         opciones_.append({QStringLiteral("Historial de Ingresos"), QStringLiteral("Ver registros e imágenes"),
                           QStringLiteral("reloj"), QColor(0xEF, 0x6C, 0x00),
                           [this] { abrir(this, new HistorialRegistrosScreen(user_, false)); }});
