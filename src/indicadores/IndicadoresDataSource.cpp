@@ -285,6 +285,37 @@ QCoro::Task<Json> eliminarRetiro(qint64 id) {
         Peticion::postJson(QStringLiteral("retiros_crud.php"), eliminacion(id)));
 }
 
+QCoro::Task<Json> subirImagen(const QString &ruta, qint64 ubicacionId, const QString &fecha) {
+    servidor::Multiparte m;
+    m.campos = {{QStringLiteral("ubicacion_id"), QString::number(ubicacionId)}, {QStringLiteral("fecha"), fecha}};
+    m.nombreParte = "imagen";
+    m.ruta = ruta;
+    m.nombreArchivo = nombreArchivoEnParte(ruta);
+    const servidor::RespuestaCruda cruda =
+        co_await servidor::enviar(conBase(Peticion::postMultiparte(QStringLiteral("upload_imagen.php"), std::move(m))));
+    Json j = servidor::parsear(servidor::decodificar(cruda, servidor::Decodificacion::Utf8Estricto));
+    lector::objeto(j);
+    co_return j;
+}
+
+QString baseFotos() {
+    const QString propia =
+        QSettings(Configuracion::archivo(), QSettings::IniFormat).value(QStringLiteral("indicadores/fotos")).toString();
+    return propia.isEmpty() ? Constans::url_global() + QStringLiteral("/quimora") : propia;
+}
+
+QString urlFoto(const QString &imagenCierre) { return baseFotos() + QLatin1Char('/') + imagenCierre; }
+
+QCoro::Task<QByteArray> descargarFoto(const QString &imagenCierre) {
+    Peticion p;
+    p.base = baseFotos();
+    p.script = imagenCierre;
+    const servidor::RespuestaCruda cruda = co_await servidor::enviar(std::move(p));
+    if (cruda.estado != 200)
+        throw servidor::FallaEstado(cruda.estado);
+    co_return cruda.cuerpo;
+}
+
 QByteArray nombreArchivoEnParte(const QString &ruta) {
     const int barra = ruta.lastIndexOf(QLatin1Char('/'));
     QByteArray n = ruta.mid(barra + 1).toUtf8();

@@ -120,6 +120,20 @@ QCoro::Task<servidor::Json> registrarRetiro(qint64 ubicacionId, const QString &f
                                             const QString &notas);
 QCoro::Task<servidor::Json> eliminarRetiro(qint64 id);
 
+// Sends the closing photograph of a location's day: the fields "ubicacion_id"
+// and "fecha", then the file as the part "imagen". The reply is read as
+// UTF-8 whatever it declares and must be an object; the status is not read.
+// A file that cannot be opened or read fails the call.
+QCoro::Task<servidor::Json> subirImagen(const QString &ruta, qint64 ubicacionId, const QString &fecha);
+
+// Where the closing photographs are read from: the configuracion.ini key
+// "indicadores/fotos"; without it the server address followed by "/quimora".
+QString baseFotos();
+// A record's photograph address: that base, "/" and the stored path unchanged.
+QString urlFoto(const QString &imagenCierre);
+// The photograph's bytes; a status other than 200 or no reply fails.
+QCoro::Task<QByteArray> descargarFoto(const QString &imagenCierre);
+
 // The file name as a multipart header carries it: the last segment of the
 // path, with '"', CR and LF written as %22, %0D and %0A.
 QByteArray nombreArchivoEnParte(const QString &ruta);

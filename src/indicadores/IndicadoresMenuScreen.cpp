@@ -1,10 +1,11 @@
 #include "indicadores/IndicadoresMenuScreen.h"
 
+#include "indicadores/HistorialRegistrosScreen.h"
+#include "indicadores/IngresarRegistroScreen.h"
 #include "indicadores/ReporteMensualScreen.h"
 #include "indicadores/ReporteSemanalScreen.h"
-
+#include "indicadores/UbicacionesConfigScreen.h"
 #include "shell/Navegador.h"
-#include "shell/PantallaPendiente.h"
 #include "shell/Rutas.h"
 #include "widgets/Iconos.h"
 
@@ -79,16 +80,13 @@ IndicadoresMenuScreen::IndicadoresMenuScreen(const UserModel &user, AppFlavor fl
     col->addWidget(new BarraAplicacion(QStringLiteral("Indicadores"), this, conAtras));
 
     const bool reportador = esReportador(user_);
-    auto pendiente = [this](const char *pantalla, const QString &titulo) {
-        return [this, pantalla, titulo] { abrir(this, new PantallaPendiente(QString::fromLatin1(pantalla), titulo)); };
-    };
     if (reportador) {
         opciones_.append({QStringLiteral("Ingresar Registro"), QStringLiteral("Registrar ventas del día"),
                           QStringLiteral("calculadora"), QColor(0x2E, 0x7D, 0x32),
-                          pendiente("IngresarRegistroScreen", QStringLiteral("Ingresar Registro"))});
+                          [this] { abrir(this, new IngresarRegistroScreen(user_)); }});
         opciones_.append({QStringLiteral("Mis Registros"), QStringLiteral("Ver y corregir mis ingresos"),
                           QStringLiteral("lista"), QColor(0x15, 0x65, 0xC0),
-                          pendiente("HistorialRegistrosScreen", QStringLiteral("Mis Registros"))});
+                          [this] { abrir(this, new HistorialRegistrosScreen(user_, true)); }});
     } else {
         opciones_.append({QStringLiteral("Reporte Semanal"), QStringLiteral("Ver indicadores por semana"),
                           QStringLiteral("grafica"), QColor(0x15, 0x65, 0xC0),
@@ -98,12 +96,12 @@ IndicadoresMenuScreen::IndicadoresMenuScreen(const UserModel &user, AppFlavor fl
                           [this] { abrir(this, new ReporteMensualScreen); }});
         opciones_.append({QStringLiteral("Historial de Ingresos"), QStringLiteral("Ver registros e imágenes"),
                           QStringLiteral("reloj"), QColor(0xEF, 0x6C, 0x00),
-                          pendiente("HistorialRegistrosScreen", QStringLiteral("Historial de Ingresos"))});
+                          [this] { abrir(this, new HistorialRegistrosScreen(user_, false)); }});
     }
     if (esAdministrador(user_))
         opciones_.append({QStringLiteral("Configurar Ubicaciones"), QStringLiteral("Gestionar Batalla, Limón, Ruta..."),
                           QStringLiteral("engrane"), QColor(0x45, 0x5A, 0x64),
-                          pendiente("UbicacionesConfigScreen", QStringLiteral("Ubicaciones"))});
+                          [this] { abrir(this, new UbicacionesConfigScreen); }});
     if (reportador)
         opciones_.append({QStringLiteral("Cerrar Sesión"), QStringLiteral("Salir de la aplicación"),
                           QStringLiteral("salir"), QColor(0xD3, 0x2F, 0x2F), [this] { salir(this, flavor_); }});

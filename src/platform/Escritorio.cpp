@@ -53,6 +53,24 @@ public:
 
 }  // namespace
 
+namespace {
+
+// Opens the file dialog without a nested loop and answers the one file chosen.
+QCoro::Task<std::optional<QString>> eleccion(QPointer<QFileDialog> dialogo, QWidget *padre) {
+    dialogo->setWindowModality(padre ? Qt::WindowModal : Qt::ApplicationModal);
+    dialogo->open();
+    const int resultado = co_await qCoro(dialogo.data(), &QDialog::finished);
+    if (!dialogo)
+        co_return std::nullopt;
+    dialogo->deleteLater();
+    const QStringList elegidos = dialogo->selectedFiles();
+    if (resultado != QDialog::Accepted || elegidos.isEmpty() || elegidos.first().isEmpty())
+        co_return std::nullopt;
+    co_return elegidos.first();
+}
+
+}  // namespace
+
 std::shared_ptr<ServicioEscritorio> ServicioEscritorio::delSistema() { return std::make_shared<EscritorioDelSistema>(); }
 
 QCoro::Task<std::optional<QString>> ServicioEscritorio::elegirArchivoGuardar(QWidget *padre, QString titulo,
@@ -66,16 +84,18 @@ QCoro::Task<std::optional<QString>> ServicioEscritorio::elegirArchivoGuardar(QWi
     dialogo->setAcceptMode(QFileDialog::AcceptSave);
     dialogo->setFileMode(QFileDialog::AnyFile);
     dialogo->selectFile(nombrePropuesto);
-    dialogo->setWindowModality(padre ? Qt::WindowModal : Qt::ApplicationModal);
-    dialogo->open();
-    const int resultado = co_await qCoro(dialogo.data(), &QDialog::finished);
-    if (!dialogo)
-        co_return std::nullopt;
-    dialogo->deleteLater();
-    const QStringList elegidos = dialogo->selectedFiles();
-    if (resultado != QDialog::Accepted || elegidos.isEmpty() || elegidos.first().isEmpty())
-        co_return std::nullopt;
-    co_return elegidos.first();
+    co_return co_await eleccion(dialogo, padre);
+}
+
+QCoro::Task<std::optional<QString>> ServicioEscritorio::elegirArchivoAbrir(QWidget *padre, QString titulo,
+                                                                          QStringList extensiones) {
+    QStringList patrones;
+    for (const QString &e : std::as_const(extensiones))
+        patrones << QStringLiteral("*.") + e;
+    QPointer<QFileDialog> dialogo = new QFileDialog(padre, titulo, QString(), patrones.join(QLatin1Char(' ')));
+    dialogo->setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo->setFileMode(QFileDialog::ExistingFile);
+    co_return co_await eleccion(dialogo, padre);
 }
 
 bool ServicioEscritorio::abrirCarpeta(const QString &carpeta) {

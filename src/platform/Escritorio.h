@@ -37,6 +37,10 @@ public:
     // chosen path, or none when cancelled.
     virtual QCoro::Task<std::optional<QString>> elegirArchivoGuardar(QWidget *padre, QString titulo,
                                                                     QString nombrePropuesto, QStringList extensiones);
+    // The open dialog over `padre` for one existing file with one of the
+    // extensions ("jpg"). Answers the chosen path, or none when cancelled.
+    virtual QCoro::Task<std::optional<QString>> elegirArchivoAbrir(QWidget *padre, QString titulo,
+                                                                  QStringList extensiones);
     // Shows the folder in the desktop's file manager without waiting for it;
     // answers whether it was handed over.
     virtual bool abrirCarpeta(const QString &carpeta);

@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QPromise>
 #include <QStringDecoder>
 #include <QThread>
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace servidor {
 
@@ -101,11 +103,23 @@ QString textoTiempo(const QString &propio, const QString &porDefecto) {
     return propio.isEmpty() ? QStringLiteral("TimeoutException: ") + porDefecto : QStringLiteral("Exception: ") + propio;
 }
 
+// A multipart body ready for the transfer: the file is opened (and its
+// length known) before the request starts, and read while it goes out.
+struct EnvioMultiparte {
+    QList<QPair<QByteArray, QByteArray>> campos;
+    QByteArray nombreParte;
+    QByteArray nombreArchivo;
+    QByteArray tipo;
+    std::unique_ptr<QFile> archivo;
+    qint64 tamano = 0;
+};
+
 // Everything the transfer needs, made on the window's thread.
 struct Envio {
     QByteArray url;
     QByteArray metodo;
     QByteArray cuerpo;
+    std::optional<EnvioMultiparte> multiparte;
     QByteArrayList cabeceras;  // "Name: value"
     std::chrono::milliseconds inactividad{};
     QString textoTiempoAgotado;
@@ -188,6 +202,38 @@ bool perdidaTrasEnviar(CURLcode c) {
     }
 }
 
+size_t leerArchivo(char *destino, size_t tam, size_t n, void *usuario) {
+    auto *f = static_cast<QFile *>(usuario);
+    const qint64 leidos = f->read(destino, static_cast<qint64>(tam * n));
+    return leidos < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(leidos);
+}
+
+int buscarEnArchivo(void *usuario, curl_off_t posicion, int origen) {
+    auto *f = static_cast<QFile *>(usuario);
+    if (origen != SEEK_SET)
+        return CURL_SEEKFUNC_CANTSEEK;
+    return f->seek(static_cast<qint64>(posicion)) ? CURL_SEEKFUNC_OK : CURL_SEEKFUNC_FAIL;
+}
+
+using Mime = std::unique_ptr<curl_mime, decltype(&curl_mime_free)>;
+
+// The text fields in order, then the file part streamed from the open file.
+Mime armarMultiparte(CURL *c, const EnvioMultiparte &m) {
+    Mime mime(curl_mime_init(c), curl_mime_free);
+    for (const auto &[nombre, valor] : m.campos) {
+        curl_mimepart *parte = curl_mime_addpart(mime.get());
+        curl_mime_name(parte, nombre.constData());
+        curl_mime_data(parte, valor.constData(), static_cast<size_t>(valor.size()));
+    }
+    curl_mimepart *parte = curl_mime_addpart(mime.get());
+    curl_mime_name(parte, m.nombreParte.constData());
+    curl_mime_filename(parte, m.nombreArchivo.constData());
+    curl_mime_type(parte, m.tipo.constData());
+    curl_mime_data_cb(parte, static_cast<curl_off_t>(m.tamano), leerArchivo, buscarEnArchivo, nullptr,
+                      m.archivo.get());
+    return mime;
+}
+
 void iniciarCurl() {
     static std::once_flag una;
     std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -207,7 +253,7 @@ RespuestaCruda transferir(const Envio &e) {
     curl_slist *lista = nullptr;
     for (const QByteArray &cab : e.cabeceras)
         lista = curl_slist_append(lista, cab.constData());
-    const bool conCuerpo = e.metodo != "GET" || !e.cuerpo.isEmpty();
+    const bool conCuerpo = !e.multiparte && (e.metodo != "GET" || !e.cuerpo.isEmpty());
     const bool tieneTipo = std::any_of(e.cabeceras.begin(), e.cabeceras.end(),
                                        [](const QByteArray &cab) { return cab.toLower().startsWith("content-type:"); });
     if (conCuerpo && !tieneTipo)
@@ -229,7 +275,11 @@ RespuestaCruda transferir(const Envio &e) {
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, cabeceras.get());
-    if (e.metodo == "GET" && e.cuerpo.isEmpty()) {
+    Mime mime(nullptr, curl_mime_free);
+    if (e.multiparte) {
+        mime = armarMultiparte(c, *e.multiparte);
+        curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+    } else if (e.metodo == "GET" && e.cuerpo.isEmpty()) {
         curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
     } else {
         curl_easy_setopt(c, CURLOPT_POST, 1L);
@@ -312,6 +362,19 @@ QCoro::Task<RespuestaCruda> enviar(Peticion p) {
     } else if (p.formulario) {
         cabeceras.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/x-www-form-urlencoded; charset=utf-8")));
         envio->cuerpo = codificarFormulario(*p.formulario);
+    } else if (p.multiparte) {
+        EnvioMultiparte m;
+        for (const auto &[k, v] : p.multiparte->campos)
+            m.campos.append({k.toUtf8(), v.toUtf8()});
+        m.nombreParte = p.multiparte->nombreParte;
+        m.nombreArchivo = p.multiparte->nombreArchivo;
+        m.tipo = p.multiparte->tipo;
+        m.archivo = std::make_unique<QFile>(p.multiparte->ruta);
+        if (!m.archivo->open(QIODevice::ReadOnly))
+            throw Falla::plataforma(QStringLiteral("PathNotFoundException: no se pudo abrir el archivo \"%1\" (%2)")
+                                        .arg(p.multiparte->ruta, m.archivo->errorString()));
+        m.tamano = m.archivo->size();
+        envio->multiparte = std::move(m);
     }
     // A header named again replaces the one before it (the login sets its
     // own Content-Type over the style's).

@@ -31,6 +31,14 @@ Peticion Peticion::postFormulario(const QString &script, Pares campos) {
     return p;
 }
 
+Peticion Peticion::postMultiparte(const QString &script, Multiparte cuerpo) {
+    Peticion p;
+    p.script = script;
+    p.metodo = "POST";
+    p.multiparte = std::move(cuerpo);
+    return p;
+}
+
 Peticion Peticion::postSinCuerpo(const QString &script) {
     Peticion p;
     p.script = script;

@@ -20,6 +20,16 @@ using RespuestaServidor = Json;
 
 using Pares = QList<QPair<QString, QString>>;
 
+// A multipart/form-data body: text fields in order, then one file part whose
+// bytes are read from the file on disk while the request goes out.
+struct Multiparte {
+    Pares campos;
+    QByteArray nombreParte;   // the file part's name
+    QString ruta;             // the file to send
+    QByteArray nombreArchivo; // as the part's header carries it, already escaped
+    QByteArray tipo = "application/octet-stream";
+};
+
 enum class Decodificacion {
     Utf8Estricto,     // UTF-8 whatever the reply declares; bad bytes fail
     CharsetDeclarado, // the reply's charset; application/json means UTF-8; else ISO-8859-1
@@ -35,6 +45,7 @@ struct Peticion {
     bool consultaCodificada = false;
     std::optional<Json> json;        // PeticionJson body
     std::optional<Pares> formulario; // PeticionFormulario body
+    std::optional<Multiparte> multiparte;
     QList<QPair<QByteArray, QByteArray>> cabeceras;
     Decodificacion decodificacion = Decodificacion::CharsetDeclarado;
     std::optional<std::chrono::milliseconds> limite;
@@ -49,6 +60,8 @@ struct Peticion {
     static Peticion postJson(const QString &script, Json cuerpo);
     // PeticionFormulario: POST form-encoded.
     static Peticion postFormulario(const QString &script, Pares campos);
+    // A multipart/form-data POST (the transport chooses the boundary).
+    static Peticion postMultiparte(const QString &script, Multiparte cuerpo);
     // A POST without a body (add .tipoJson() for the JSON content type).
     static Peticion postSinCuerpo(const QString &script);
 

@@ -97,7 +97,8 @@ bool PeticionRegistrada::tieneCabecera(const std::string &nombre) const {
 }
 
 ServidorPrueba::ServidorPrueba() : servidor_(std::make_unique<httplib::Server>()) {
-    auto manejar = [this](const httplib::Request &req, httplib::Response &res) {
+    auto manejar = [this](const httplib::Request &req, httplib::Response &res, const std::string &cuerpo,
+                          std::vector<ParteRegistrada> partes) {
         PeticionRegistrada p;
         p.metodo = req.method;
         p.ruta = req.path;
@@ -106,7 +107,8 @@ ServidorPrueba::ServidorPrueba() : servidor_(std::make_unique<httplib::Server>()
             p.consulta = req.target.substr(q + 1);
         for (const auto &[k, v] : req.headers)
             p.cabeceras.emplace(minusculas(k), v);
-        p.cuerpo = req.body;
+        p.cuerpo = cuerpo;
+        p.partes = std::move(partes);
 
         Respuesta r;
         bool hay;
@@ -152,10 +154,33 @@ ServidorPrueba::ServidorPrueba() : servidor_(std::make_unique<httplib::Server>()
     // One request per connection, so stopping never waits on an idle keep-alive.
     servidor_->set_keep_alive_max_count(1);
     servidor_->set_tcp_nodelay(true);
-    servidor_->Get(".*", manejar);
-    servidor_->Post(".*", manejar);
-    servidor_->Put(".*", manejar);
-    servidor_->Delete(".*", manejar);
+    auto simple = [manejar](const httplib::Request &req, httplib::Response &res) { manejar(req, res, req.body, {}); };
+    servidor_->Get(".*", simple);
+    // A POST is read by hand so a multipart body keeps its parts in the order sent.
+    servidor_->Post(".*", [manejar](const httplib::Request &req, httplib::Response &res,
+                                    const httplib::ContentReader &leer) {
+        std::string cuerpo;
+        std::vector<ParteRegistrada> partes;
+        if (req.is_multipart_form_data()) {
+            leer(
+                [&](const httplib::MultipartFormData &f) {
+                    partes.push_back({f.name, f.filename, f.content_type, {}});
+                    return true;
+                },
+                [&](const char *datos, size_t n) {
+                    partes.back().contenido.append(datos, n);
+                    return true;
+                });
+        } else {
+            leer([&](const char *datos, size_t n) {
+                cuerpo.append(datos, n);
+                return true;
+            });
+        }
+        manejar(req, res, cuerpo, std::move(partes));
+    });
+    servidor_->Put(".*", simple);
+    servidor_->Delete(".*", simple);
 
     puerto_ = servidor_->bind_to_any_port("127.0.0.1");
     if (puerto_ <= 0)
@@ -203,7 +228,17 @@ void ServidorPrueba::cargarCarpeta(const std::filesystem::path &carpeta, const s
             cargarCarpeta(entrada.path(), prefijo + entrada.path().filename().string() + "/");
             continue;
         }
-        if (!entrada.is_regular_file() || entrada.path().extension() != ".json")
+        if (!entrada.is_regular_file())
+            continue;
+        // A picture is served as it is, at its own path.
+        if (const auto ext = entrada.path().extension(); ext == ".jpg" || ext == ".png") {
+            Muestra m;
+            m.respuesta.cuerpo = leerArchivo(entrada.path());
+            m.respuesta.tipoContenido = ext == ".jpg" ? "image/jpeg" : "image/png";
+            muestras_[prefijo + entrada.path().filename().string()].push_back(std::move(m));
+            continue;
+        }
+        if (entrada.path().extension() != ".json")
             continue;
         std::string nombre = entrada.path().stem().string();  // without ".json"
         // "<sub>__<script>" maps to "<sub>/<script>".

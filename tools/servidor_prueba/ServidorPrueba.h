@@ -38,12 +38,21 @@ struct Respuesta {
     static Respuesta json(std::string cuerpo, int estado = 200);
 };
 
+// One part of a multipart/form-data body, as it arrived.
+struct ParteRegistrada {
+    std::string nombre;
+    std::string archivo;  // the file name of the part's header
+    std::string tipo;
+    std::string contenido;
+};
+
 struct PeticionRegistrada {
     std::string metodo;
     std::string ruta;      // path without the query
     std::string consulta;  // raw query text as sent, without "?"
     std::multimap<std::string, std::string> cabeceras;  // names lower-cased
-    std::string cuerpo;
+    std::string cuerpo;   // empty for a multipart body
+    std::vector<ParteRegistrada> partes;  // a multipart body's parts, in order
 
     std::string cabecera(const std::string &nombre) const;  // "" when absent
     bool tieneCabecera(const std::string &nombre) const;

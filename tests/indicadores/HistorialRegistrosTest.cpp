@@ -1,0 +1,257 @@
+// The records history: what each mode asks for, the default month and the
+// pickers' last day, the own location's name, the photographs (tile, full
+// page, zoom) and the reload after a correction.
+#include "ApoyoPantallasIndicadores.h"
+
+#include "Accesibilidad.h"
+#include "indicadores/HistorialRegistrosScreen.h"
+#include "indicadores/IngresarRegistroScreen.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWheelEvent>
+
+using namespace apoyo;
+
+namespace {
+
+const char *const ubicaciones = R"([{"id":1,"nombre":"Batalla","activo":1},{"id":3,"nombre":"Limón","activo":0}])";
+const char *const registros =
+    R"([{"id":5,"ubicacion_id":3,"fecha":"2026-12-13","venta_total_caja":"1500.5","transferencia":200,)"
+    R"("efectivo_cajero":"1300.5","imagen_cierre":"uploads/indicadores/3_2026-12-13.jpg","nombre_usuario":"ana",)"
+    R"("nombre_ubicacion":"Limón","created_at":"2026-12-13 18:00:00"},)"
+    R"({"id":6,"ubicacion_id":3,"fecha":"2026-12-09","venta_total_caja":0,"transferencia":0,"efectivo_cajero":0,)"
+    R"("imagen_cierre":"","nombre_usuario":"ana","nombre_ubicacion":"Limón"},)"
+    R"({"id":7,"ubicacion_id":1,"fecha":"ayer","venta_total_caja":1,"imagen_cierre":"uploads/indicadores/falta.jpg",)"
+    R"("nombre_usuario":"ana","nombre_ubicacion":"Batalla"}])";
+const std::string rutaFoto = "/quimora/uploads/indicadores/3_2026-12-13.jpg";
+
+QByteArray jpeg(int ancho, int alto) {
+    QImage img(ancho, alto, QImage::Format_RGB32);
+    img.fill(QColor(0x33, 0x66, 0x99));
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "JPG");
+    return bytes;
+}
+
+UserModel conUbicacion(const std::string &tipo, std::optional<qint64> ubicacion) {
+    UserModel u = usuarioDe(tipo, 41);
+    u.indUbicacionId = ubicacion;
+    return u;
+}
+
+class Historial : public ConPantallasIndicadores {
+protected:
+    void SetUp() override {
+        ConPantallasIndicadores::SetUp();
+        responderInd("ubicaciones_crud.php", ubicaciones);
+        responderInd("listar_registros.php", registros);
+        responderInd("registros_crud.php", "null");
+        prueba::Respuesta foto;
+        foto.tipoContenido = "image/jpeg";
+        foto.cuerpo = jpeg(300, 200).toStdString();
+        servidor->responder(rutaFoto, foto);
+    }
+    HistorialRegistrosScreen *abrir(const UserModel &u, bool reportador, int ancho = 1000) {
+        nav->resize(ancho, 800);
+        auto *p = new HistorialRegistrosScreen(u, reportador);
+        mostrar(p);
+        EXPECT_TRUE(esperarPedidas("listar_registros.php", 1));
+        EXPECT_TRUE(QTest::qWaitFor([p] { return !p->cargando(); }, 5000));
+        return p;
+    }
+    std::string ultimaConsulta() const { return pedidas("listar_registros.php").back().consulta; }
+};
+
+}  // namespace
+
+TEST_F(Historial, EachModeAsksForItsRecords) {
+    struct Caso {
+        const char *nombre;
+        std::string tipo;
+        bool reportador;
+        std::optional<qint64> ubicacion;
+        std::optional<qint64> filtro;  // open mode: the location picked
+        std::string consulta;
+    };
+    const std::string periodo = "fecha_inicio=2026-12-01&fecha_fin=2026-12-31";
+    const Caso casos[] = {
+        {"propios con ubicación", "reportador", true, 3, std::nullopt, "ubicacion_id=3&usuario_id=41&" + periodo},
+        {"propios sin ubicación", "reportador", true, std::nullopt, std::nullopt, "usuario_id=41&" + periodo},
+        {"abierto, todas", "admin", false, 3, std::nullopt, periodo},
+        {"abierto, una", "admin", false, std::nullopt, 3, "ubicacion_id=3&" + periodo},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        nav = std::make_unique<Navegador>();
+        servidor->olvidarPeticiones();
+        HistorialRegistrosScreen *p = abrir(conUbicacion(c.tipo, c.ubicacion), c.reportador);
+        EXPECT_EQ(pedidas("ubicaciones_crud.php")[0].consulta, "action=listar");
+        if (c.filtro) {
+            const int i = p->filtroUbicacion()->findText(QStringLiteral("Limón"));
+            p->filtroUbicacion()->setCurrentIndex(i);
+            emit p->filtroUbicacion()->activated(i);
+            ASSERT_TRUE(esperarPedidas("listar_registros.php", 2));
+        }
+        EXPECT_EQ(ultimaConsulta(), c.consulta);
+        EXPECT_EQ(p->filtroUbicacion() == nullptr, c.reportador);
+    }
+}
+
+TEST_F(Historial, TheDefaultPeriodIsTheCurrentMonthAndThePickersReachItsEnd) {
+    struct Caso {
+        QDate hoy, inicio, fin, ultimo;
+    };
+    const Caso casos[] = {
+        {{2026, 3, 15}, {2026, 3, 1}, {2026, 3, 31}, {2030, 1, 1}},
+        {{2024, 2, 10}, {2024, 2, 1}, {2024, 2, 29}, {2030, 1, 1}},
+        {{2026, 12, 31}, {2026, 12, 1}, {2026, 12, 31}, {2030, 1, 1}},
+        {{2029, 12, 5}, {2029, 12, 1}, {2029, 12, 31}, {2030, 1, 1}},
+        {{2030, 1, 20}, {2030, 1, 1}, {2030, 1, 31}, {2030, 1, 31}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.hoy.toString(Qt::ISODate).toStdString());
+        fijarHoy(c.hoy);
+        HistorialRegistrosScreen p(usuarioDe("admin", 5), false);
+        EXPECT_EQ(p.fechaInicio(), c.inicio);
+        EXPECT_EQ(p.fechaFin(), c.fin);
+        EXPECT_EQ(p.ultimoDia(), c.ultimo);
+    }
+}
+
+TEST_F(Historial, TheOwnLocationReadsByItsRule) {
+    struct Caso {
+        std::optional<qint64> ubicacion;
+        const char *lista;
+        const char *nombre;
+    };
+    const Caso casos[] = {
+        {3, ubicaciones, "Limón"},
+        {std::nullopt, ubicaciones, "Sin asignar"},
+        {8, ubicaciones, "Ubicación #8"},
+        {3, "[]", "Cargando..."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        nav = std::make_unique<Navegador>();
+        servidor->olvidarPeticiones();
+        responderInd("ubicaciones_crud.php", c.lista);
+        HistorialRegistrosScreen *p = abrir(conUbicacion("reportador", c.ubicacion), true);
+        EXPECT_EQ(p->nombreUbicacionAsignada(), QString::fromUtf8(c.nombre));
+    }
+}
+
+TEST_F(Historial, CardsShowTheirPhotographOrItsAbsence) {
+    for (const bool escritorio : {false, true}) {
+        SCOPED_TRACE(escritorio);
+        nav = std::make_unique<Navegador>();
+        servidor->olvidarPeticiones();
+        HistorialRegistrosScreen *p = abrir(usuarioDe("admin", 5), false, escritorio ? 1300 : 900);
+        ASSERT_EQ(p->tarjetas().size(), 3);
+        // Only the first record's photograph exists; the second has none, the third fails.
+        auto *tile = p->tarjetas()[0]->findChild<QToolButton *>(QStringLiteral("miniatura"));
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->width(), escritorio ? 64 : 56);
+        EXPECT_TRUE(QTest::qWaitFor([tile] { return !tile->icon().isNull(); }, 3000));
+        EXPECT_NE(p->tarjetas()[1]->findChild<QLabel *>(QStringLiteral("sinImagen")), nullptr);
+        EXPECT_EQ(p->tarjetas()[1]->findChild<QToolButton *>(QStringLiteral("miniatura")), nullptr);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [p] { return p->tarjetas()[2]->findChild<QWidget *>(QStringLiteral("sinImagen")) != nullptr; }, 3000));
+        QStringList textos;
+        for (QLabel *l : p->tarjetas()[0]->findChildren<QLabel *>())
+            textos << l->text();
+        EXPECT_TRUE(textos.contains(escritorio ? QStringLiteral("Dom  13/12/2026") : QStringLiteral("13/12/2026")))
+            << textos.join('|').toStdString();
+        EXPECT_TRUE(textos.contains(QStringLiteral("L 1,500.50")));
+        EXPECT_TRUE(textos.contains(escritorio ? QStringLiteral("Efectivo") : QStringLiteral("Efect.")));
+        QStringList tercera;
+        for (QLabel *l : p->tarjetas()[2]->findChildren<QLabel *>())
+            tercera << l->text();
+        EXPECT_TRUE(tercera.contains(QStringLiteral("ayer"))) << tercera.join('|').toStdString();
+        EXPECT_EQ(p->botonRefrescar()->isVisible(), escritorio);
+        EXPECT_EQ(p->botonRefrescar()->text(), QStringLiteral("3 registros"));
+        EXPECT_TRUE(sinNombreAccesible(p).isEmpty()) << sinNombreAccesible(p).join('\n').toStdString();
+    }
+}
+
+TEST_F(Historial, APhotographOpensFullScreenAndZooms) {
+    HistorialRegistrosScreen *p = abrir(usuarioDe("admin", 5), false);
+    auto *tile = p->tarjetas()[0]->findChild<QToolButton *>(QStringLiteral("miniatura"));
+    ASSERT_NE(tile, nullptr);
+    tile->click();
+    auto *pagina = qobject_cast<ImagenFullScreen *>(nav->actual());
+    ASSERT_NE(pagina, nullptr);
+    EXPECT_EQ(pagina->url(), QString::fromStdString(servidor->base() + rutaFoto));
+    VisorImagen *visor = pagina->visor();
+    ASSERT_TRUE(QTest::qWaitFor([visor] { return visor->isVisible() && visor->scene()->items().size() == 1; }, 3000));
+    // Fitted whole: the 300 x 200 picture fills the width or the height of the view.
+    const double ajuste = visor->escala();
+    const QRectF visto = visor->mapToScene(visor->viewport()->rect()).boundingRect();
+    EXPECT_TRUE(visto.contains(QRectF(0, 0, 300, 200).adjusted(1, 1, -1, -1)));
+    QPoint centro = visor->viewport()->rect().center();
+    QWheelEvent acercar(centro, visor->viewport()->mapToGlobal(centro), {}, {0, 240}, Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(visor->viewport(), &acercar);
+    EXPECT_GT(visor->escala(), ajuste);
+    for (int i = 0; i < 50; ++i)
+        visor->zoom(0.5);
+    EXPECT_NEAR(visor->escala(), ajuste / 4, ajuste / 100);  // never smaller than a quarter of the fitted size
+    EXPECT_TRUE(sinNombreAccesible(pagina).isEmpty()) << sinNombreAccesible(pagina).join('\n').toStdString();
+    porNombre<QAbstractButton>(pagina, QStringLiteral("Atrás"))->click();
+    EXPECT_EQ(nav->actual(), p);
+
+    // A photograph the server does not have says so.
+    nav->apilar(new ImagenFullScreen(QStringLiteral("uploads/indicadores/falta.jpg")));
+    auto *otra = qobject_cast<ImagenFullScreen *>(nav->actual());
+    ASSERT_TRUE(QTest::qWaitFor([otra] { return otra->aviso()->isVisible(); }, 3000));
+    EXPECT_EQ(otra->aviso()->text(), QStringLiteral("No se pudo cargar la imagen"));
+}
+
+TEST_F(Historial, AnOwnRecordOpensForCorrectionAndTheListReloadsAfter) {
+    HistorialRegistrosScreen *p = abrir(conUbicacion("reportador", std::nullopt), true);
+    ASSERT_EQ(p->tarjetas().size(), 3);
+    // A day that does not read opens nothing.
+    qobject_cast<QAbstractButton *>(p->tarjetas()[2])->click();
+    EXPECT_EQ(nav->actual(), p);
+    qobject_cast<QAbstractButton *>(p->tarjetas()[0])->click();
+    auto *entrada = qobject_cast<IngresarRegistroScreen *>(nav->actual());
+    ASSERT_NE(entrada, nullptr);
+    EXPECT_EQ(entrada->fecha(), QDate(2026, 12, 13));
+    // A user without a location starts on the record's, not on the first one.
+    ASSERT_TRUE(esperarPedidas("ubicaciones_crud.php", 2));
+    ASSERT_TRUE(QTest::qWaitFor([entrada] { return entrada->ubicacionSeleccionada().has_value(); }, 3000));
+    EXPECT_EQ(entrada->ubicacionSeleccionada()->id, 3);
+    ASSERT_TRUE(esperarPedidas("registros_crud.php", 1));
+    EXPECT_EQ(pedidas("registros_crud.php")[0].consulta, "ubicacion_id=3&fecha=2026-12-13");
+    const size_t antes = pedidas("listar_registros.php").size();
+    porNombre<QAbstractButton>(entrada, QStringLiteral("Atrás"))->click();
+    EXPECT_EQ(nav->actual(), p);
+    EXPECT_TRUE(esperarPedidas("listar_registros.php", antes + 1));
+    EXPECT_EQ(ultimaConsulta(), "usuario_id=41&fecha_inicio=2026-12-01&fecha_fin=2026-12-31");
+}
+
+TEST_F(Historial, OnlyTheLatestListLoadIsShownAndAFailureKeepsThePrevious) {
+    HistorialRegistrosScreen *p = abrir(usuarioDe("admin", 5), false);
+    encolarInd("listar_registros.php", "[]", 600);
+    encolarInd("listar_registros.php", R"([{"fecha":"2026-12-02","nombre_ubicacion":"Batalla"}])");
+    const size_t antes = pedidas("listar_registros.php").size();
+    p->fijarPeriodo(QDate(2026, 11, 1), QDate(2026, 11, 30));
+    ASSERT_TRUE(esperarPedidas("listar_registros.php", antes + 1));
+    p->elegirUbicacion(1);
+    ASSERT_TRUE(QTest::qWaitFor([p] { return !p->cargando() && p->registros().size() == 1; }, 3000));
+    QTest::qWait(800);
+    EXPECT_EQ(p->registros().size(), 1);
+    EXPECT_EQ(ultimaConsulta(), "ubicacion_id=1&fecha_inicio=2026-11-01&fecha_fin=2026-11-30");
+
+    responderInd("listar_registros.php", R"([{"fecha": 5}])");
+    p->_cargarRegistros();
+    EXPECT_TRUE(esperarMensajeQueEmpieza(QStringLiteral("Error: "))) << mensajes();
+    EXPECT_TRUE(QTest::qWaitFor([p] { return !p->cargando(); }, 3000));
+    EXPECT_EQ(p->registros().size(), 1);
+}
