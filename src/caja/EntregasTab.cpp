@@ -222,8 +222,7 @@ QWidget *EntregasTab::_buildFormularioEntrega(QWidget *padre) {
 
     // Figures of the draw.
     QVBoxLayout *cr = nullptr;
-    resumen_ = piezasCaja::cajaTenida(form, kAzul, &cr);
-    resumen_->setObjectName(QStringLiteral("resumenSorteo"));
+    resumen_ = piezasCaja::cajaTenida(form, kAzul, &cr, QStringLiteral("resumenSorteo"));
     auto *filaTitulo = new QHBoxLayout;
     filaTitulo->addWidget(icono(QStringLiteral("M12 21a9 9 0 1 0 0-18a9 9 0 0 0 0 18z M12 11v6 M12 7h.01"), kAzul, resumen_, 18));
     tituloResumen_ = etiqueta({}, resumen_, QStringLiteral("font-weight: bold;"));
@@ -243,8 +242,7 @@ QWidget *EntregasTab::_buildFormularioEntrega(QWidget *padre) {
     filaManualComision_ = new QBoxLayout(QBoxLayout::LeftToRight);
     filaManualComision_->setSpacing(10);
     QVBoxLayout *cm = nullptr;
-    manual_ = piezasCaja::cajaTenida(form, kNaranja, &cm);
-    manual_->setObjectName(QStringLiteral("ingresoManual"));
+    manual_ = piezasCaja::cajaTenida(form, kNaranja, &cm, QStringLiteral("ingresoManual"));
     auto *tm = new QHBoxLayout;
     tm->addWidget(icono(QLatin1String(trazos::nota), kNaranja, manual_, 18));
     tm->addWidget(etiqueta(QStringLiteral("Ingreso Manual - Punto NO automático"), manual_, QStringLiteral("font-weight: bold;")), 1);
@@ -271,8 +269,7 @@ QWidget *EntregasTab::_buildFormularioEntrega(QWidget *padre) {
     filaManualComision_->addWidget(manual_, 1);
 
     QVBoxLayout *cc2 = nullptr;
-    comision_ = piezasCaja::cajaTenida(form, kMorado, &cc2);
-    comision_->setObjectName(QStringLiteral("cajaComision"));
+    comision_ = piezasCaja::cajaTenida(form, kMorado, &cc2, QStringLiteral("cajaComision"));
     cobra_ = new QCheckBox(QStringLiteral("¿Cobra comisión en este sorteo?"), comision_);
     cobra_->setObjectName(QStringLiteral("cobraComision"));
     cobra_->setAccessibleName(QStringLiteral("¿Cobra comisión en este sorteo?"));
@@ -301,8 +298,7 @@ QWidget *EntregasTab::_buildFormularioEntrega(QWidget *padre) {
 
     // Debt carried.
     QVBoxLayout *cd = nullptr;
-    deuda_ = piezasCaja::cajaTenida(form, kNaranja, &cd);
-    deuda_->setObjectName(QStringLiteral("cajaDeuda"));
+    deuda_ = piezasCaja::cajaTenida(form, kNaranja, &cd, QStringLiteral("cajaDeuda"));
     auto *fd = new QHBoxLayout;
     auto *senal = new QLabel(deuda_);
     senal->setPixmap(iconos::pixmap(QStringLiteral("aviso"), 20, kNaranja));

@@ -32,8 +32,10 @@ QWidget *campo(QWidget *padre, const QString &etiqueta, QWidget *entrada, bool p
 QLabel *etiqueta(const QString &texto, QWidget *padre, const QString &estilo = {});
 // A small text in grey.
 QLabel *nota(QWidget *padre, const QString &texto, const QColor &color = QColor(0x75, 0x75, 0x75));
-// A tinted box with a border at 30 % of its colour; answers its column.
-QFrame *cajaTenida(QWidget *padre, const QColor &color, QVBoxLayout **columna);
+// A tinted box with a border at 30 % of its colour, under its object name;
+// answers its column.
+QFrame *cajaTenida(QWidget *padre, const QColor &color, QVBoxLayout **columna,
+                   const QString &nombre = QStringLiteral("cajaTenida"));
 
 // Drawings of the box that the shared icon set does not hold.
 namespace trazos {

@@ -142,8 +142,7 @@ void TotalesSemanales::mostrar(const entregas::ContextoEntregas &ctx) {
 
     // The pay.
     QVBoxLayout *cp = nullptr;
-    auto *pago = piezasCaja::cajaTenida(tarjeta, kVerde, &cp);
-    pago->setObjectName(QStringLiteral("calculoPago"));
+    auto *pago = piezasCaja::cajaTenida(tarjeta, kVerde, &cp, QStringLiteral("calculoPago"));
     auto *cabeza = new QHBoxLayout;
     cabeza->addWidget(etiqueta(QStringLiteral("Cálculo de Pago"), pago, QStringLiteral("font-weight: bold; font-size: 12pt;")));
     cabeza->addStretch(1);
