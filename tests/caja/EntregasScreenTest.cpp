@@ -8,11 +8,13 @@
 #include "caja/DialogoPeriodoIndependiente.h"
 #include "caja/EntregasTab.h"
 #include "platform/Reloj.h"
+#include "servidor/Nucleo.h"
 #include "shell/Configuracion.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace apoyo;
 
@@ -105,9 +107,17 @@ TEST_F(Entregas, IndependentBoxLoadsBalancePeriodAndDrawInOrder) {
     EXPECT_EQ(monto("Premios"), "L. 1,200.50");
     EXPECT_EQ(monto("Saldo actual:"), "L. 3,250.75");
     EXPECT_TRUE(pantalla->esIndependiente());
-    // A seller sees the form but may not register.
+    // Settling on the tab reads the period again; so does the title bar's refresh there.
+    servidor->olvidarPeticiones();
     pantalla->pestanas()->setCurrentIndex(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pantalla->cargandoEntregas(); }));
+    EXPECT_EQ(orden(), std::vector<std::string>{"obtener_entregas_semana.php"});
+    pantalla->findChild<QToolButton *>(QStringLiteral("refrescar"))->click();
+    EXPECT_TRUE(pantalla->entregas().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pantalla->cargandoEntregas(); }));
+    EXPECT_EQ(orden(), (std::vector<std::string>{"obtener_entregas_semana.php", "obtener_entregas_semana.php"}));
+    EXPECT_EQ(pantalla->entregas().size(), 1);
+    // A seller sees the form but may not register.
     EXPECT_EQ(texto("rangoPeriodo"), "14/12/2026 - 14/12/2026");
     EXPECT_EQ(texto("sorteosRegistrados"), "1 sorteos registrados");
     EXPECT_EQ(texto("fechaSorteoTexto"), "lunes, 14/12/2026");
@@ -387,4 +397,72 @@ TEST_F(Entregas, OpenedBoxWithAFailedSheetShowsTheBoxOpen) {
     d->findChild<QPushButton *>(QStringLiteral("aperturarCaja"))->click();
     EXPECT_TRUE(esperarBarra("Error: Exception: Ya tiene caja abierta"));
     EXPECT_TRUE(peticionesA("generar_planilla_independiente.php").empty());
+}
+
+TEST_F(Entregas, FormFollowsBoxDrawsRoleAndWidth) {
+    struct Caso {
+        const char *nombre;
+        bool abierta;
+        bool conSorteos;
+        int ancho;
+        bool aLoAncho;        // date and draw side by side
+        const char *pista;    // nullptr: no hint
+    };
+    const std::vector<Caso> casos = {
+        {"closed box", false, true, 1280, true, nullptr},
+        {"no active draw", true, false, 1280, true, "Seleccione un sorteo primero"},
+        {"599 wide", true, true, 599, false, nullptr},
+        {"600 wide", true, true, 600, true, nullptr},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        responderJson("resumen_dia.php", c.abierta ? cajaAbierta() : kCajaCerrada);
+        responderJson("horarios_sorteo.php", c.conSorteos ? R"([{"id": 1, "hora": "11:00", "nombre": "Mañana", "activo": 1}])"
+                                                          : R"([{"id": 1, "hora": "11:00", "nombre": "Mañana", "activo": 0}])");
+        responderJson("puntos_venta.php", puntosVenta(true));
+        abrir(usuarioCaja(5, "administrador"), c.ancho);
+        pantalla->pestanas()->setCurrentIndex(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !pantalla->cargando() && !pantalla->cargandoEntregas(); }));
+        QTest::qWait(50);
+        auto *aviso = tab()->findChild<QLabel *>(QStringLiteral("avisoCajaCerrada"));
+        auto *registrar = tab()->findChild<QPushButton *>(QStringLiteral("registrarEntrega"));
+        EXPECT_EQ(aviso->isVisible(), !c.abierta);
+        EXPECT_EQ(registrar->isVisible(), c.abierta);
+        if (c.abierta) {
+            EXPECT_EQ(registrar->isEnabled(), c.conSorteos);
+            EXPECT_EQ(tab()->findChild<QFrame *>(QStringLiteral("resumenSorteo"))->isVisible(), c.conSorteos);
+            auto *pista = tab()->findChild<QLabel *>(QStringLiteral("pistaRegistro"));
+            EXPECT_EQ(pista->isVisible(), c.pista != nullptr);
+            if (c.pista) {
+                EXPECT_EQ(pista->text(), QString::fromUtf8(c.pista));
+            }
+            auto *fecha = tab()->findChild<QPushButton *>(QStringLiteral("fechaSorteo"));
+            auto *sorteo = tab()->findChild<QComboBox *>(QStringLiteral("comboSorteo"));
+            const int yFecha = fecha->mapTo(tab(), QPoint()).y();
+            const int ySorteo = sorteo->mapTo(tab(), QPoint()).y();
+            EXPECT_EQ(ySorteo < yFecha + fecha->height(), c.aLoAncho) << yFecha << " " << ySorteo;
+        }
+        nav->cerrar(pantalla);
+    }
+}
+
+TEST_F(Entregas, ARegistrationThatMayHaveBeenStoredReloadsBeforeTheUserRepeatsIt) {
+    servidor::fijarEscalaDeLimites(0.02);  // 10 s become 0.2 s
+    abrirAdministrador();
+    Respuesta lenta = Respuesta::json(R"({"success": true})");
+    lenta.demora = std::chrono::milliseconds(1000);
+    responder("registrar_entrega_diaria.php", lenta);
+    servidor->olvidarPeticiones();
+    tab()->findChild<QPushButton *>(QStringLiteral("registrarEntrega"))->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return barra()->visibleAhora() && barra()->texto().startsWith("Timeout: El servidor tardó mucho en responder ");
+    }, 5000)) << barra()->texto().toStdString();
+    EXPECT_EQ(barra()->tipo(), BarraMensajes::Info);
+    // The period and the box were read again after the failed write.
+    const auto o = orden();
+    ASSERT_GE(o.size(), 3u);
+    EXPECT_EQ(o[0], "registrar_entrega_diaria.php");
+    EXPECT_EQ(o[1], "obtener_entregas_semana.php");
+    EXPECT_EQ(o[2], "resumen_dia.php");
+    servidor::fijarEscalaDeLimites(1.0);
 }
