@@ -4,6 +4,7 @@
 #include "afiliados/IconosAfiliados.h"
 #include "afiliados/PiezasAfiliados.h"
 #include "ahorros/DataSourceAhorros.h"
+#include "ahorros/VoucherAhorros.h"
 #include "registros/Ahorro.h"
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
@@ -31,12 +32,6 @@ using namespace ahorros;
 
 namespace ahorros {
 
-bool esAdmin(const UserModel &u) { return u.tipoUsuario.toLower() == QStringLiteral("admin"); }
-
-bool puedeRetirar(const UserModel &u) { return u.esMaster() || esAdmin(u); }
-
-QString dosDecimales(double monto) { return QString::number(montos::deCentavos(montos::aCentavos(monto)), 'f', 2); }
-
 ClaseRetiro clasificarRetiro(const RetiroAhorro &r) {
     const bool negativo = montos::aCentavos(r.montoRetirado) < 0;
     const QString absoluto = dosDecimales(std::abs(r.montoRetirado));
@@ -47,44 +42,7 @@ ClaseRetiro clasificarRetiro(const RetiroAhorro &r) {
     return {ClaseRetiro::AjusteResta, QStringLiteral("#F57C00"), QStringLiteral("-L") + absoluto};
 }
 
-QString periodoSemana(const Json &registro) {
-    auto fecha = [&](const char *clave) {
-        const QString t = registro.is_object() && registro.contains(clave) ? lector::textoDeValor(registro[clave]) : QString();
-        return QDate::fromString(t.left(10), Qt::ISODate);
-    };
-    const QDate inicio = fecha("fecha_inicio");
-    const QDate fin = fecha("fecha_fin");
-    auto texto = [](const QDate &d, const char *formato) {
-        return d.isValid() ? d.toString(QString::fromLatin1(formato)) : QStringLiteral("—");
-    };
-    return texto(inicio, "dd/MM") + QStringLiteral(" - ") + texto(fin, "dd/MM/yyyy");
-}
-
 namespace {
-
-QString valorTexto(const Json &o, const char *clave) {
-    return o.is_object() && o.contains(clave) && !o[clave].is_null() ? lector::textoDeValor(o[clave]) : QString();
-}
-
-QLineEdit *campoMonto(QDialog *d, QVBoxLayout *cuerpo, const QString &etiqueta) {
-    auto *l = new QLabel(etiqueta, d);
-    auto *campo = new QLineEdit(d);
-    campo->setObjectName(etiqueta);
-    campo->setAccessibleName(etiqueta);
-    campo->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    FiltroMonto::instalar(campo, QStringLiteral("^\\d+\\.?\\d{0,2}"), FiltroMonto::Modo::ConservarInicio);
-    l->setBuddy(campo);
-    cuerpo->addWidget(l);
-    cuerpo->addWidget(campo);
-    return campo;
-}
-
-QLabel *cajaInfo(QDialog *d, const QStringList &lineas) {
-    auto *l = new QLabel(lineas.join(QLatin1Char('\n')), d);
-    l->setObjectName(QStringLiteral("info"));
-    l->setStyleSheet(QStringLiteral("background: #E3F2FD; border-radius: 8px; padding: 10px;"));
-    return l;
-}
 
 QStringList lineasRegistro(const Json &r, const QString &montoEtiqueta) {
     return {QStringLiteral("Semana: ") + valorTexto(r, "semana"), QStringLiteral("Período: ") + periodoSemana(r),
@@ -92,70 +50,9 @@ QStringList lineasRegistro(const Json &r, const QString &montoEtiqueta) {
             QStringLiteral("Planilla: #") + valorTexto(r, "planilla_id")};
 }
 
-// The two buttons at the foot; the confirming one is named "confirmar" and
-// is left for the caller to wire.
-void botones(QDialog *d, QHBoxLayout *fila, const QString &confirmar, const char *color) {
-    auto *cancelar = botonDialogo(d, QStringLiteral("Cancelar"));
-    QObject::connect(cancelar, &QPushButton::clicked, d, &QDialog::reject);
-    auto *ok = botonDialogo(d, confirmar, color);
-    ok->setObjectName(QStringLiteral("confirmar"));
-    fila->addWidget(cancelar);
-    fila->addWidget(ok);
-}
+const QString notaSaldo = QStringLiteral("Esto actualizará automáticamente el saldo total del vendedor");
 
 }  // namespace
-
-QDialog *crearDialogoRetiro(QWidget *padre, double saldoDisponible) {
-    auto *d = new QDialog(padre);
-    d->setObjectName(QStringLiteral("dialogoRetiroAhorro"));
-    const ArmazonDialogo a = armarDialogo(d, QStringLiteral("Retiro de Ahorro"));
-    a.cuerpo->addWidget(cajaInfo(d, {QStringLiteral("Saldo disponible: L") + dosDecimales(saldoDisponible)}));
-    campoMonto(d, a.cuerpo, QStringLiteral("Monto a Retirar *"));
-    auto *l = new QLabel(QStringLiteral("Motivo del Retiro *"), d);
-    auto *motivo = new QPlainTextEdit(d);
-    motivo->setObjectName(QStringLiteral("Motivo del Retiro *"));
-    motivo->setAccessibleName(QStringLiteral("Motivo del Retiro *"));
-    motivo->setFixedHeight(motivo->fontMetrics().lineSpacing() * 3 + 16);
-    l->setBuddy(motivo);
-    a.cuerpo->addWidget(l);
-    a.cuerpo->addWidget(motivo);
-    auto *ayuda = new QLabel(QStringLiteral("Explica la razón del retiro anticipado"), d);
-    ayuda->setStyleSheet(QStringLiteral("color: #757575; font-size: 9pt;"));
-    a.cuerpo->addWidget(ayuda);
-    botones(d, a.botones, QStringLiteral("Registrar Retiro"), "#F57C00");
-    return d;
-}
-
-QDialog *crearDialogoEditarAhorro(QWidget *padre, const Json &registro) {
-    auto *d = new QDialog(padre);
-    d->setObjectName(QStringLiteral("dialogoEditarAhorro"));
-    const ArmazonDialogo a = armarDialogo(d, QStringLiteral("Editar Ahorro"),
-                                          afiliados::pixmap(QStringLiteral("mas"), 24, QColor(0x19, 0x76, 0xD2)));
-    auto *t = new QLabel(QStringLiteral("Ingrese el nuevo monto de ahorro del empleado"), d);
-    t->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    a.cuerpo->addWidget(t);
-    a.cuerpo->addWidget(cajaInfo(d, lineasRegistro(registro, QStringLiteral("Monto actual: L"))));
-    QLineEdit *monto = campoMonto(d, a.cuerpo, QStringLiteral("Nuevo monto"));
-    monto->setPlaceholderText(QStringLiteral("0.00"));
-    monto->setFocus();
-    a.cuerpo->addWidget(new QLabel(QStringLiteral("Esto actualizará automáticamente el saldo total del vendedor"), d));
-    botones(d, a.botones, QStringLiteral("Guardar"), "#1976D2");
-    return d;
-}
-
-QDialog *crearDialogoEliminarAhorro(QWidget *padre, const Json &registro) {
-    auto *d = new QDialog(padre);
-    d->setObjectName(QStringLiteral("dialogoEliminarAhorro"));
-    const ArmazonDialogo a = armarDialogo(d, QStringLiteral("Confirmar Eliminación"),
-                                          iconos::pixmap(QStringLiteral("aviso"), 24, QColor(0xF5, 0x7C, 0x00)));
-    auto *t = new QLabel(QStringLiteral("¿Estás seguro de eliminar este registro de ahorro?"), d);
-    t->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    a.cuerpo->addWidget(t);
-    a.cuerpo->addWidget(cajaInfo(d, lineasRegistro(registro, QStringLiteral("Monto: L"))));
-    a.cuerpo->addWidget(new QLabel(QStringLiteral("Esto actualizará automáticamente el saldo total del vendedor"), d));
-    botones(d, a.botones, QStringLiteral("Eliminar"), "#D32F2F");
-    return d;
-}
 
 }  // namespace ahorros
 
@@ -345,20 +242,6 @@ void AhorroIndividualScreen::_actualizar() {
     retirar_->raise();
 }
 
-QWidget *AhorroIndividualScreen::_tarjeta(const QString &t) {
-    auto *f = new QFrame;
-    f->setObjectName(QStringLiteral("tarjeta"));
-    f->setStyleSheet(QStringLiteral("#tarjeta { background: white; border: 1px solid #E0E0E0; border-radius: 12px; }"));
-    auto *v = new QVBoxLayout(f);
-    v->setContentsMargins(16, 14, 16, 14);
-    if (!t.isEmpty()) {
-        auto *l = new QLabel(t, f);
-        l->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt;"));
-        v->addWidget(l);
-    }
-    return f;
-}
-
 QWidget *AhorroIndividualScreen::_buildPanelContenido() {
     auto *w = new QWidget;
     w->setObjectName(QStringLiteral("panelContenido"));
@@ -376,138 +259,43 @@ QWidget *AhorroIndividualScreen::_buildPanelContenido() {
         v->addWidget(afiliados::centrado(l, w));
         return w;
     }
-    // Vendor card.
-    {
-        QWidget *t = _tarjeta();
-        auto *fila = new QHBoxLayout;
-        const QString nombre = vendedorSel_->nombre;
-        auto *badge = new QLabel(nombre.isEmpty() ? QString() : nombre.left(1).toUpper(), t);
-        badge->setFixedSize(44, 44);
-        badge->setAlignment(Qt::AlignCenter);
-        badge->setStyleSheet(QStringLiteral("background: #1976D2; color: white; border-radius: 22px; font-weight: bold; font-size: 14pt;"));
-        fila->addWidget(badge);
-        auto *col = new QVBoxLayout;
-        auto *n = new QLabel(nombre, t);
-        n->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt;"));
-        col->addWidget(n);
-        auto *s = new QLabel(QStringLiteral("Ahorro semanal: L") + dosDecimales(vendedorSel_->montoAhorro), t);
-        s->setObjectName(QStringLiteral("ahorroSemanal"));
-        col->addWidget(s);
-        fila->addLayout(col, 1);
-        static_cast<QVBoxLayout *>(t->layout())->addLayout(fila);
-        v->addWidget(t);
-    }
-    if (ahorro_) {
-        QWidget *t = _tarjeta(QStringLiteral("RESUMEN DE AHORRO"));
-        t->setObjectName(QStringLiteral("resumen"));
-        t->setStyleSheet(QStringLiteral("#resumen { background: #E8F5E9; border: 1px solid #A5D6A7; border-radius: 12px; }"));
-        auto *tv = static_cast<QVBoxLayout *>(t->layout());
-        auto fila = [&](const QString &et, double monto, bool grande) {
-            auto *h = new QHBoxLayout;
-            auto *l = new QLabel(et, t);
-            auto *m = new QLabel(Constans::formatCurrency(monto), t);
-            m->setObjectName(et);
-            if (grande) {
-                l->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt;"));
-                m->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt; color: #2E7D32;"));
-            }
-            h->addWidget(l, 1);
-            h->addWidget(m);
-            tv->addLayout(h);
-        };
-        fila(QStringLiteral("Total Ahorrado"), ahorro_->totalAhorrado, false);
-        fila(QStringLiteral("Total Retirado"), ahorro_->montoRetirado, false);
-        auto *linea = new QFrame(t);
-        linea->setFrameShape(QFrame::HLine);
-        tv->addWidget(linea);
-        fila(QStringLiteral("Saldo Disponible"), ahorro_->saldoDisponible, true);
-        v->addWidget(t);
-    } else {
-        QWidget *t = _tarjeta();
-        t->setAccessibleName(QStringLiteral("sinAhorros"));
-        auto *tv = static_cast<QVBoxLayout *>(t->layout());
-        auto *ic = new QLabel(t);
-        ic->setPixmap(afiliados::pixmap(QStringLiteral("alcancia"), 48, QColor(0xBD, 0xBD, 0xBD)));
-        tv->addWidget(ic, 0, Qt::AlignHCenter);
-        auto *l = new QLabel(QStringLiteral("Sin ahorros registrados en ") + QString::number(anio_), t);
-        l->setObjectName(QStringLiteral("sinAhorros"));
-        tv->addWidget(l, 0, Qt::AlignHCenter);
-        auto *l2 = new QLabel(QStringLiteral("Los ahorros se generan automáticamente al crear planillas semanales"), t);
-        l2->setStyleSheet(QStringLiteral("color: #757575;"));
-        l2->setWordWrap(true);
-        tv->addWidget(l2, 0, Qt::AlignHCenter);
-        v->addWidget(t);
-    }
+    v->addWidget(tarjetaVendedor(vendedorSel_->nombre, vendedorSel_->montoAhorro));
+    if (ahorro_)
+        v->addWidget(tarjetaResumen(Constans::formatCurrency(ahorro_->totalAhorrado),
+                                    Constans::formatCurrency(ahorro_->montoRetirado),
+                                    Constans::formatCurrency(ahorro_->saldoDisponible)));
+    else
+        v->addWidget(tarjetaSinAhorros(anio_, QStringLiteral("Los ahorros se generan automáticamente al crear planillas semanales")));
     if (!historial_.empty()) {
-        QWidget *t = _tarjeta(QStringLiteral("Historial de Ahorros Generados"));
-        t->setObjectName(QStringLiteral("historialGenerados"));
-        auto *tv = static_cast<QVBoxLayout *>(t->layout());
+        QPushButton *imprimir = nullptr;
+        QWidget *t = tarjetaAhorro(QStringLiteral("Historial de Ahorros Generados"), &imprimir);
+        connect(imprimir, &QPushButton::clicked, this, [this] { _mostrarPreviewVoucher(); });
         for (const Json &r : historial_) {
-            auto *h = new QHBoxLayout;
             auto *badge = new QLabel(QStringLiteral("S") + valorTexto(r, "semana") + QLatin1Char('\n') + valorTexto(r, "anio"), t);
             badge->setAlignment(Qt::AlignCenter);
             badge->setStyleSheet(QStringLiteral("background: #E3F2FD; color: #1565C0; border-radius: 8px; padding: 4px 8px; font-weight: bold;"));
-            h->addWidget(badge);
-            auto *col = new QVBoxLayout;
-            col->addWidget(new QLabel(periodoSemana(r), t));
-            auto *pl = new QLabel(QStringLiteral("Planilla #") + valorTexto(r, "planilla_id"), t);
-            pl->setStyleSheet(QStringLiteral("color: #757575;"));
-            col->addWidget(pl);
-            h->addLayout(col, 1);
-            auto *m = new QLabel(QStringLiteral("+L") + dosDecimales(::ahorro::_toDouble(r, "monto_ahorro")), t);
-            m->setObjectName(QStringLiteral("montoSemana"));
-            m->setStyleSheet(QStringLiteral("color: #2E7D32; font-weight: bold;"));
-            h->addWidget(m);
+            std::function<void()> editar, eliminar;
             if (puedeRetirar()) {
-                auto boton = [&](const QString &icono, const QString &texto, const QColor &color) {
-                    auto *b = new QToolButton(t);
-                    b->setIcon(afiliados::icono(icono, color));
-                    b->setToolTip(texto);
-                    b->setAccessibleName(texto);
-                    b->setAutoRaise(true);
-                    h->addWidget(b);
-                    return b;
-                };
-                const Json copia = r;
-                connect(boton(QStringLiteral("mas"), QStringLiteral("Agregar ahorro"), QColor(0x19, 0x76, 0xD2)),
-                        &QToolButton::clicked, this, [this, copia] { _editarMontoAhorro(copia); });
-                connect(boton(QStringLiteral("anular"), QStringLiteral("Eliminar registro"), QColor(0xD3, 0x2F, 0x2F)),
-                        &QToolButton::clicked, this, [this, copia] { _confirmarEliminacionHistorial(copia); });
+                editar = [this, r] { _editarMontoAhorro(r); };
+                eliminar = [this, r] { _confirmarEliminacionHistorial(r); };
             }
-            tv->addLayout(h);
+            filaRegistro(t, badge, periodoSemana(r), QStringLiteral("Planilla #") + valorTexto(r, "planilla_id"),
+                         QStringLiteral("+L") + dosDecimales(::ahorro::_toDouble(r, "monto_ahorro")),
+                         QStringLiteral("montoSemana"), std::move(editar), std::move(eliminar));
         }
         v->addWidget(t);
     }
     if (!retiros_.isEmpty()) {
-        QWidget *t = _tarjeta(QStringLiteral("Historial de Retiros"));
-        t->setObjectName(QStringLiteral("historialRetiros"));
-        auto *tv = static_cast<QVBoxLayout *>(t->layout());
+        QWidget *t = tarjetaAhorro(QStringLiteral("Historial de Retiros"));
         for (const RetiroAhorro &r : retiros_) {
             const ClaseRetiro c = clasificarRetiro(r);
-            auto *h = new QHBoxLayout;
-            auto *ic = new QLabel(t);
             const QString nombreIcono = c.tipo == ClaseRetiro::Retiro       ? QStringLiteral("dinero")
                                         : c.tipo == ClaseRetiro::AjusteSuma ? QStringLiteral("mas")
                                                                             : QStringLiteral("menos");
-            ic->setPixmap(c.tipo == ClaseRetiro::AjusteResta
-                              ? iconos::pixmapDeTrazo(QStringLiteral("M5 12h14"), 24, QColor(c.color))
-                              : afiliados::pixmap(nombreIcono, 24, QColor(c.color)));
-            h->addWidget(ic);
-            auto *col = new QVBoxLayout;
-            const QDateTime f = QDateTime::fromString(r.fechaRetiro.left(19).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODate);
-            col->addWidget(new QLabel(f.isValid() ? f.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : r.fechaRetiro, t));
-            auto *mot = new QLabel(QStringLiteral("Motivo: ") + r.motivo, t);
-            mot->setWordWrap(true);
-            col->addWidget(mot);
-            auto *aut = new QLabel(QStringLiteral("Autorizado por: ") + r.autorizadoPorNombre, t);
-            aut->setStyleSheet(QStringLiteral("color: #757575;"));
-            col->addWidget(aut);
-            h->addLayout(col, 1);
-            auto *m = new QLabel(c.monto, t);
-            m->setObjectName(QStringLiteral("montoRetiro"));
-            m->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(c.color));
-            h->addWidget(m);
-            tv->addLayout(h);
+            const QPixmap icono = c.tipo == ClaseRetiro::AjusteResta
+                                      ? iconos::pixmapDeTrazo(QStringLiteral("M5 12h14"), 24, QColor(c.color))
+                                      : afiliados::pixmap(nombreIcono, 24, QColor(c.color));
+            filaRetiro(t, icono, r.fechaRetiro, r.motivo, r.autorizadoPorNombre, c.monto, c.color);
         }
         v->addWidget(t);
     }
@@ -592,6 +380,18 @@ QCoro::Task<> AhorroIndividualScreen::cargarAhorro() {
     _actualizar();
 }
 
+QCoro::Task<> AhorroIndividualScreen::_mostrarPreviewVoucher() {
+    if (!vendedorSel_)
+        co_return;
+    DatosVoucher d;
+    d.forma = DatosVoucher::Forma::semanal;
+    d.vendedor = vendedorSel_->nombre;
+    d.anio = anio_;
+    d.ahorroSemanal = vendedorSel_->montoAhorro;
+    d.registros = historial_;
+    co_await mostrarPreviewVoucher(this, std::move(d));
+}
+
 void AhorroIndividualScreen::seleccionarAnio(int anio) {
     anio_ = anio;
     _actualizar();
@@ -620,46 +420,25 @@ QCoro::Task<> AhorroIndividualScreen::mostrarDialogoRetiro() {
         co_return;
     const double saldo = ahorro_->saldoDisponible;
     const qint64 vendedor = vendedorSel_->id;
-    QDialog *d = crearDialogoRetiro(this, saldo);
-    auto monto = std::make_shared<double>(0);
-    auto motivo = std::make_shared<QString>();
-    connect(d->findChild<QPushButton *>(QStringLiteral("confirmar")), &QPushButton::clicked, d, [this, d, saldo, monto, motivo] {
-        *monto = montos::leerMonto(d->findChild<QLineEdit *>(QStringLiteral("Monto a Retirar *"))->text()).value_or(0);
-        *motivo = d->findChild<QPlainTextEdit *>(QStringLiteral("Motivo del Retiro *"))->toPlainText().trimmed();
-        if (montos::aCentavos(*monto) <= 0)
-            return mostrarError(QStringLiteral("Ingresa un monto válido"));
-        if (montos::aCentavos(*monto) > montos::aCentavos(saldo))
-            return mostrarError(QStringLiteral("El monto excede el saldo disponible"));
-        if (motivo->isEmpty())
-            return mostrarError(QStringLiteral("Debes especificar el motivo del retiro"));
-        d->accept();
-    });
     QPointer<AhorroIndividualScreen> self(this);
-    const int res = co_await mostrarDialogo(d);
-    if (!self || res != QDialog::Accepted)
+    const auto pedido = co_await pedirRetiro(
+        crearDialogoRetiro(this, QStringLiteral("Saldo disponible: L") + dosDecimales(saldo),
+                           QStringLiteral("Explica la razón del retiro anticipado")),
+        saldo);
+    if (!self || !pedido)
         co_return;
-    const Json r = co_await DataSource::registrarRetiroAhorro(vendedor, *monto, *motivo, user_.idusuario, user_.usuario);
+    const Json r = co_await DataSource::registrarRetiroAhorro(vendedor, pedido->monto, pedido->motivo, user_.idusuario,
+                                                              user_.usuario);
     if (!self)
         co_return;
     _trasEscritura(r, afiliados::textoRespuesta(r, "message"), {});
 }
 
 QCoro::Task<> AhorroIndividualScreen::_editarMontoAhorro(Json registro) {
-    QDialog *d = crearDialogoEditarAhorro(this, registro);
-    auto monto = std::make_shared<double>(0);
-    connect(d->findChild<QPushButton *>(QStringLiteral("confirmar")), &QPushButton::clicked, d, [this, d, monto] {
-        const QString t = d->findChild<QLineEdit *>(QStringLiteral("Nuevo monto"))->text().trimmed();
-        if (t.isEmpty())
-            return mostrarError(QStringLiteral("Debe ingresar un monto"));
-        const auto leido = montos::leerMonto(t);
-        if (!leido || *leido < 0)
-            return mostrarError(QStringLiteral("Monto inválido"));
-        *monto = *leido;
-        d->accept();
-    });
     QPointer<AhorroIndividualScreen> self(this);
-    const int res = co_await mostrarDialogo(d);
-    if (!self || res != QDialog::Accepted)
+    const auto monto = co_await pedirNuevoMonto(
+        crearDialogoEditarAhorro(this, lineasRegistro(registro, QStringLiteral("Monto actual: L")), notaSaldo));
+    if (!self || !monto)
         co_return;
     const Json r = co_await DataSource::actualizarMontoAhorro(lector::enteroDeTextoO(registro, "id", QStringLiteral("0")),
                                                               user_.idusuario, user_.usuario, *monto);
@@ -669,11 +448,10 @@ QCoro::Task<> AhorroIndividualScreen::_editarMontoAhorro(Json registro) {
 }
 
 QCoro::Task<> AhorroIndividualScreen::_confirmarEliminacionHistorial(Json registro) {
-    QDialog *d = crearDialogoEliminarAhorro(this, registro);
-    connect(d->findChild<QPushButton *>(QStringLiteral("confirmar")), &QPushButton::clicked, d, &QDialog::accept);
     QPointer<AhorroIndividualScreen> self(this);
-    const int res = co_await mostrarDialogo(d);
-    if (!self || res != QDialog::Accepted)
+    const bool si = co_await confirmarEliminacion(
+        crearDialogoEliminarAhorro(this, lineasRegistro(registro, QStringLiteral("Monto: L")), notaSaldo));
+    if (!self || !si)
         co_return;
     const Json r = co_await DataSource::eliminarRegistroHistorialAhorro(
         lector::enteroDeTextoO(registro, "id", QStringLiteral("0")), user_.idusuario, user_.usuario);

@@ -4,6 +4,7 @@
 // an authorised user withdraws early, corrects or deletes a weekly record.
 
 #include "ahorros/AhorroRegistros.h"
+#include "ahorros/PiezasAhorro.h"
 #include "registros/Registros.h"
 #include "registros/UserModel.h"
 #include "shell/Pantalla.h"
@@ -24,10 +25,6 @@ class QWidget;
 
 namespace ahorros {
 
-// The authorised roles: the Master user or a role that, lower-cased, is "admin".
-bool esAdmin(const UserModel &u);
-bool puedeRetirar(const UserModel &u);
-
 // How a withdrawal line reads: colour, sign and amount text.
 struct ClaseRetiro {
     enum Tipo { Retiro, AjusteSuma, AjusteResta } tipo;
@@ -35,17 +32,6 @@ struct ClaseRetiro {
     QString monto;   // "-L100.00" / "+L25.00"
 };
 ClaseRetiro clasificarRetiro(const RetiroAhorro &r);
-
-// The period of a weekly record: "dd/MM - dd/MM/yyyy".
-QString periodoSemana(const servidor::Json &registro);
-// An amount with two decimals and no thousands separator.
-QString dosDecimales(double monto);
-
-// The dialogs of a withdrawal, a correction and a deletion; built apart so
-// they can be driven alone. Their inputs are named after their labels.
-QDialog *crearDialogoRetiro(QWidget *padre, double saldoDisponible);
-QDialog *crearDialogoEditarAhorro(QWidget *padre, const servidor::Json &registro);
-QDialog *crearDialogoEliminarAhorro(QWidget *padre, const servidor::Json &registro);
 
 }  // namespace ahorros
 
@@ -74,6 +60,8 @@ public:
     QCoro::Task<> mostrarDialogoRetiro();
     QCoro::Task<> _editarMontoAhorro(servidor::Json registro);
     QCoro::Task<> _confirmarEliminacionHistorial(servidor::Json registro);
+    // The history voucher of the weekly records shown.
+    QCoro::Task<> _mostrarPreviewVoucher();
 
     void seleccionarAnio(int anio);
     void seleccionarCoordinador(int indice);
@@ -88,7 +76,6 @@ private:
     void _llenarCombos();
     void _trasEscritura(const servidor::Json &r, const QString &exito, const QString &falla);
     QWidget *_buildPanelContenido();
-    QWidget *_tarjeta(const QString &titulo = {});
 
     UserModel user_;
     QList<Coordinador> coordinadores_;

@@ -1,5 +1,6 @@
 #include "ahorros/AhorroRegistros.h"
 
+#include "platform/Reloj.h"
 #include "registros/LectorJson.h"
 
 namespace ahorros {
@@ -17,11 +18,6 @@ std::optional<double> decimalOpcional(const Json &o, const char *clave) {
     if (it == o.end() || it->is_null())
         return std::nullopt;
     return decimalDeTextoRequerido(o, clave);
-}
-
-std::function<QDateTime()> &relojActual() {
-    static std::function<QDateTime()> reloj;
-    return reloj;
 }
 
 }  // namespace
@@ -106,9 +102,9 @@ Json RetiroAhorro::toJson() const {
     return j;
 }
 
-void fijarReloj(std::function<QDateTime()> reloj) { relojActual() = std::move(reloj); }
+void fijarReloj(std::function<QDateTime()> r) { reloj::fijar(std::move(r)); }
 
-QDateTime ahora() { return relojActual() ? relojActual()() : QDateTime::currentDateTime(); }
+QDateTime ahora() { return reloj::ahora(); }
 
 int anioActual() { return ahora().date().year(); }
 

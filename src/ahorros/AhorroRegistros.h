@@ -60,8 +60,8 @@ struct RetiroAhorro {
     servidor::Json toJson() const;
 };
 
-// The clock of the savings work; tests set a fixed one, none restores the
-// system clock.
+// The program's clock as the savings work reads it; tests set a fixed one,
+// none restores the system clock.
 void fijarReloj(std::function<QDateTime()> reloj);
 QDateTime ahora();
 int anioActual();

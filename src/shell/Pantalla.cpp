@@ -58,7 +58,7 @@ BarraAplicacion::BarraAplicacion(const QString &titulo, Pantalla *pantalla, bool
         atras->setAccessibleName(QStringLiteral("Atrás"));
         atras->setToolTip(QStringLiteral("Atrás"));
         atras->setAutoRaise(true);
-        connect(atras, &QToolButton::clicked, pantalla, [pantalla] { pantalla->cerrarCon(); });
+        connect(atras, &QToolButton::clicked, pantalla, [pantalla] { pantalla->cerrarCon(pantalla->resultadoAlVolver()); });
         fila->addWidget(atras);
     }
     titulo_ = new QLabel(titulo, this);

@@ -28,6 +28,9 @@ public:
 
     // Closes this screen with a result for its opener.
     void cerrarCon(const QVariant &resultado = {});
+    // What the back arrow hands to the opener: nothing, unless the screen
+    // has something to report.
+    virtual QVariant resultadoAlVolver() const { return {}; }
 
 signals:
     void cerrada(const QVariant &resultado);

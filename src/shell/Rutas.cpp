@@ -5,8 +5,10 @@
 #include "afiliados/PlanillasSemanalesScreen.h"
 #include "afiliados/RegistroVentasScreen.h"
 #include "afiliados/VendedoresAmbulantesMenuScreen.h"
+#include "ahorros/AhorroIndependienteDetalleScreen.h"
 #include "ahorros/AhorroIndividualScreen.h"
 #include "ahorros/AhorrosGlobalesScreen.h"
+#include "ahorros/DialogoRetiroAhorro.h"
 #include "ahorros/ReportesPrestamosIndependientesScreen.h"
 #include "ahorros/ReportesPrestamosScreen.h"
 #include "caja/CajaDelDiaScreen.h"
@@ -62,6 +64,14 @@ Pantalla *resumenPuntoVentaScreen(const UserModel &, qint64 puntoVentaId, const 
 }
 Pantalla *reportesPrestamosIndependientesScreen(const UserModel &user) {
     return new ReportesPrestamosIndependientesScreen(user);
+}
+Pantalla *ahorroIndependienteDetalleScreen(const UserModel &user, qint64 idusuario, const QString &vendedor,
+                                           double ahorroSemanal, int anio) {
+    return new AhorroIndependienteDetalleScreen(user, idusuario, vendedor, ahorroSemanal, anio);
+}
+QDialog *dialogoRetiroAhorro(qint64 idusuario, const QString &vendedor, double saldoDisponible, qint64 registradoPor,
+                             QWidget *parent) {
+    return new DialogoRetiroAhorro(idusuario, vendedor, saldoDisponible, registradoPor, parent);
 }
 Pantalla *lotterySettingsScreen() { return new LotterySettingsScreen; }
 Pantalla *clientesScreen(const UserModel &user) { return new ClientesScreen(user); }

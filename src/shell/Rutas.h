@@ -10,6 +10,7 @@
 #include <optional>
 
 class Pantalla;
+class QDialog;
 class QWidget;
 
 namespace Rutas {
@@ -33,6 +34,15 @@ Pantalla *cajaDelDiaScreen(const UserModel &user);
 Pantalla *reporteAhorrosScreen(const UserModel &user);
 Pantalla *resumenPuntoVentaScreen(const UserModel &user, qint64 puntoVentaId, const QString &puntoVentaNombre);
 Pantalla *reportesPrestamosIndependientesScreen(const UserModel &user);
+// One independent vendor's savings of a year, opened from the savings
+// report. Its back arrow closes it with true when a change was stored while
+// it was open (the report then reloads), with nothing otherwise.
+Pantalla *ahorroIndependienteDetalleScreen(const UserModel &user, qint64 idusuario, const QString &vendedor,
+                                           double ahorroSemanal, int anio);
+// The withdrawal from an independent vendor's savings, to be shown with
+// mostrarDialogo; it accepts once the withdrawal is registered.
+QDialog *dialogoRetiroAhorro(qint64 idusuario, const QString &vendedor, double saldoDisponible, qint64 registradoPor,
+                             QWidget *parent);
 Pantalla *lotterySettingsScreen();
 Pantalla *clientesScreen(const UserModel &user);
 // The points of sale: their list, and the form without a record (a new

@@ -9,8 +9,10 @@ namespace {
 
 bool contienePdf(const QString &nombre) { return nombre.toLower().contains(QLatin1String("pdf")); }
 
-bool pareceTermica(const QString &nombre) {
+bool pareceTermica(const QString &nombre, ReglaPdf regla) {
     const QString n = nombre.toLower();
+    if (regla == ReglaPdf::porNombreTermicaOPos)
+        return n.contains(QLatin1String("thermal")) || n.contains(QLatin1String("pos"));
     for (const char *clave : {"custom", "p3l", "thermal", "pos", "receipt"})
         if (n.contains(QLatin1String(clave)))
             return true;
@@ -27,8 +29,10 @@ ImpresoraRecibo elegida(const QString &nombre, bool esPdf) {
 ImpresoraRecibo elegirImpresoraRecibo(const QStringList &impresoras, const std::optional<QString> &configurada,
                                       ReglaPdf regla) {
     if (impresoras.isEmpty())
-        throw servidor::Falla::mensaje(QStringLiteral("No se encontraron impresoras instaladas"));
-    const bool porNombre = regla == ReglaPdf::porNombre;
+        throw servidor::Falla::mensaje(regla == ReglaPdf::porNombreTermicaOPos
+                                           ? QStringLiteral("No se encontraron impresoras")
+                                           : QStringLiteral("No se encontraron impresoras instaladas"));
+    const bool porNombre = regla != ReglaPdf::recibo;
 
     if (configurada && !configurada->isEmpty() && impresoras.contains(*configurada, Qt::CaseSensitive)) {
         trazaConsola(QStringLiteral("✅ Usando impresora CONFIGURADA: ") + *configurada);
@@ -37,7 +41,7 @@ ImpresoraRecibo elegirImpresoraRecibo(const QStringList &impresoras, const std::
 
     trazaConsola(QStringLiteral("⚠️ No hay impresora configurada, buscando automáticamente..."));
     for (const QString &nombre : impresoras) {
-        if (pareceTermica(nombre)) {
+        if (pareceTermica(nombre, regla)) {
             trazaConsola(QStringLiteral("✅ Impresora térmica encontrada: ") + nombre);
             return elegida(nombre, porNombre && contienePdf(nombre));
         }

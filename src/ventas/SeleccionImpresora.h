@@ -26,10 +26,14 @@ enum class ReglaPdf {
     // Vouchers: no search for a PDF printer; whichever printer is chosen is
     // a PDF printer when its name contains "pdf".
     porNombre,
+    // As porNombre, but only "thermal" or "pos" mark a receipt printer, and
+    // an empty list raises "No se encontraron impresoras".
+    porNombreTermicaOPos,
 };
 
 // The rule over a printer list and the configured name. Raises "No se
-// encontraron impresoras instaladas" when the list is empty.
+// encontraron impresoras instaladas" when the list is empty (see
+// porNombreTermicaOPos).
 ImpresoraRecibo elegirImpresoraRecibo(const QStringList &impresoras, const std::optional<QString> &configurada,
                                       ReglaPdf regla = ReglaPdf::recibo);
 

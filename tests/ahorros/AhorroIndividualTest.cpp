@@ -1,6 +1,6 @@
 // The savings of a coordinated vendor against the sample replies.
 #include "Accesibilidad.h"
-#include "afiliados/ApoyoAfiliados.h"
+#include "ApoyoAhorros.h"
 
 #include "ahorros/AhorroIndividualScreen.h"
 #include "shell/Constans.h"
@@ -15,18 +15,8 @@ using servidor::Json;
 
 namespace {
 
-const QDateTime hoy(QDate(2026, 12, 14), QTime(10, 0));
-
-class Ahorros : public ConAfiliados {
+class Ahorros : public ConAhorros {
 protected:
-    void SetUp() override {
-        ConAfiliados::SetUp();
-        ahorros::fijarReloj([] { return hoy; });
-    }
-    void TearDown() override {
-        ahorros::fijarReloj({});
-        ConAfiliados::TearDown();
-    }
     AhorroIndividualScreen *abrir(const UserModel &u = usuarioDe("admin", 1)) {
         auto *p = new AhorroIndividualScreen(u);
         mostrar(p);

@@ -1,0 +1,82 @@
+#pragma once
+// What the savings screens of coordinated and of independent vendors share:
+// the authorised roles, how a savings record's period and amounts read, the
+// cards, and the dialogs of a withdrawal, a correction and a deletion with
+// their checks. Each screen gives the dialogs its own lines.
+
+#include "registros/UserModel.h"
+#include "servidor/Peticion.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QDialog;
+class QPixmap;
+class QPushButton;
+class QWidget;
+
+namespace ahorros {
+
+// The authorised roles: the Master user or a role that, lower-cased, is "admin".
+bool esAdmin(const UserModel &u);
+bool puedeRetirar(const UserModel &u);
+
+// The period of a weekly record: "dd/MM - dd/MM/yyyy".
+QString periodoSemana(const servidor::Json &registro);
+// An amount with two decimals and no thousands separator.
+QString dosDecimales(double monto);
+// A key of a record as text; empty when absent or null.
+QString valorTexto(const servidor::Json &registro, const char *clave);
+
+// A white card with an optional bold heading; its layout is a QVBoxLayout.
+// With `imprimir`, the heading carries an "Imprimir" button at its right.
+QWidget *tarjetaAhorro(const QString &titulo = {}, QPushButton **imprimir = nullptr);
+
+// The vendor's card: initial, name and "Ahorro semanal: L" (that label is
+// named "ahorroSemanal").
+QWidget *tarjetaVendedor(const QString &nombre, double ahorroSemanal);
+// "RESUMEN DE AHORRO" with the three amounts as written; each amount's label
+// is named after its row ("Total Ahorrado", "Total Retirado", "Saldo Disponible").
+QWidget *tarjetaResumen(const QString &ahorrado, const QString &retirado, const QString &saldo);
+// "Sin ahorros registrados en " + the year (label "sinAhorros"), and a note.
+QWidget *tarjetaSinAhorros(int anio, const QString &nota = {});
+// A savings record's row: icon, period, a grey line under it, the amount
+// (label `nombreMonto`) in green, and, with `editar`, the buttons "Agregar
+// ahorro" and "Eliminar registro".
+void filaRegistro(QWidget *tarjeta, QWidget *icono, const QString &periodo, const QString &debajo, const QString &monto,
+                  const QString &nombreMonto, std::function<void()> editar = {}, std::function<void()> eliminar = {});
+// A withdrawal's row: icon, date, reason, author and the amount (label
+// "montoRetiro") in its colour.
+void filaRetiro(QWidget *tarjeta, const QPixmap &icono, const QString &fecha, const QString &motivo,
+                const QString &autorizadoPor, const QString &monto, const QString &color);
+// A server date-time as "dd/MM/yyyy HH:mm"; the text as it came when unreadable.
+QString fechaHoraCorta(const QString &texto);
+
+// The dialogs, built apart so they can be driven alone. Their inputs are
+// named after their labels; the confirming button is named "confirmar".
+// `lineaSaldo` is the box above the withdrawal's amount; `info` the lines of
+// the record's box; `nota` the line under it.
+QDialog *crearDialogoRetiro(QWidget *padre, const QString &lineaSaldo, const QString &ayuda = {});
+QDialog *crearDialogoEditarAhorro(QWidget *padre, const QStringList &info, const QString &nota);
+QDialog *crearDialogoEliminarAhorro(QWidget *padre, const QStringList &info, const QString &nota);
+
+// Shows a dialog made above and waits for it. The checks refuse in the red
+// bar and keep the dialog open; an accepted dialog answers what was typed,
+// a cancelled one nothing.
+struct PedidoRetiro {
+    double monto = 0;
+    QString motivo;
+};
+// The amount must be above 0 and not above the balance (in cents), the
+// reason not blank.
+QCoro::Task<std::optional<PedidoRetiro>> pedirRetiro(QDialog *dialogo, double saldoDisponible);
+// The new amount must be given and read as a number not below 0.
+QCoro::Task<std::optional<double>> pedirNuevoMonto(QDialog *dialogo);
+QCoro::Task<bool> confirmarEliminacion(QDialog *dialogo);
+
+}  // namespace ahorros
