@@ -90,6 +90,14 @@ QWidget *campo(QWidget *padre, const QString &etiqueta, QWidget *entrada, bool p
     return w;
 }
 
+QLabel *etiqueta(const QString &texto, QWidget *padre, const QString &estilo) {
+    auto *l = new QLabel(texto, padre);
+    l->setWordWrap(true);
+    if (!estilo.isEmpty())
+        l->setStyleSheet(estilo);
+    return l;
+}
+
 QLabel *nota(QWidget *padre, const QString &texto, const QColor &color) {
     auto *l = new QLabel(texto, padre);
     l->setWordWrap(true);
