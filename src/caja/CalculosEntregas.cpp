@@ -1,5 +1,6 @@
 #include "caja/CalculosEntregas.h"
 
+#include "caja/EntregasDatos.h"
 #include "registros/Ahorro.h"
 #include "registros/Montos.h"
 #include "shell/Constans.h"
@@ -156,7 +157,7 @@ std::optional<double> montoEntregaFila(const QString &tecleado) {
 double comisionFila(const Json &fila, double porcentaje, bool cobraComision) {
     if (!cobraComision)
         return 0;
-    return deCentavos(aCentavos(monto(fila, "total_vendido") * (porcentaje / 100.0)));
+    return comisionSorteo(monto(fila, "total_vendido"), porcentaje);
 }
 
 // ---- Pending amounts ----

@@ -1,6 +1,8 @@
 #include "caja/DialogosEntregas.h"
 
+#include "ahorros/AjustesRetiro.h"
 #include "caja/DataSourcePendiente.h"
+#include "caja/EntregasDatos.h"
 #include "caja/PiezasCaja.h"
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
@@ -434,6 +436,43 @@ QCoro::Task<FinCambio> escribirPendiente(qint64 vendedorId, Json fila, TipoPendi
     try {
         const qint64 id = lector::entero(fila, "id");
         respuesta = co_await DataSource::registrarPendienteIndependiente(id, textoTipo(tipo), vendedorId, monto);
+    } catch (const std::exception &e) {
+        co_return falla(QStringLiteral("Error: ") + servidor::textoDe(e), true);
+    }
+    co_return finDeEscritura(respuesta, t);
+}
+
+QCoro::Task<FinCambio> escribirDepositoPremio(qint64 vendedorId, Json fila, double monto, QString descripcion) {
+    TextosEscritura t;
+    t.exito = QStringLiteral("Depósito de L. ") + formatearNumero(monto) + QStringLiteral(" registrado");
+    t.colorExito = kTeal;
+    t.sinError = QStringLiteral("Error al registrar");
+    t.rojo = false;
+    Json respuesta;
+    try {
+        const qint64 sorteo = lector::entero(fila, "sorteo_id");
+        const QString fecha = lector::texto(fila, "fecha");
+        respuesta = co_await DataSource::insertarAjusteRetiroIndependiente(
+            vendedorId, sorteo, fecha, QStringLiteral("DEPOSITO_PREMIO"), monto, descripcionDeposito(descripcion));
+    } catch (const std::exception &e) {
+        co_return falla(QStringLiteral("Error: ") + servidor::textoDe(e), false);
+    }
+    co_return finDeEscritura(respuesta, t);
+}
+
+QCoro::Task<FinCambio> escribirEntregaFila(qint64 vendedorId, qint64 usuarioId, Json fila, double comision,
+                                           double monto) {
+    TextosEscritura t;
+    t.exito = QStringLiteral("Entrega de L. ") + formatearNumero(monto) + QStringLiteral(" registrada · ") +
+              textoDe(fila, "sorteo_nombre") + QLatin1Char(' ') + textoDe(fila, "fecha");
+    t.colorExito = kIndigo;
+    t.sinError = QStringLiteral("Error al registrar");
+    Json respuesta;
+    try {
+        const qint64 sorteo = lector::entero(fila, "sorteo_id");
+        const QString fecha = lector::texto(fila, "fecha");
+        respuesta = co_await DataSource::registrarEntregaDiaria(vendedorId, sorteo, fecha, monto, std::nullopt,
+                                                                std::nullopt, comision, usuarioId);
     } catch (const std::exception &e) {
         co_return falla(QStringLiteral("Error: ") + servidor::textoDe(e), true);
     }

@@ -6,7 +6,7 @@
 // and then the box before it reports.
 
 #include "caja/CalculosEntregas.h"
-#include "caja/EntregasContexto.h"
+#include "caja/EntregasDatos.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -123,5 +123,11 @@ entregas::FinCambio finDeEscritura(const servidor::Json &respuesta, const Textos
 // The writes started by a row's dialogs, each ending in what the tab shows.
 QCoro::Task<entregas::FinCambio> escribirPendiente(qint64 vendedorId, servidor::Json fila,
                                                    entregas::TipoPendiente tipo, double monto);
+// The amount handed in for a row's draw, with the draw's commission.
+QCoro::Task<entregas::FinCambio> escribirEntregaFila(qint64 vendedorId, qint64 usuarioId, servidor::Json fila,
+                                                     double comision, double monto);
+// A prize deposit for a row's draw.
+QCoro::Task<entregas::FinCambio> escribirDepositoPremio(qint64 vendedorId, servidor::Json fila, double monto,
+                                                        QString descripcion);
 
 }  // namespace caja

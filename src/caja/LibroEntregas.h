@@ -3,7 +3,7 @@
 // sheet with the vendor, the period, a line per delivery row with its
 // running balance, a totals line and the pay summary. Every cell is text.
 
-#include "caja/EntregasContexto.h"
+#include "caja/EntregasDatos.h"
 #include "platform/LibroXlsx.h"
 #include "servidor/Peticion.h"
 
