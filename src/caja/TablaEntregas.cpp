@@ -502,10 +502,15 @@ QWidget *TablaEntregas::_buildTablaEntregasDesktop(QWidget *padre) {
 
     // Columns as wide as their content plus the band's spacing, together at
     // least 1000. The chips are measured once their style sheets apply.
-    tabla->resizeColumnsToContents();
+    QFont fuenteTitulo = tabla->font();
+    fuenteTitulo.setPixelSize(pxTitulo);
+    fuenteTitulo.setBold(true);
     int total = 0;
     for (int c = 0; c < 13; ++c) {
-        int ancho = tabla->columnWidth(c);
+        int ancho = QFontMetrics(fuenteTitulo).horizontalAdvance(tabla->horizontalHeaderItem(c)->text()) + 12;
+        for (int r = 0; r < tabla->rowCount(); ++r)
+            if (QTableWidgetItem *it = tabla->item(r, c); it && !it->text().isEmpty())
+                ancho = std::max(ancho, QFontMetrics(it->font()).horizontalAdvance(it->text()) + 12);
         for (int r = 0; r < tabla->rowCount(); ++r)
             if (QWidget *w = tabla->cellWidget(r, c)) {
                 w->ensurePolished();
