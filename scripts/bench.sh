@@ -8,8 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target quimora-bench quimora-bench-arranque quimora-bench-ventana quimora-servidor-prueba
+cmake --build build --target quimora-bench quimora-bench-arranque quimora-bench-ventana quimora-servidor-prueba bench_planilla
 salida=build/bench-resultados.json
 QT_QPA_PLATFORM=offscreen build/bench/quimora-bench --benchmark_out="$salida" --benchmark_out_format=json "$@" >&2
 echo "Cores: $(nproc)"
 python3 bench/tabla.py "$salida"
+# The payroll workbook of 40 members and 21 draws (aim: under 300 ms).
+build/bench/bench_planilla

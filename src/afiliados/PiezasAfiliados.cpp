@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -45,6 +46,12 @@ QToolButton *botonActualizar(QWidget *padre, const QString &nombre) {
     b->setToolTip(QStringLiteral("Actualizar"));
     b->setAutoRaise(true);
     return b;
+}
+
+void TarjetaPulsable::mouseReleaseEvent(QMouseEvent *e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && alPulsar)
+        alPulsar();
+    QFrame::mouseReleaseEvent(e);
 }
 
 }  // namespace afiliados

@@ -3,7 +3,10 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QFrame>
 #include <QString>
+
+#include <functional>
 
 class QToolButton;
 class QWidget;
@@ -19,5 +22,15 @@ QWidget *centrado(QWidget *w, QWidget *padre);
 
 // The refresh button of a panel, named for what it reloads.
 QToolButton *botonActualizar(QWidget *padre, const QString &nombre);
+
+// A card that opens what it stands for when clicked anywhere on it.
+class TarjetaPulsable : public QFrame {
+public:
+    using QFrame::QFrame;
+    std::function<void()> alPulsar;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override;
+};
 
 }  // namespace afiliados

@@ -56,4 +56,32 @@ QCoro::Task<RespuestaServidor> eliminarPlanilla(qint64 id) {
     co_return co_await familia::crud(Peticion::postJson(planillas, std::move(c)), soloObjeto);
 }
 
+QCoro::Task<RespuestaServidor> obtenerDetalleSemanal(qint64 coordinadorId, QString fechaInicio, QString fechaFin) {
+    Json c = accion("obtener_detalle_semanal");
+    c["coordinador_id"] = coordinadorId;
+    c["fecha_inicio"] = lector::s(fechaInicio);
+    c["fecha_fin"] = lector::s(fechaFin);
+    co_return co_await familia::crud(Peticion::postJson(planillas, std::move(c)), soloObjeto);
+}
+
+QCoro::Task<RespuestaServidor> cerrarPlanilla(qint64 planillaId) {
+    Json c = accion("cerrar_planilla");
+    c["planilla_id"] = planillaId;
+    co_return co_await familia::conexionDirecta(Peticion::postJson(planillas, std::move(c)), soloObjeto,
+                                                [](int codigo) {
+                                                    return QStringLiteral("Error de servidor: ") +
+                                                           QString::number(codigo);
+                                                });
+}
+
+QCoro::Task<RespuestaServidor> obtenerPagosPrestamoSemanaVendedor(qint64 vendedorId, QString fechaInicio,
+                                                                  QString fechaFin) {
+    Json c = accion("obtener_pagos_semana_vendedor");
+    c["vendedor_id"] = vendedorId;
+    c["fecha_inicio"] = lector::s(fechaInicio);
+    c["fecha_fin"] = lector::s(fechaFin);
+    co_return co_await familia::crud(Peticion::postJson(QStringLiteral("prestamos_crud.php"), std::move(c)),
+                                     soloObjeto);
+}
+
 }  // namespace DataSource

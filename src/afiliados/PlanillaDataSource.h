@@ -17,4 +17,17 @@ QCoro::Task<servidor::RespuestaServidor> generarPlanilla(qint64 coordinadorId, Q
                                                          qint64 sorteoInicialId, qint64 sorteoFinalId);
 QCoro::Task<servidor::RespuestaServidor> eliminarPlanilla(qint64 id);
 
+// A payroll's whole detail for a coordinator and period: the draws with their
+// cash, the members' rows and the week's totals, as the server sends them.
+QCoro::Task<servidor::RespuestaServidor> obtenerDetalleSemanal(qint64 coordinadorId, QString fechaInicio,
+                                                               QString fechaFin);
+// Closes the payroll, which confirms its savings. A status other than 200
+// reads "Error de servidor: " and the code; any other failure
+// "Error de conexión: " and its text.
+QCoro::Task<servidor::RespuestaServidor> cerrarPlanilla(qint64 planillaId);
+// A member's loan payments between two days ("total", a number or its text),
+// on "prestamos_crud.php".
+QCoro::Task<servidor::RespuestaServidor> obtenerPagosPrestamoSemanaVendedor(qint64 vendedorId, QString fechaInicio,
+                                                                          QString fechaFin);
+
 }  // namespace DataSource

@@ -1,11 +1,12 @@
 #include "afiliados/PlanillasSemanalesScreen.h"
 
+#include "afiliados/DetallePlanillaScreen.h"
+#include "afiliados/PiezasAfiliados.h"
 #include "afiliados/PlanillaDataSource.h"
 #include "platform/GuardarExcel.h"
 #include "servidor/Desenlace.h"
 #include "shell/Constans.h"
 #include "shell/Navegador.h"
-#include "shell/PantallaPendiente.h"
 #include "widgets/ConfirmacionDialog.h"
 #include "widgets/Dialogos.h"
 #include "widgets/Progreso.h"
@@ -18,7 +19,9 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPointer>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -156,6 +159,7 @@ void DialogoGenerarPlanilla::_actualizar() {
 using afiliados::PlanillaSemanal;
 using afiliados::etiqueta;
 
+
 PlanillasSemanalesScreen::PlanillasSemanalesScreen(QWidget *parent)
     : Pantalla(parent), anio_(excel::ahora().date().year()) {
     setObjectName(QStringLiteral("PlanillasSemananalesScreen"));
@@ -163,12 +167,15 @@ PlanillasSemanalesScreen::PlanillasSemanalesScreen(QWidget *parent)
     col->setContentsMargins(0, 0, 0, 0);
     col->addWidget(new BarraAplicacion(QStringLiteral("Planillas Semanales"), this));
 
-    auto *cuerpo = new QHBoxLayout;
-    col->addLayout(cuerpo, 1);
+    auto *cuerpoW = new QWidget(this);
+    cuerpo_ = new QBoxLayout(QBoxLayout::LeftToRight, cuerpoW);
+    cuerpo_->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(cuerpoW, 1);
 
-    auto *filtros = new QWidget(this);
-    filtros->setFixedWidth(300);
-    auto *f = new QVBoxLayout(filtros);
+    panelFiltros_ = new QWidget(this);
+    panelFiltros_->setFixedWidth(300);
+    auto *f = new QVBoxLayout(panelFiltros_);
+    auto *filtros = panelFiltros_;
     f->addWidget(etiqueta(QStringLiteral("Filtros"), filtros, "font-weight: bold; font-size: 13pt;"));
     auto *lc = etiqueta(QStringLiteral("Coordinador"), filtros);
     f->addWidget(lc);
@@ -184,19 +191,48 @@ PlanillasSemanalesScreen::PlanillasSemanalesScreen(QWidget *parent)
     anioCombo_ = new QComboBox(filtros);
     anioCombo_->setAccessibleName(QStringLiteral("Año"));
     la->setBuddy(anioCombo_);
-    for (int a = anio_; a > anio_ - 5; --a)
-        anioCombo_->addItem(QString::number(a), a);
-    connect(anioCombo_, &QComboBox::activated, this,
-            [this](int i) { seleccionarAnio(anioCombo_->itemData(i).toInt()); });
     f->addWidget(anioCombo_);
     f->addStretch();
-    cuerpo->addWidget(filtros);
-    auto *divisor = new QFrame(this);
-    divisor->setFrameShape(QFrame::VLine);
-    cuerpo->addWidget(divisor);
+    cuerpo_->addWidget(panelFiltros_);
 
-    auto *panel = new QVBoxLayout;
-    cuerpo->addLayout(panel, 1);
+    // Narrow: each choice in a field whose label sits inside it.
+    filtrosArriba_ = new QWidget(this);
+    auto *fa = new QHBoxLayout(filtrosArriba_);
+    const auto campo = [this, fa](const QString &nombre) {
+        auto *marco = new QFrame(filtrosArriba_);
+        marco->setObjectName(QStringLiteral("campoFiltro"));
+        marco->setStyleSheet(QStringLiteral("#campoFiltro { border: 1px solid #BDBDBD; border-radius: 6px; }"));
+        auto *v = new QVBoxLayout(marco);
+        v->setContentsMargins(8, 2, 8, 4);
+        v->setSpacing(0);
+        auto *l = etiqueta(nombre, marco, "color: #757575; font-size: 8pt;");
+        v->addWidget(l);
+        auto *combo = new QComboBox(marco);
+        combo->setAccessibleName(nombre);
+        combo->setFrame(false);
+        l->setBuddy(combo);
+        v->addWidget(combo);
+        fa->addWidget(marco, 1);
+        return combo;
+    };
+    coordinadorArriba_ = campo(QStringLiteral("Coordinador"));
+    connect(coordinadorArriba_, &QComboBox::activated, this, [this](int i) { seleccionarCoordinador(i); });
+    anioArriba_ = campo(QStringLiteral("Año"));
+    for (QComboBox *c : {anioCombo_, anioArriba_}) {
+        for (int a = anio_; a > anio_ - 5; --a)
+            c->addItem(QString::number(a), a);
+        connect(c, &QComboBox::activated, this, [this, c](int i) { seleccionarAnio(c->itemData(i).toInt()); });
+    }
+    cuerpo_->addWidget(filtrosArriba_);
+    divisor_ = new QFrame(this);
+    divisor_->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+    cuerpo_->addWidget(divisor_);
+
+    auto *panelW = new QWidget(this);
+    // The list does not hold the window wide: it narrows with it.
+    panelW->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto *panel = new QVBoxLayout(panelW);
+    cuerpo_->addWidget(panelW, 1);
     auto *cabecera = new QHBoxLayout;
     auto *titulos = new QVBoxLayout;
     titulos->addWidget(etiqueta(QStringLiteral("Planillas Generadas"), this, "font-weight: bold; font-size: 13pt;"));
@@ -246,6 +282,25 @@ PlanillasSemanalesScreen::PlanillasSemanalesScreen(QWidget *parent)
 }
 
 void PlanillasSemanalesScreen::alMostrarPrimeraVez() { cargarCoordinadores(); }
+
+void PlanillasSemanalesScreen::resizeEvent(QResizeEvent *e) {
+    Pantalla::resizeEvent(e);
+    _actualizarDisposicion();
+}
+
+bool PlanillasSemanalesScreen::filtrosArriba() const { return width() <= 600; }
+
+int PlanillasSemanalesScreen::anchoFiltros() const { return width() > 1200 ? 350 : 300; }
+
+void PlanillasSemanalesScreen::_actualizarDisposicion() {
+    const bool arriba = filtrosArriba();
+    cuerpo_->setDirection(arriba ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    panelFiltros_->setVisible(!arriba);
+    panelFiltros_->setFixedWidth(anchoFiltros());
+    filtrosArriba_->setVisible(arriba);
+    divisor_->setMinimumSize(arriba ? 0 : 1, arriba ? 1 : 0);
+    divisor_->setMaximumSize(arriba ? QWIDGETSIZE_MAX : 1, arriba ? 1 : QWIDGETSIZE_MAX);
+}
 
 QCoro::Task<> PlanillasSemanalesScreen::cargarCoordinadores() {
     cargandoCoordinadores_ = true;
@@ -358,14 +413,16 @@ void PlanillasSemanalesScreen::_trasEscritura(const Json &r, const QString &exit
         cargarPlanillas();
 }
 
-void PlanillasSemanalesScreen::_verDetalle(const PlanillaSemanal &p) {
+void PlanillasSemanalesScreen::verDetallePlanilla(const PlanillaSemanal &p) {
+    // Nothing reloads on the way back: a payroll closed there shows
+    // "Abierta" until the next refresh.
     if (auto *n = navegador())
-        n->apilar(new PantallaPendiente(QStringLiteral("DetallePlanillaScreen"),
-                                        QStringLiteral("Planilla Semana %1").arg(p.semana)));
+        n->apilar(new DetallePlanillaScreen(p));
 }
 
 QWidget *PlanillasSemanalesScreen::_tarjeta(const PlanillaSemanal &p) {
-    auto *t = new QFrame;
+    auto *t = new afiliados::TarjetaPulsable;
+    t->alPulsar = [this, p] { verDetallePlanilla(p); };
     t->setObjectName(QStringLiteral("tarjetaPlanilla"));
     t->setFrameShape(QFrame::StyledPanel);
     t->setStyleSheet(QStringLiteral("#tarjetaPlanilla { background: white; border-radius: 8px; }"));
@@ -383,7 +440,7 @@ QWidget *PlanillasSemanalesScreen::_tarjeta(const PlanillaSemanal &p) {
     menu->setAccessibleName(QStringLiteral("Opciones de la semana %1").arg(p.semana));
     menu->setPopupMode(QToolButton::InstantPopup);
     auto *m = new QMenu(menu);
-    m->addAction(QStringLiteral("Ver detalle"), this, [this, p] { _verDetalle(p); });
+    m->addAction(QStringLiteral("Ver detalle"), this, [this, p] { verDetallePlanilla(p); });
     m->addAction(QStringLiteral("Eliminar"), this, [this, p] { confirmarEliminar(p); });
     menu->setMenu(m);
     arriba->addWidget(menu);
@@ -422,16 +479,20 @@ QWidget *PlanillasSemanalesScreen::_tarjeta(const PlanillaSemanal &p) {
 
 void PlanillasSemanalesScreen::_actualizar() {
     cargandoCoordinadoresEtiqueta_->setVisible(cargandoCoordinadores_);
-    coordinador_->clear();
-    for (const auto &c : std::as_const(coordinadores_))
-        coordinador_->addItem(c.nombre);
-    if (coordinadorSel_) {
-        for (int i = 0; i < coordinadores_.size(); ++i)
-            if (coordinadores_[i].id == coordinadorSel_->id)
-                coordinador_->setCurrentIndex(i);
+    for (QComboBox *combo : {coordinador_, coordinadorArriba_}) {
+        combo->clear();
+        for (const auto &c : std::as_const(coordinadores_))
+            combo->addItem(c.nombre);
+        if (coordinadorSel_) {
+            for (int i = 0; i < coordinadores_.size(); ++i)
+                if (coordinadores_[i].id == coordinadorSel_->id)
+                    combo->setCurrentIndex(i);
+        }
     }
     coordinador_->setVisible(!cargandoCoordinadores_ && coordinadorSel_.has_value());
-    anioCombo_->setCurrentIndex(anioCombo_->findData(anio_));
+    coordinadorArriba_->parentWidget()->setVisible(coordinadorSel_.has_value());
+    for (QComboBox *combo : {anioCombo_, anioArriba_})
+        combo->setCurrentIndex(combo->findData(anio_));
     subtitulo_->setText(coordinadorSel_ ? coordinadorSel_->nombre : QString());
     subtitulo_->setVisible(coordinadorSel_.has_value());
 
@@ -444,4 +505,5 @@ void PlanillasSemanalesScreen::_actualizar() {
     for (int i = 0; i < planillas_.size(); ++i)
         lista_->insertWidget(i, _tarjeta(planillas_[i]));
     estados_->setCurrentIndex(cargandoPlanillas_ > 0 ? 0 : planillas_.isEmpty() ? 1 : 2);
+    _actualizarDisposicion();
 }

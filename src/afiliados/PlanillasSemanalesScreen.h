@@ -14,7 +14,9 @@
 
 #include <optional>
 
+class QBoxLayout;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -95,17 +97,23 @@ public:
 
     void seleccionarCoordinador(int indice);
     void seleccionarAnio(int anio);
+    // Opens the payroll's detail over the list.
+    void verDetallePlanilla(const afiliados::PlanillaSemanal &planilla);
+    // True while the filters sit on top of the list (narrow window).
+    bool filtrosArriba() const;
+    int anchoFiltros() const;
 
     // The last generation dialog opened, while it is open.
     afiliados::DialogoGenerarPlanilla *dialogoAbierto() const { return dialogo_; }
 
 protected:
     void alMostrarPrimeraVez() override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     void _actualizar();
+    void _actualizarDisposicion();
     QWidget *_tarjeta(const afiliados::PlanillaSemanal &p);
-    void _verDetalle(const afiliados::PlanillaSemanal &p);
     // The bar after a write; the list reloads after success and after an
     // unknown outcome.
     void _trasEscritura(const servidor::Json &r, const QString &exito, const QString &error);
@@ -122,6 +130,13 @@ private:
     QComboBox *coordinador_;
     QLabel *cargandoCoordinadoresEtiqueta_;
     QComboBox *anioCombo_;
+    // The narrow arrangement: the same two choices on top of the list.
+    QWidget *panelFiltros_;
+    QWidget *filtrosArriba_;
+    QComboBox *coordinadorArriba_;
+    QComboBox *anioArriba_;
+    QFrame *divisor_;
+    QBoxLayout *cuerpo_;
     QLabel *subtitulo_;
     QStackedWidget *estados_;
     QVBoxLayout *lista_;

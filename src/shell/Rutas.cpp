@@ -9,6 +9,7 @@
 #include "ahorros/AhorroIndividualScreen.h"
 #include "ahorros/AhorrosGlobalesScreen.h"
 #include "ahorros/DialogoRetiroAhorro.h"
+#include "ahorros/DialogosAjustesRetiro.h"
 #include "ahorros/ReportesPrestamosIndependientesScreen.h"
 #include "ahorros/ReportesPrestamosScreen.h"
 #include "caja/CajaDelDiaScreen.h"
@@ -91,5 +92,29 @@ Pantalla *listaUsuariosScreen() { return new ListaUsuariosScreen(); }
 Pantalla *crearUsuarioScreen() { return new CrearUsuarioScreen(); }
 
 QWidget *mainLotteryScreen(const UserModel &user, QWidget *parent) { return new MainLotteryScreen(user, parent); }
+
+QDialog *dialogoAjusteRetiro(qint64 coordinadorId, qint64 sorteoId, const QString &fecha, const QString &hora,
+                             const QString &nombreSorteo, double caja, QWidget *parent) {
+    return new ahorros::DialogoAjusteRetiro(coordinadorId, sorteoId, fecha, hora, nombreSorteo, caja, parent);
+}
+
+QDialog *dialogoVerAjustesRetiros(qint64 coordinadorId, qint64 sorteoId, const QString &fecha, const QString &hora,
+                                  const QString &nombreSorteo, QWidget *parent) {
+    return new ahorros::DialogoVerAjustesRetiros(coordinadorId, sorteoId, fecha, hora, nombreSorteo, parent);
+}
+
+QDialog *dialogoAjusteRetiroIndependiente(qint64 vendedorId, qint64 sorteoId, const QString &fecha,
+                                          const QString &sorteoHora, const QString &sorteoNombre,
+                                          double cajaAcumulada, QWidget *parent) {
+    return new ahorros::DialogoAjusteRetiroIndependiente(vendedorId, sorteoId, fecha, sorteoHora, sorteoNombre,
+                                                         cajaAcumulada, parent);
+}
+
+QDialog *dialogoVerAjustesRetirosIndependiente(qint64 vendedorId, qint64 sorteoId, const QString &fecha,
+                                               const QString &sorteoHora, const QString &sorteoNombre,
+                                               QWidget *parent) {
+    return new ahorros::DialogoVerAjustesRetirosIndependiente(vendedorId, sorteoId, fecha, sorteoHora, sorteoNombre,
+                                                              parent);
+}
 
 }  // namespace Rutas

@@ -65,4 +65,19 @@ Pantalla *crearUsuarioScreen();
 // The sale screen that the lottery menu hosts in its "JUGAR" tab.
 QWidget *mainLotteryScreen(const UserModel &user, QWidget *parent);
 
+// The per-draw cash movement dialogs (open them with mostrarDialogo; they
+// answer Accepted when the opener must reload the draw's cash): a
+// coordinator's draw, from the payroll detail, and an independent vendor's
+// draw, from the cash box.
+QDialog *dialogoAjusteRetiro(qint64 coordinadorId, qint64 sorteoId, const QString &fecha, const QString &hora,
+                             const QString &nombreSorteo, double caja, QWidget *parent);
+QDialog *dialogoVerAjustesRetiros(qint64 coordinadorId, qint64 sorteoId, const QString &fecha, const QString &hora,
+                                  const QString &nombreSorteo, QWidget *parent);
+QDialog *dialogoAjusteRetiroIndependiente(qint64 vendedorId, qint64 sorteoId, const QString &fecha,
+                                          const QString &sorteoHora, const QString &sorteoNombre,
+                                          double cajaAcumulada, QWidget *parent);
+QDialog *dialogoVerAjustesRetirosIndependiente(qint64 vendedorId, qint64 sorteoId, const QString &fecha,
+                                               const QString &sorteoHora, const QString &sorteoNombre,
+                                               QWidget *parent);
+
 }  // namespace Rutas

@@ -170,3 +170,47 @@ TEST_F(PlanillasSemanales, DeletionAsksThenSendsTheIdAndReportsTheOutcome) {
     pulsar(d, QStringLiteral("Eliminar"));
     EXPECT_TRUE(esperarBarra(QStringLiteral("La planilla está cerrada")));
 }
+
+TEST_F(PlanillasSemanales, FiltersFollowTheWidth) {
+    auto *p = abrir();
+    struct Caso {
+        int ancho;
+        bool arriba;
+        int filtros;
+    } casos[] = {{1300, false, 350}, {1201, false, 350}, {1200, false, 300}, {601, false, 300}, {600, true, 300}, {420, true, 300}};
+    for (const auto &c : casos) {
+        nav->resize(c.ancho, 700);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return p->width() == c.ancho; })) << c.ancho;
+        EXPECT_EQ(p->filtrosArriba(), c.arriba) << c.ancho;
+        // Exactly one pair of choices shows, named for assistive tools.
+        int visibles = 0;
+        for (auto *combo : p->findChildren<QComboBox *>())
+            visibles += combo->isVisibleTo(p) ? 1 : 0;
+        EXPECT_EQ(visibles, 2) << c.ancho;
+        EXPECT_EQ(porNombre<QComboBox>(p, QStringLiteral("Año"))->currentText(), QStringLiteral("2025"));
+        if (!c.arriba) {
+            EXPECT_EQ(p->anchoFiltros(), c.filtros) << c.ancho;
+        }
+        EXPECT_EQ(sinNombreAccesible(p), QStringList()) << c.ancho;
+    }
+    // A year chosen in the narrow field is the one the wide panel shows.
+    nav->resize(500, 700);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p->filtrosArriba(); }));
+    p->seleccionarAnio(2023);
+    nav->resize(1300, 700);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p->filtrosArriba(); }));
+    for (auto *combo : p->findChildren<QComboBox *>()) {
+        if (combo->accessibleName() == QStringLiteral("Año")) {
+            EXPECT_EQ(combo->currentText(), QStringLiteral("2023"));
+        }
+    }
+}
+
+TEST_F(PlanillasSemanales, ACardOpensItsPayrollsDetail) {
+    auto *p = abrir();
+    auto tarjetas = p->findChildren<QWidget *>(QStringLiteral("tarjetaPlanilla"));
+    ASSERT_EQ(tarjetas.size(), 2);
+    QTest::mouseClick(tarjetas[1], Qt::LeftButton, {}, QPoint(20, 60));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nav->actual() != p; }));
+    EXPECT_EQ(nombreDePantalla(nav->actual()), QStringLiteral("DetallePlanillaScreen"));
+}

@@ -3,6 +3,7 @@
 
 #include "Apoyo.h"
 #include "LecturaXlsx.h"
+#include "EscritorioGuion.h"
 
 #include "platform/Escritorio.h"
 #include "platform/GuardarExcel.h"
@@ -110,39 +111,6 @@ TEST(LibroXlsx, EncodingLeavesNoTemporaryFolderBehindAndFailsEmpty) {
     else
         qputenv("TMPDIR", antes);
 }
-
-// A desktop whose save dialog answers what the test scripted.
-class EscritorioGuion : public ServicioEscritorio {
-public:
-    std::optional<QString> respuesta;
-    std::optional<QString> fallaEscritura;
-    QMap<QString, QByteArray> archivos;
-    QStringList carpetasAbiertas;
-    struct Pedido {
-        QString titulo, nombre;
-        QStringList extensiones;
-    };
-    QList<Pedido> dialogos;
-
-    void escribirArchivo(const QString &ruta, const QByteArray &datos) override {
-        if (fallaEscritura)
-            throw servidor::Falla::plataforma(*fallaEscritura);
-        archivos[ruta] = datos;
-    }
-    std::optional<QString> carpetaDescargas() override { return std::nullopt; }
-    QString carpetaDocumentos() override { return QStringLiteral("/documentos"); }
-    bool puedeAbrirUrl(const QUrl &) override { return false; }
-    bool abrirUrl(const QUrl &) override { return false; }
-    QCoro::Task<std::optional<QString>> elegirArchivoGuardar(QWidget *, QString titulo, QString nombre,
-                                                            QStringList extensiones) override {
-        dialogos.append({titulo, nombre, extensiones});
-        co_return respuesta;
-    }
-    bool abrirCarpeta(const QString &carpeta) override {
-        carpetasAbiertas << carpeta;
-        return true;
-    }
-};
 
 class GuardarExcelFlujo : public ::testing::Test {
 protected:
