@@ -6,6 +6,7 @@
 #include "caja/DataSourceCaja.h"
 #include "caja/DialogoPeriodoIndependiente.h"
 #include "caja/EntregasTab.h"
+#include "caja/LibroEntregas.h"
 #include "platform/Reloj.h"
 #include "registros/Ahorro.h"
 #include "registros/LectorJson.h"
@@ -380,8 +381,17 @@ QCoro::Task<> CajaDelDiaScreen::_terminarEscrituraEntregas(entregas::FinCambio f
 }
 
 QCoro::Task<> CajaDelDiaScreen::_exportarEntregasAExcel() {
-    // The workbook of the period takes its place here.
-    co_return;
+    if (entregas_.isEmpty() || cargandoEntregas())
+        co_return;
+    QPointer<CajaDelDiaScreen> self(this);
+    // The tab waits while the workbook is built and saved, cancel and error included.
+    ++escriturasEntregas_;
+    _actualizarVista();
+    co_await entregas::exportarEntregasAExcel(this, contextoEntregas());
+    if (!self)
+        co_return;
+    --escriturasEntregas_;
+    _actualizarVista();
 }
 
 // ---- The opening with a sales period --------------------------------------------

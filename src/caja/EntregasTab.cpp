@@ -2,6 +2,7 @@
 
 #include "caja/CajaDelDiaScreen.h"
 #include "caja/PiezasCaja.h"
+#include "caja/TablaEntregas.h"
 #include "caja/TotalesSemanales.h"
 #include "platform/Reloj.h"
 #include "registros/Ahorro.h"
@@ -328,15 +329,13 @@ QWidget *EntregasTab::_buildFormularioEntrega(QWidget *padre) {
 // ---- Table --------------------------------------------------------------------
 
 QWidget *EntregasTab::_buildTablaEntregas(QWidget *padre) {
-    QVBoxLayout *col = nullptr;
-    auto *t = piezasCaja::tarjeta(padre, &col);
-    t->setObjectName(QStringLiteral("tarjetaCaja"));
-    col->addLayout(piezasCaja::titulo(t, QLatin1String(trazos::reporte), QStringLiteral("Entregas de la Semana"), kAzul));
-    auto *aun = etiqueta(QStringLiteral("La tabla de entregas se muestra aquí"), t, QStringLiteral("color: #9E9E9E;"));
-    aun->setObjectName(QStringLiteral("tablaEntregasPendiente"));
-    col->addWidget(aun);
-    tabla_ = t;
-    return t;
+    tabla_ = new TablaEntregas(padre);
+    // The table's writes are finished by the screen: the busy page, then
+    // the period and the box read again, then the message.
+    connect(tabla_, &TablaEntregas::escrituraIniciada, this, [this] { pantalla_->_iniciarEscrituraEntregas(); });
+    connect(tabla_, &TablaEntregas::escrituraTerminada, this,
+            [this](const entregas::FinCambio &fin) { pantalla_->_terminarEscrituraEntregas(fin); });
+    return tabla_;
 }
 
 // ---- State into widgets -------------------------------------------------------
@@ -359,7 +358,9 @@ void EntregasTab::actualizar() {
     columna_->setMaximumWidth(ancho >= 1200 ? 1400 : QWIDGETSIZE_MAX);
     _actualizarHeader();
     _actualizarFormulario();
-    totales_->mostrar(p.contextoEntregas());
+    const entregas::ContextoEntregas ctx = p.contextoEntregas();
+    tabla_->mostrar(ctx);
+    totales_->mostrar(ctx);
 }
 
 void EntregasTab::_actualizarHeader() {

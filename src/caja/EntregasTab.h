@@ -21,6 +21,7 @@ class QVBoxLayout;
 
 namespace caja {
 
+class TablaEntregas;
 class TotalesSemanales;
 
 class EntregasTab : public QWidget {
@@ -36,7 +37,7 @@ public:
     QLineEdit *ventaManual() const { return ventaManual_; }
     QLineEdit *premiosManual() const { return premiosManual_; }
     // The deliveries table of the period.
-    QWidget *tabla() const { return tabla_; }
+    TablaEntregas *tabla() const { return tabla_; }
 
 private:
     QWidget *_buildHeaderSemana(QWidget *padre);
@@ -87,7 +88,7 @@ private:
     QPushButton *registrar_ = nullptr;
     QLabel *pista_ = nullptr;
 
-    QWidget *tabla_ = nullptr;
+    TablaEntregas *tabla_ = nullptr;
     TotalesSemanales *totales_ = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "Accesibilidad.h"
 #include "caja/DialogoPeriodoIndependiente.h"
 #include "caja/EntregasTab.h"
+#include "caja/TablaEntregas.h"
 #include "platform/Reloj.h"
 #include "servidor/Nucleo.h"
 #include "shell/Configuracion.h"
@@ -465,4 +466,34 @@ TEST_F(Entregas, ARegistrationThatMayHaveBeenStoredReloadsBeforeTheUserRepeatsIt
     EXPECT_EQ(o[1], "obtener_entregas_semana.php");
     EXPECT_EQ(o[2], "resumen_dia.php");
     servidor::fijarEscalaDeLimites(1.0);
+}
+
+TEST_F(Entregas, ARowDeliveryFromTheTableReloadsThePeriodThenTheBox) {
+    responderJson("obtener_entregas_semana.php",
+                  periodo(R"([{"id": 501, "fecha": "2026-12-14", "sorteo_id": 1, "sorteo_nombre": "Mañana",
+                               "sorteo_hora": "11:00", "total_vendido": 1000, "debe_entregar": 500, "entregado": 0}])",
+                          R"({"tipo_pago": "comision", "porcentaje_comision": 7})"));
+    responderJson("obtener_datos_sorteo.php", datosSorteo(0));
+    abrirAdministrador();
+    ASSERT_NE(tab()->tabla(), nullptr);
+    // The form's switch decides the row's commission.
+    tab()->findChild<QCheckBox *>(QStringLiteral("cobraComision"))->click();
+    servidor->olvidarPeticiones();
+    tab()->tabla()->_mostrarDialogoRegistrarEntrega(pantalla->entregas().at(0));
+    QDialog *d = esperarDialogo(QStringLiteral("dialogoRegistrarEntrega"));
+    ASSERT_NE(d, nullptr);
+    auto *monto = d->findChild<QLineEdit *>(QStringLiteral("montoEntregado"));
+    monto->setText("450");
+    porNombre<QPushButton>(d, "Registrar")->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return barra()->visibleAhora() && barra()->texto().startsWith("Entrega de L. 450.00"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pantalla->cargandoEntregas() && !pantalla->cargando(); }));
+    const auto o = orden();
+    ASSERT_GE(o.size(), 3u);
+    EXPECT_EQ(o[0], "registrar_entrega_diaria.php");
+    EXPECT_EQ(o[1], "obtener_entregas_semana.php");
+    EXPECT_EQ(o[2], "resumen_dia.php");
+    const Json cuerpo = json(peticionesA("registrar_entrega_diaria.php").at(0).cuerpo);
+    EXPECT_EQ(cuerpo["entregado"].get<double>(), 450.0);
+    EXPECT_EQ(cuerpo["comision_cobrada"].dump(), "70.0");
+    EXPECT_EQ(cuerpo["registrado_por"], 5);
 }
