@@ -3,6 +3,8 @@
 #include "afiliados/DataSourceAfiliados.h"
 #include "afiliados/PiezasAfiliados.h"
 #include "afiliados/PlanillaDataSource.h"
+#include "afiliados/SemanaVendedor.h"
+#include "ahorros/AjustesRetiro.h"
 #include "platform/GuardarExcel.h"
 #include "registros/Ahorro.h"
 #include "registros/LectorJson.h"
@@ -11,6 +13,7 @@
 #include "servidor/Familias.h"
 #include "shell/Constans.h"
 #include "shell/Navegador.h"
+#include "shell/Rutas.h"
 #include "widgets/BarraMensajes.h"
 #include "widgets/Dialogos.h"
 #include "widgets/Iconos.h"
@@ -706,7 +709,8 @@ QWidget *DetallePlanillaScreen::_buildTotalesCard(const Json &t) {
     fila(QStringLiteral("Saldo en Caja al Cierre"), caja, true);
     if (positivo(ahorros)) {
         auto *caja_ = new QFrame(card);
-        caja_->setStyleSheet(QStringLiteral("background: rgba(255,255,255,40); border-radius: 6px;"));
+        caja_->setObjectName(QStringLiteral("cajaAhorroCelvano"));
+        caja_->setStyleSheet(QStringLiteral("#cajaAhorroCelvano { background: rgba(255,255,255,40); border-radius: 6px; }"));
         auto *h = new QHBoxLayout(caja_);
         auto *ic = new QLabel(caja_);
         ic->setPixmap(iconos::pixmapDeTrazo(QStringLiteral("M5 11a7 5 0 0 1 13-2h2v4h-2a7 5 0 0 1-3 3v3h-3v-2h-2v2H7v-3a6 5 0 0 1-2-5z"), 18, Qt::white));
@@ -916,7 +920,8 @@ QWidget *DetallePlanillaScreen::_buildSaldoCelvanoCard(const Json &t) {
     const double salario = _toDouble(t, "salario_coordinador");
     if (positivo(ahorros) || positivo(salario)) {
         auto *caja = new QFrame(card);
-        caja->setStyleSheet(QStringLiteral("background: rgba(255,255,255,45); border-radius: 6px;"));
+        caja->setObjectName(QStringLiteral("cajaDeducciones"));
+        caja->setStyleSheet(QStringLiteral("#cajaDeducciones { background: rgba(255,255,255,45); border-radius: 6px; }"));
         auto *cv = new QVBoxLayout(caja);
         cv->addWidget(texto(QStringLiteral("ⓘ Deducciones:"), caja, QStringLiteral("font-weight: bold;")));
         if (positivo(ahorros))
@@ -1007,12 +1012,10 @@ QCoro::Task<> DetallePlanillaScreen::exportarAExcel() {
 }
 
 QCoro::Task<> DetallePlanillaScreen::mostrarDialogoEntregoRecibio(int indice, QString tipo) {
-    if (!detalle_)
+    const auto elegido = _sorteo(indice);
+    if (!elegido)
         co_return;
-    const Json &sorteos = listaO(*detalle_, "sorteos_generales");
-    if (indice < 0 || size_t(indice) >= sorteos.size())
-        co_return;
-    const Json sorteo = sorteos[size_t(indice)];
+    const Json sorteo = *elegido;
     QPointer<DetallePlanillaScreen> self(this);
     auto *d = new DialogoEntregoRecibio(sorteo, tipo, this);
     dialogo_ = d;
@@ -1024,8 +1027,100 @@ QCoro::Task<> DetallePlanillaScreen::mostrarDialogoEntregoRecibio(int indice, QS
     co_await ejecutarEntregoRecibio(datos->second, sorteo, tipo, datos->first);
 }
 
-void DetallePlanillaScreen::_verDetalleVendedor(const Json &) {}
+std::optional<Json> DetallePlanillaScreen::_sorteo(int indice) const {
+    if (!detalle_)
+        return std::nullopt;
+    const Json &sorteos = listaO(*detalle_, "sorteos_generales");
+    if (indice < 0 || size_t(indice) >= sorteos.size() || !sorteos[size_t(indice)].is_object())
+        return std::nullopt;
+    return sorteos[size_t(indice)];
+}
 
-QCoro::Task<> DetallePlanillaScreen::ejecutarEntregoRecibio(QString, Json, QString, double) { co_return; }
-QCoro::Task<> DetallePlanillaScreen::mostrarDialogoAjusteRetiro(int) { co_return; }
-QCoro::Task<> DetallePlanillaScreen::verAjustesRetirosSorteo(int) { co_return; }
+void DetallePlanillaScreen::_verDetalleVendedor(const Json &fila) {
+    SemanaVendedor semana;
+    const auto id = fila.find("vendedor_id");
+    semana.vendedorId = id != fila.end() && id->is_number_integer() ? id->get<qint64>() : 0;
+    semana.nombre = textoO(fila, "nombre");
+    semana.fechaInicio = planilla_.fechaInicio;
+    semana.fechaFin = planilla_.fechaFin;
+    semana.porcentajeComision = planilla_.porcentajeComision;
+    semana.ahorro = _toDouble(fila, "ahorro");
+    semana.sorteoInicialId = planilla_.sorteoInicialId;
+    semana.sorteoFinalId = planilla_.sorteoFinalId;
+    semana.esCoordinador = esFilaCoordinador(fila);
+    if (semana.esCoordinador && detalle_) {
+        const Json &totales = objetoO(*detalle_, "totales");
+        if (totales.contains("salario_coordinador"))
+            semana.salarioCoordinador = _toDouble(totales, "salario_coordinador");
+    }
+    const auto genera = fila.find("genera_comision");
+    if (genera != fila.end() && genera->is_number_integer())
+        semana.generaComision = genera->get<qint64>();
+    // Nothing is awaited: the detail does not reload when the week closes.
+    if (auto *n = navegador())
+        n->apilar(semanaVendedorScreen(semana));
+}
+
+QCoro::Task<> DetallePlanillaScreen::ejecutarEntregoRecibio(QString descripcion, Json sorteo, QString tipo, double monto) {
+    QPointer<DetallePlanillaScreen> self(this);
+    _ocupar(true);
+    try {
+        const qint64 sorteoId = lector::entero(sorteo, "sorteo_id");
+        const QString fecha = lector::texto(sorteo, "fecha");
+        const Json r = co_await DataSource::insertarAjusteRetiro(planilla_.coordinadorId, sorteoId, fecha, tipo, monto,
+                                                                 descripcion, QStringLiteral("RESERVA"));
+        if (!self)
+            co_return;
+        const auto exito = r.is_object() ? r.find("success") : r.end();
+        if (exito == r.end() || !exito->is_boolean())
+            throw servidor::Falla::mensaje(QStringLiteral("La respuesta no indica si tuvo éxito"));
+        if (exito->get<bool>()) {
+            co_await cargarDetalle();
+            if (!self)
+                co_return;
+            const bool retiro = tipo == QLatin1String("RETIRO");
+            ::mostrarExito(this,
+                           retiro ? QStringLiteral("Entrega registrada — caja actualizada")
+                                  : QStringLiteral("Recibo registrado — caja actualizada"),
+                           4000, QColor(QLatin1String(retiro ? kRetiro : kDeposito)));
+        } else {
+            // A booking whose answer was lost may be stored: show the cash as
+            // it is now before saying so.
+            if (servidor::desenlaceIncierto(r)) {
+                co_await cargarDetalle();
+                if (!self)
+                    co_return;
+            }
+            mostrarError(afiliados::textoFallaEscritura(r, QStringLiteral("Error al registrar")));
+        }
+    } catch (const std::exception &e) {
+        if (self)
+            mostrarError(QStringLiteral("Error: ") + servidor::textoDe(e));
+    }
+    if (self)
+        _ocupar(false);
+}
+
+QCoro::Task<> DetallePlanillaScreen::mostrarDialogoAjusteRetiro(int indice) { return _dialogoMovimientos(indice, true); }
+
+QCoro::Task<> DetallePlanillaScreen::verAjustesRetirosSorteo(int indice) { return _dialogoMovimientos(indice, false); }
+
+QCoro::Task<> DetallePlanillaScreen::_dialogoMovimientos(int indice, bool agregar) {
+    const auto elegido = _sorteo(indice);
+    if (!elegido)
+        co_return;
+    const Json &s = *elegido;
+    const auto id = s.find("sorteo_id");
+    const qint64 sorteoId = id != s.end() && id->is_number_integer() ? id->get<qint64>() : 0;
+    QPointer<DetallePlanillaScreen> self(this);
+    QDialog *d = agregar ? Rutas::dialogoAjusteRetiro(planilla_.coordinadorId, sorteoId, textoO(s, "fecha"),
+                                                      textoO(s, "hora"), textoO(s, "nombre_sorteo"),
+                                                      _toDouble(s, "caja"), this)
+                         : Rutas::dialogoVerAjustesRetiros(planilla_.coordinadorId, sorteoId, textoO(s, "fecha"),
+                                                           textoO(s, "hora"), textoO(s, "nombre_sorteo"), this);
+    dialogo_ = d;
+    // Either dialog answers Accepted when it changed the draw's cash.
+    const int r = co_await mostrarDialogo(d);
+    if (self && r == QDialog::Accepted)
+        co_await cargarDetalle();
+}

@@ -124,7 +124,9 @@ private:
     QWidget *_celdaEntregoRecibio(int indice, const servidor::Json &sorteo, const QString &tipo);
     QWidget *_celdaAcciones(int indice, const servidor::Json &sorteo);
     void _verDetalleVendedor(const servidor::Json &fila);
-    void _tratarRespuestaEscritura(const servidor::Json &r);
+    // The draw at that position of the loaded detail.
+    std::optional<servidor::Json> _sorteo(int indice) const;
+    QCoro::Task<> _dialogoMovimientos(int indice, bool agregar);
 
     afiliados::PlanillaSemanal planilla_;
     std::optional<servidor::Json> detalle_;

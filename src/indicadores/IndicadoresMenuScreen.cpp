@@ -1,5 +1,8 @@
 #include "indicadores/IndicadoresMenuScreen.h"
 
+#include "indicadores/ReporteMensualScreen.h"
+#include "indicadores/ReporteSemanalScreen.h"
+
 #include "shell/Navegador.h"
 #include "shell/PantallaPendiente.h"
 #include "shell/Rutas.h"
@@ -89,10 +92,10 @@ IndicadoresMenuScreen::IndicadoresMenuScreen(const UserModel &user, AppFlavor fl
     } else {
         opciones_.append({QStringLiteral("Reporte Semanal"), QStringLiteral("Ver indicadores por semana"),
                           QStringLiteral("grafica"), QColor(0x15, 0x65, 0xC0),
-                          pendiente("ReporteSemanalScreen", QStringLiteral("Reporte Semanal"))});
+                          [this] { abrir(this, new ReporteSemanalScreen(user_)); }});
         opciones_.append({QStringLiteral("Reporte Mensual"), QStringLiteral("Indicadores globales del mes"),
                           QStringLiteral("tendencia"), QColor(0x6A, 0x1B, 0x9A),
-                          pendiente("ReporteMensualScreen", QStringLiteral("Reporte Mensual"))});
+                          [this] { abrir(this, new ReporteMensualScreen); }});
         opciones_.append({QStringLiteral("Historial de Ingresos"), QStringLiteral("Ver registros e imágenes"),
                           QStringLiteral("reloj"), QColor(0xEF, 0x6C, 0x00),
                           pendiente("HistorialRegistrosScreen", QStringLiteral("Historial de Ingresos"))});

@@ -368,7 +368,7 @@ QString decodificar(const RespuestaCruda &r, Decodificacion modo) {
                 throw Falla::plataforma(QStringLiteral("FormatException: byte no ASCII en la respuesta"));
         return QString::fromLatin1(r.cuerpo);
     }
-    if (charset.isEmpty() && r.tipoContenido.split(';').first().trimmed().toLower() == "application/json")
+    if (charset.isEmpty() && modo == Decodificacion::CharsetDeclarado && r.tipoContenido.split(';').first().trimmed().toLower() == "application/json")
         return utf8Estricto(r.cuerpo);
     // ISO-8859-1: named, or nothing usable declared.
     return QString::fromLatin1(r.cuerpo);

@@ -23,6 +23,7 @@ using Pares = QList<QPair<QString, QString>>;
 enum class Decodificacion {
     Utf8Estricto,     // UTF-8 whatever the reply declares; bad bytes fail
     CharsetDeclarado, // the reply's charset; application/json means UTF-8; else ISO-8859-1
+    CharsetOLatin1,   // the reply's charset; ISO-8859-1 when it names none, application/json too
 };
 
 struct Peticion {

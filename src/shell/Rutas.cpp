@@ -15,7 +15,10 @@
 #include "caja/CajaDelDiaScreen.h"
 #include "indicadores/IndicadoresMenuScreen.h"
 #include "reportes/ReportePVScreen.h"
+#include "reportes/ReporteAhorrosScreen.h"
 #include "reportes/ReportesScreen.h"
+#include "reportes/ResumenCoordinadoresScreen.h"
+#include "reportes/ResumenPuntoVentaScreen.h"
 #include "shell/LoginScreen.h"
 #include "shell/Navegador.h"
 #include "shell/PantallaPendiente.h"
@@ -53,11 +56,9 @@ Pantalla *reportesScreen() { return new ReportesScreen(); }
 Pantalla *reportePVScreen(const UserModel &user) { return new ReportePVScreen(user); }
 Pantalla *pagarPremiosScreen(const UserModel &user) { return new PagarPremiosScreen(user); }
 Pantalla *cajaDelDiaScreen(const UserModel &user) { return new CajaDelDiaScreen(user); }
-Pantalla *reporteAhorrosScreen(const UserModel &) {
-    return new PantallaPendiente(QStringLiteral("ReporteAhorrosScreen"), QStringLiteral("Reporte de Ahorros - Independientes"));
-}
-Pantalla *resumenPuntoVentaScreen(const UserModel &, qint64 puntoVentaId, const QString &puntoVentaNombre) {
-    Pantalla *p = new PantallaPendiente(QStringLiteral("ResumenPuntoVentaScreen"), QStringLiteral("Resumen - ") + puntoVentaNombre);
+Pantalla *reporteAhorrosScreen(const UserModel &user) { return new ReporteAhorrosScreen(user); }
+Pantalla *resumenPuntoVentaScreen(const UserModel &user, qint64 puntoVentaId, const QString &puntoVentaNombre) {
+    Pantalla *p = new ResumenPuntoVentaScreen(user, puntoVentaId, puntoVentaNombre);
     // The point of sale it was opened for, readable from outside.
     p->setProperty("puntoVentaId", puntoVentaId);
     p->setProperty("puntoVentaNombre", puntoVentaNombre);
@@ -85,9 +86,7 @@ Pantalla *planillasSemananalesScreen() { return new PlanillasSemanalesScreen(); 
 Pantalla *ahorroIndividualScreen(const UserModel &user) { return new AhorroIndividualScreen(user); }
 Pantalla *ahorrosGlobalesScreen(const UserModel &user) { return new AhorrosGlobalesScreen(user); }
 Pantalla *reportesPrestamosScreen(const UserModel &user) { return new ReportesPrestamosScreen(user); }
-Pantalla *resumenCoordinadoresScreen(const UserModel &) {
-    return new PantallaPendiente(QStringLiteral("ResumenCoordinadoresScreen"), QStringLiteral("Resumen global"));
-}
+Pantalla *resumenCoordinadoresScreen(const UserModel &user) { return new ResumenCoordinadoresScreen(user); }
 Pantalla *listaUsuariosScreen() { return new ListaUsuariosScreen(); }
 Pantalla *crearUsuarioScreen() { return new CrearUsuarioScreen(); }
 

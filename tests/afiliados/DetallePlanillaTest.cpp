@@ -526,3 +526,118 @@ TEST_F(DetallePlanilla, ListOpensTheDetailOfTheChosenPayroll) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return detalle->detalle() && !detalle->cargando(); }));
     EXPECT_EQ(detalle->estadoPlanilla(), QStringLiteral("cerrada"));
 }
+
+TEST_F(DetallePlanilla, RegisterDialogRefusesWhatIsNotAnAmountAbove0) {
+    auto *p = abrir();
+    const QStringList malos{QStringLiteral(""), QStringLiteral("0"), QStringLiteral("-5"), QStringLiteral("abc"),
+                            QStringLiteral("12,5"), QStringLiteral("0.001")};
+    p->mostrarDialogoEntregoRecibio(3, QStringLiteral("RETIRO"));
+    QDialog *d = esperarDialogo(QStringLiteral("dialogoEntregoRecibio"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(sinNombreAccesible(d), QStringList());
+    for (const QString &m : malos) {
+        barra()->ocultar();
+        escribir(d, QStringLiteral("Monto *"), m);
+        pulsar(d, QStringLiteral("Registrar Entrega"));
+        EXPECT_TRUE(esperarBarra(QStringLiteral("Ingrese un monto válido"))) << m.toStdString();
+        EXPECT_TRUE(d->isVisible()) << m.toStdString();
+        EXPECT_EQ(porNombre<QLineEdit>(d, QStringLiteral("Monto *"))->text(), m);
+    }
+    pulsar(d, QStringLiteral("Cancelar"));
+    QTest::qWait(20);
+    EXPECT_EQ(cuantas("ajustes_retiros_crud.php", "insertar"), 0u);
+}
+
+TEST_F(DetallePlanilla, BookingSendsTheDrawReloadsThenTells) {
+    auto *p = abrir();
+    struct Caso {
+        int sorteo;
+        const char *tipo, *boton, *monto, *descripcion;
+        const char *cuerpo;
+        QString mensaje;
+    } casos[] = {
+        {3, "RETIRO", "Registrar Entrega", "150.5", "  pago de premios ",
+         R"({"accion":"insertar","coordinador_id":1,"horario_sorteo_id":2,"fecha":"2026-12-02","tipo":"RETIRO","monto":150.5,"descripcion":"pago de premios","origen":"RESERVA"})",
+         QStringLiteral("Entrega registrada — caja actualizada")},
+        {0, "AJUSTE", "Registrar Recibo", "200", "",
+         R"({"accion":"insertar","coordinador_id":1,"horario_sorteo_id":2,"fecha":"2026-12-01","tipo":"AJUSTE","monto":200.0,"descripcion":"","origen":"RESERVA"})",
+         QStringLiteral("Recibo registrado — caja actualizada")},
+    };
+    for (const auto &c : casos) {
+        servidor->olvidarPeticiones();
+        barra()->ocultar();
+        p->mostrarDialogoEntregoRecibio(c.sorteo, QString::fromLatin1(c.tipo));
+        QDialog *d = esperarDialogo(QStringLiteral("dialogoEntregoRecibio"));
+        ASSERT_NE(d, nullptr);
+        escribir(d, QStringLiteral("Monto *"), QString::fromLatin1(c.monto));
+        escribir(d, QStringLiteral("Descripción (opcional)"), QString::fromUtf8(c.descripcion));
+        pulsar(d, QString::fromLatin1(c.boton));
+        EXPECT_TRUE(esperarBarra(c.mensaje)) << c.tipo;
+        const auto enviados = cuerpos("ajustes_retiros_crud.php", "insertar");
+        ASSERT_EQ(enviados.size(), 1u);
+        EXPECT_EQ(enviados[0].dump(), json(c.cuerpo).dump());
+        // The detail was reloaded before the message showed.
+        EXPECT_EQ(cuantas("planillas_crud.php", "obtener_detalle_semanal"), 1u);
+        EXPECT_FALSE(p->cargando());
+    }
+
+    // A refusal keeps the figures and reloads nothing.
+    servidor->olvidarPeticiones();
+    barra()->ocultar();
+    encolarJson("ajustes_retiros_crud.php", R"({"success": false})");
+    esperar(p->ejecutarEntregoRecibio({}, (*p->detalle())["sorteos_generales"][1], QStringLiteral("AJUSTE"), 10));
+    EXPECT_EQ(barra()->texto(), QStringLiteral("Error al registrar"));
+    EXPECT_EQ(cuantas("planillas_crud.php", "obtener_detalle_semanal"), 0u);
+    // A draw without an integer id or a text date sends nothing.
+    esperar(p->ejecutarEntregoRecibio({}, json(R"({"sorteo_id": "3", "fecha": "2026-12-01"})"), QStringLiteral("AJUSTE"), 10));
+    EXPECT_EQ(barra()->texto().left(7), QStringLiteral("Error: "));
+    EXPECT_EQ(cuantas("ajustes_retiros_crud.php", "insertar"), 1u);
+    EXPECT_FALSE(p->cargando());
+}
+
+TEST_F(DetallePlanilla, DrawDialogsReloadOnlyWhenTheyChangedSomething) {
+    auto *p = abrir();
+    // The draw with 150 handed over shows its history badge; others only the arrow.
+    EXPECT_NE(p->findChild<QToolButton *>(QStringLiteral("historialEntrega_3")), nullptr);
+    EXPECT_EQ(p->findChild<QToolButton *>(QStringLiteral("historialEntrega_2")), nullptr);
+    ASSERT_NE(p->findChild<QToolButton *>(QStringLiteral("neto_14")), nullptr);
+    EXPECT_EQ(p->findChild<QToolButton *>(QStringLiteral("neto_14"))->text(), QStringLiteral("-L250.00"));
+    EXPECT_EQ(p->findChild<QToolButton *>(QStringLiteral("neto_13")), nullptr);
+
+    servidor->olvidarPeticiones();
+    p->mostrarDialogoAjusteRetiro(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p->dialogoAbierto() && p->dialogoAbierto()->isVisible(); }));
+    p->dialogoAbierto()->reject();
+    QTest::qWait(50);
+    EXPECT_EQ(cuantas("planillas_crud.php", "obtener_detalle_semanal"), 0u);
+    p->verAjustesRetirosSorteo(14);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p->dialogoAbierto() && p->dialogoAbierto()->isVisible(); }));
+    EXPECT_EQ(sinNombreAccesible(p->dialogoAbierto()), QStringList());
+    p->dialogoAbierto()->accept();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cuantas("planillas_crud.php", "obtener_detalle_semanal") == 1u; }));
+    const auto listados = peticionesA("ajustes_retiros_crud.php");
+    ASSERT_FALSE(listados.empty());
+    const Json pedido = json(listados[0].cuerpo);
+    EXPECT_EQ(pedido["coordinador_id"], 1);
+    EXPECT_EQ(pedido["horario_sorteo_id"], 1);
+    EXPECT_EQ(pedido["fecha"], "2026-12-06");
+}
+
+TEST_F(DetallePlanilla, MemberCardsOpenTheirWeek) {
+    auto *p = abrir();
+    auto *ver = porNombre<QToolButton>(p, QStringLiteral("Ver detalle de Rosa Martínez"));
+    ASSERT_NE(ver, nullptr);
+    ver->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nav->actual() != p; }));
+    EXPECT_EQ(nombreDePantalla(nav->actual()), QStringLiteral("DetalleVendedorSemanalScreen"));
+    nav->cerrar(nav->actual());
+    // A click anywhere on a vendor's card does the same; the detail does not reload after.
+    const size_t cargas = cuantas("planillas_crud.php", "obtener_detalle_semanal");
+    auto tarjetas = p->findChildren<QWidget *>(QStringLiteral("tarjetaMiembro"));
+    ASSERT_EQ(tarjetas.size(), 4);
+    QTest::mouseClick(tarjetas[1], Qt::LeftButton, {}, QPoint(30, 60));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nav->actual() != p; }));
+    nav->cerrar(nav->actual());
+    QTest::qWait(50);
+    EXPECT_EQ(cuantas("planillas_crud.php", "obtener_detalle_semanal"), cargas);
+}

@@ -206,6 +206,9 @@ TEST_F(DetalleIndependiente, TheLastLoadStartedWins) {
     servidor->encolar(std::string("/quimora/") + kScript, lenta);
     const size_t antes = cuantas(kScript, "historial_generacion");
     p->seleccionarAnio(2025);
+    // The slow reply is the first to arrive; 2026 is asked for only once the
+    // 2025 request holds it, so the two cannot swap places on a busy machine.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cuantas(kScript, "historial_generacion") == antes + 1; }, 8000));
     p->seleccionarAnio(2026);
     ASSERT_TRUE(QTest::qWaitFor([&] { return cuantas(kScript, "historial_generacion") == antes + 2 && !p->cargando(); }, 8000));
     QTest::qWait(700);

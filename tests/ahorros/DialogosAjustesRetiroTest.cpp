@@ -8,6 +8,7 @@
 #include "shell/Rutas.h"
 #include "widgets/Dialogos.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -423,4 +424,42 @@ TEST_F(DialogosAjustes, AFailedDeletionKeepsTheListAndAnUnknownOutcomeCloses) {
     EXPECT_TRUE(cerrado(QDialog::Accepted));
     EXPECT_TRUE(barra()->texto().startsWith("Error: Exception: Error: ")) << barra()->texto().toStdString();
     EXPECT_TRUE(barra()->texto().endsWith(servidor::avisoDesenlaceIncierto()));
+}
+
+// The four dialogs on the sample replies, as a user meets them. With
+// QUIMORA_CAPTURAS set to a folder (and under xvfb-run) it saves them.
+TEST_F(DialogosAjustes, WalkThroughTheFourDialogs) {
+    const QString carpeta = qEnvironmentVariable("QUIMORA_CAPTURAS");
+    auto captura = [&](QWidget *w, const char *nombre) {
+        if (carpeta.isEmpty())
+            return;
+        QDir().mkpath(carpeta);
+        QTest::qWait(300);
+        w->grab().save(carpeta + QLatin1Char('/') + QLatin1String(nombre) + QStringLiteral(".png"));
+    };
+    auto *d = entrada(false, 1250.75);
+    captura(d, "ajuste_deposito");
+    llenar(d, "300", "Retiro para gastos operativos");
+    pulsar(d, "Retiro");
+    pulsar(d, "Guardar");
+    EXPECT_TRUE(cerrado(QDialog::Accepted));
+    auto *i = entrada(true, -80);
+    escribir(i, "Monto", "");
+    pulsar(i, "Guardar");
+    EXPECT_EQ(errorCampo(i), "Ingresa el monto");
+    captura(i, "ajuste_independiente_caja_negativa");
+    i->reject();
+    EXPECT_TRUE(cerrado(QDialog::Rejected));
+    for (bool independiente : {false, true}) {
+        auto *l = lista(independiente);
+        EXPECT_EQ(qobject_cast<ahorros::DialogoMovimientosSorteo *>(l)->movimientos().size(), independiente ? 3 : 2);
+        captura(l, independiente ? "movimientos_independiente" : "movimientos_coordinador");
+        eliminar(l, 0)->click();
+        QDialog *c = esperarDialogo("confirmarEliminacionMovimiento");
+        ASSERT_NE(c, nullptr);
+        captura(c, independiente ? "confirmar_independiente" : "confirmar_coordinador");
+        pulsar(c, "Cancelar");
+        l->reject();
+        EXPECT_TRUE(cerrado(QDialog::Rejected));
+    }
 }

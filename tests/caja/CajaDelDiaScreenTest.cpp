@@ -5,13 +5,15 @@
 
 #include "Accesibilidad.h"
 #include "caja/HistorialCierresTab.h"
-#include "shell/PantallaPendiente.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+
+#include <algorithm>
 
 using namespace apoyo;
 
@@ -272,7 +274,9 @@ TEST_F(CajaDelDia, CardsOpenTheirScreensThroughRoutes) {
     boton("Resumen Punto de Venta")->click();
     ASSERT_EQ(nombreDePantalla(nav->actual()), "ResumenPuntoVentaScreen");
     EXPECT_EQ(nav->actual()->property("puntoVentaId").toLongLong(), 2);
-    EXPECT_EQ(static_cast<PantallaPendiente *>(nav->actual())->modulo(), "Resumen - Norte");
+    const QList<QLabel *> etiquetas = nav->actual()->findChildren<QLabel *>();
+    EXPECT_TRUE(std::any_of(etiquetas.cbegin(), etiquetas.cend(), [](QLabel *l) { return l->text() == "Resumen - Norte"; }))
+        << "the summary is titled after the point chosen";
     nav->cerrar(nav->actual());
     boton("Reporte de ahorros")->click();
     EXPECT_EQ(nombreDePantalla(nav->actual()), "ReporteAhorrosScreen");

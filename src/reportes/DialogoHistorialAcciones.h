@@ -1,0 +1,62 @@
+#pragma once
+// The deposits and withdrawals registered on one coordinator's weekly
+// payroll, with the server's totals; an action can be deleted after a
+// confirmation. However it is closed, the result says whether anything was
+// deleted (Accepted) or not (Rejected).
+
+#include "servidor/Peticion.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QDialog>
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
+
+class DialogoHistorialAcciones : public QDialog {
+    Q_OBJECT
+public:
+    using Formato = std::function<QString(const servidor::Json &)>;
+    DialogoHistorialAcciones(qint64 coordinadorId, qint64 planillaId, const QString &nombre, Formato fmt,
+                             QWidget *parent = nullptr);
+
+    bool cargando() const { return cargando_; }
+    bool cambiado() const { return cambiado_; }
+    const QList<servidor::Json> &acciones() const { return acciones_; }
+
+    QCoro::Task<> _cargar();
+    QCoro::Task<> _eliminar(servidor::Json accion);
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void _redibujar();
+    QWidget *_resumenItem(const QString &caption, const servidor::Json &valor, const QString &color, bool bold = false);
+    void _mensaje(const QString &texto);
+
+    qint64 coordinadorId_;
+    qint64 planillaId_;
+    Formato fmt_;
+    bool cargando_ = true;
+    bool cambiado_ = false;
+    bool abierto_ = false;
+    bool cargadoAlgunaVez_ = false;
+    std::optional<QString> errorCarga_;
+    quint64 carga_ = 0;
+    QList<servidor::Json> acciones_;
+    servidor::Json totalDepositos_ = 0;
+    servidor::Json totalRetiros_ = 0;
+    servidor::Json neto_ = 0;
+
+    QStackedWidget *cuerpo_ = nullptr;
+    QVBoxLayout *contenido_ = nullptr;
+};

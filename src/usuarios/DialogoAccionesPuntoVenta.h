@@ -1,0 +1,60 @@
+#pragma once
+// The deposits and withdrawals registered on one independent vendor's box
+// opening, with their totals; an action can be deleted after a confirmation.
+// However it is closed, the dialog's result says whether anything was
+// deleted (Accepted) or not (Rejected), so its opener knows when to reload.
+
+#include "servidor/Peticion.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QDialog>
+#include <QList>
+
+#include <optional>
+
+class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
+
+class DialogoAccionesPuntoVenta : public QDialog {
+    Q_OBJECT
+public:
+    DialogoAccionesPuntoVenta(qint64 usuarioId, qint64 idApertura, const QString &usuario, QWidget *parent = nullptr);
+
+    const QList<servidor::Json> &acciones() const { return acciones_; }
+    bool cargando() const { return cargando_; }
+    bool cambiado() const { return cambiado_; }
+
+    QCoro::Task<> cargarMovimientos();
+    QCoro::Task<> eliminarMovimiento(servidor::Json accion);
+
+public slots:
+    // Escape, the cross and "Cerrar" all end here and hand back the changed flag.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void _redibujar();
+    QWidget *_buildMovimientoCard(const servidor::Json &accion, QWidget *padre);
+    void _mensaje(const QString &texto, bool error);
+
+    qint64 usuarioId_;
+    qint64 idApertura_;
+    QList<servidor::Json> acciones_;
+    bool cargando_ = false;
+    bool cambiado_ = false;
+    bool abierta_ = false;
+    bool cargadoAlgunaVez_ = false;
+    std::optional<QString> errorCarga_;  // shown in the body while no load has succeeded
+    quint64 carga_ = 0;
+
+    QLabel *depositos_ = nullptr;
+    QLabel *retiros_ = nullptr;
+    QLabel *neto_ = nullptr;
+    QStackedWidget *cuerpo_ = nullptr;
+    QVBoxLayout *filas_ = nullptr;
+    QLabel *vacio_ = nullptr;
+};
