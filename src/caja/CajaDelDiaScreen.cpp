@@ -2,8 +2,10 @@
 
 #include "caja/DataSourceCaja.h"
 #include "caja/DialogosCaja.h"
+#include "caja/EntregasTab.h"
 #include "caja/HistorialCierresTab.h"
 #include "caja/PiezasCaja.h"
+#include "platform/Reloj.h"
 #include "registros/LectorJson.h"
 #include "servidor/Desenlace.h"
 #include "shell/Constans.h"
@@ -102,8 +104,10 @@ CajaDelDiaScreen::CajaDelDiaScreen(const UserModel &user, QWidget *parent)
     centro->addStretch(0);
     centro->addWidget(columnaContenido_, 1);
     centro->addStretch(0);
-    if (puedeGestionarCaja())
-        pila_->addWidget(_buildSelectoresAdmin(columnaContenido_));
+    if (puedeGestionarCaja()) {
+        tarjetaSelectores_ = _buildSelectoresAdmin(columnaContenido_);
+        pila_->addWidget(tarjetaSelectores_);
+    }
     pila_->addWidget(_buildHeaderCard(columnaContenido_));
     tarjetaApertura_ = _buildAperturaCard(columnaContenido_);
     tarjetaAcciones_ = _buildAccionesCard(columnaContenido_);
@@ -120,15 +124,8 @@ CajaDelDiaScreen::CajaDelDiaScreen(const UserModel &user, QWidget *parent)
                       QStringLiteral("Caja Actual"));
 
     // "Entregas": the independent vendors' deliveries.
-    auto *entregas = new QWidget(pestanas_);
-    auto *cEntregas = new QVBoxLayout(entregas);
-    textoEntregas_ = new QLabel(entregas);
-    textoEntregas_->setObjectName(QStringLiteral("textoEntregas"));
-    textoEntregas_->setAlignment(Qt::AlignCenter);
-    textoEntregas_->setWordWrap(true);
-    textoEntregas_->setStyleSheet(QStringLiteral("color: #757575; font-size: 12pt;"));
-    cEntregas->addWidget(textoEntregas_);
-    pestanas_->addTab(entregas, iconos::icono(QStringLiteral("lista")), QStringLiteral("Entregas"));
+    entregasTab_ = new EntregasTab(this, pestanas_);
+    pestanas_->addTab(entregasTab_, iconos::icono(QStringLiteral("lista")), QStringLiteral("Entregas"));
 
     // "Historial": every closing the role may see, or the seller's own.
     QWidget *historial = puedeGestionarCaja() ? new HistorialCierresTab(user_, pestanas_)
@@ -136,6 +133,7 @@ CajaDelDiaScreen::CajaDelDiaScreen(const UserModel &user, QWidget *parent)
     pestanas_->addTab(historial, QIcon(iconos::pixmapDeTrazo(QLatin1String(trazos::historial), 18, QColor(0x42, 0x42, 0x42))),
                       QStringLiteral("Historial"));
     col->addWidget(pestanas_, 1);
+    connect(pestanas_, &QTabWidget::currentChanged, this, &CajaDelDiaScreen::_alCambiarPestana);
 
     _colocarTarjetas();
     _actualizarVista();
@@ -148,14 +146,14 @@ bool CajaDelDiaScreen::_esVendedorIndependiente() const {
 }
 
 bool CajaDelDiaScreen::cargando() const {
-    return !iniciado_ || cargandoPuntos_ || cargandoUsuarios_ || cargandoCaja_ || operaciones_ > 0;
+    return !iniciado_ || cargandoPuntos_ || cargandoUsuarios_ || cargandoCaja_ || cargandoSorteo_ || operaciones_ > 0;
 }
 
 // ---- Loads ----------------------------------------------------------------
 
 void CajaDelDiaScreen::alMostrarPrimeraVez() {
     usuarioSeleccionadoId_ = user_.idusuario;
-    fechaSeleccionada_ = QDateTime::currentDateTime();
+    fechaSeleccionada_ = reloj::ahora();
     _inicializarApp();
 }
 
@@ -197,7 +195,10 @@ QCoro::Task<> CajaDelDiaScreen::_inicializarDatos() {
         co_await _cargarPuntosVenta();
     else
         co_await _cargarDatosCaja();
-    // The independent vendors' period loads here once its deliveries exist.
+    if (!self)
+        co_return;
+    if (_esVendedorIndependiente() && cajaAbierta_)
+        co_await _cargarEntregasSemana();
     if (self)
         _actualizarVista();
 }
@@ -303,6 +304,19 @@ void CajaDelDiaScreen::_fijarUsuarioMostrado(std::optional<qint64> id) {
     datosCaja_ = DatosCaja{};
     datosCaja_.vendedor = id ? _nombreMostrado() : QString();
     movimientos_.clear();
+    // So does his period: one vendor's rows, totals and draw figures never
+    // show (or get written back) under another's name.
+    ++cargaEntregas_;
+    cargandoPeriodo_ = false;
+    ++cargaSorteo_;
+    cargandoSorteo_ = false;
+    entregas_.clear();
+    totales_ = Json::object();
+    datosSorteo_ = entregas::datosSorteoIniciales();
+    esAutomatico_ = true;
+    cobraComision_ = false;
+    esIndependiente_ = false;
+    _limpiarMontosManuales();
 }
 
 QString CajaDelDiaScreen::_nombreMostrado() const {
@@ -322,6 +336,7 @@ QCoro::Task<> CajaDelDiaScreen::_cargarDatosCaja() {
     // the box has started.
     if (!self || numero != cargaCaja_ || usuarioSeleccionadoId_ != usuario)
         co_return;
+    bool aplicada = false;
     try {
         const auto exito = r.find("success");
         if (exito == r.end() || !exito->is_boolean())
@@ -335,19 +350,42 @@ QCoro::Task<> CajaDelDiaScreen::_cargarDatosCaja() {
             } else {
                 datosCaja_.vendedor = resumen.datos.vendedor;
             }
+            aplicada = true;
         } else {
             mostrarInfo(errorDe(r));
         }
     } catch (const std::exception &e) {
         mostrarInfo(QStringLiteral("Error cargando datos: ") + servidor::textoDe(e));
     }
-    cargandoCaja_ = false;
+    if (aplicada) {
+        _actualizarVista();
+        // An independent vendor's box shows his balance and the figures of
+        // his whole period; then the form's draw is read again.
+        if (_esVendedorIndependiente() && cajaAbierta_) {
+            co_await _actualizarSaldoIndependiente();
+            if (!self || usuarioSeleccionadoId_ != usuario)
+                co_return;
+            if (totales_.empty())
+                co_await _cargarEntregasSemana();
+            if (!self || usuarioSeleccionadoId_ != usuario)
+                co_return;
+            _sincronizarDatosConEntregas();
+        }
+        if (sorteoSeleccionado_)
+            co_await _cargarDatosSorteo();
+        if (!self)
+            co_return;
+    }
+    if (numero == cargaCaja_)
+        cargandoCaja_ = false;
     _actualizarVista();
 }
 
 void CajaDelDiaScreen::_refrescar() {
     if (pestanas_->currentIndex() == 0)
         _cargarDatosCaja();
+    else if (pestanas_->currentIndex() == 1)
+        _recargarEntregasSemana();
 }
 
 // ---- Pickers ----------------------------------------------------------------
@@ -375,11 +413,10 @@ void CajaDelDiaScreen::_elegirUsuario(int indice) {
 // ---- Opening ----------------------------------------------------------------
 
 QCoro::Task<> CajaDelDiaScreen::_abrirCaja() {
-    if (_esVendedorIndependiente()) {
-        mostrarInfo(QStringLiteral("La apertura del periodo de vendedores independientes aún no está disponible"));
-        co_return;
-    }
-    co_await _abrirCajaNormal();
+    if (_esVendedorIndependiente())
+        co_await _mostrarDialogoAperturaCajaIndependiente();
+    else
+        co_await _abrirCajaNormal();
 }
 
 qint64 CajaDelDiaScreen::_puntoVentaParaEnvio() const {
@@ -794,6 +831,7 @@ void CajaDelDiaScreen::resizeEvent(QResizeEvent *e) {
         _colocarTarjetas();
         _actualizarMovimientos();
     }
+    entregasTab_->actualizar();
 }
 
 void CajaDelDiaScreen::_colocarTarjetas() {
@@ -901,9 +939,7 @@ void CajaDelDiaScreen::_actualizarVista() {
     reporteAhorros_->setEnabled(abierta);
     reportePrestamos_->setEnabled(abierta);
 
-    textoEntregas_->setText(_esVendedorIndependiente()
-                                ? QStringLiteral("Las entregas del periodo de vendedores independientes aún no están disponibles")
-                                : QStringLiteral("Este módulo es solo para vendedores independientes"));
+    entregasTab_->actualizar();
     _actualizarMovimientos();
 }
 

@@ -6,6 +6,7 @@
 // shown user: a reply for a user no longer shown is dropped, and figures of
 // one user are never shown under another's name.
 
+#include "caja/EntregasDatos.h"
 #include "caja/ModeloCaja.h"
 #include "registros/Registros.h"
 #include "registros/UserModel.h"
@@ -15,6 +16,8 @@
 
 #include <QDateTime>
 #include <QList>
+
+#include <QSet>
 
 #include <optional>
 
@@ -33,6 +36,7 @@ class QBoxLayout;
 
 namespace caja {
 class DialogoMovimiento;
+class EntregasTab;
 }
 
 class CajaDelDiaScreen : public Pantalla {
@@ -68,6 +72,36 @@ public:
     const QList<HorarioSorteo> &sorteos() const { return sorteos_; }
     const std::optional<HorarioSorteo> &sorteoSeleccionado() const { return sorteoSeleccionado_; }
     QTabWidget *pestanas() const { return pestanas_; }
+    const UserModel &usuario() const { return user_; }
+
+    // The independent vendor's period and the delivery form's draw.
+    const QList<entregas::EntregaDiaria> &entregas() const { return entregas_; }
+    const entregas::TotalesEntregas &totales() const { return totales_; }
+    const entregas::DatosSorteo &datosSorteo() const { return datosSorteo_; }
+    bool esAutomatico() const { return esAutomatico_; }
+    bool cobraComision() const { return cobraComision_; }
+    bool esIndependiente() const { return esIndependiente_; }
+    bool cargandoEntregas() const { return cargandoPeriodo_ || escriturasEntregas_ > 0; }
+    const QDateTime &fechaSeleccionada() const { return fechaSeleccionada_; }
+    caja::EntregasTab *entregasTab() const { return entregasTab_; }
+    // What the widgets of the deliveries tab are given.
+    entregas::ContextoEntregas contextoEntregas() const;
+
+    QCoro::Task<> _cargarEntregasSemana();
+    QCoro::Task<> _recargarEntregasSemana();
+    QCoro::Task<> _cargarDatosSorteo();
+    // The form, as a user works it.
+    void _elegirSorteo(int indice);
+    void _elegirFecha(const QDate &dia);
+    QCoro::Task<> _elegirFechaConSelector();
+    QCoro::Task<> _exportarEntregasAExcel();
+    void _cambiarCobraComision(bool valor);
+    void _recalcularDebeEntregar();
+    double _calcularComisionSorteo() const;
+    QCoro::Task<> _registrarEntregaDiaria();
+    // A write of the tab's widgets: the busy flag, then the reloads and the message.
+    void _iniciarEscrituraEntregas();
+    QCoro::Task<> _terminarEscrituraEntregas(entregas::FinCambio fin);
 
     QCoro::Task<> _cargarDatosCaja();
     // The pickers, as a user works them.
@@ -91,6 +125,14 @@ private:
     QCoro::Task<> _cargarPuntosVenta();
     QCoro::Task<> _cargarUsuariosPuntoVenta(qint64 puntoVentaId);
     QCoro::Task<> _abrirCajaNormal();
+    QCoro::Task<> _mostrarDialogoAperturaCajaIndependiente();
+    QCoro::Task<> _ejecutarAperturaCajaIndependiente(QDate fechaFinal, QDate fechaInicial, HorarioSorteo sorteoFinal,
+                                                     HorarioSorteo sorteoInicial, double montoInicial);
+    QCoro::Task<> _actualizarSaldoIndependiente();
+    void _sincronizarDatosConEntregas();
+    QCoro::Task<> _autoRegistrarComision();
+    void _limpiarMontosManuales();
+    void _alCambiarPestana(int indice);
     QCoro::Task<> _procesarTransaccion(QString tipo, caja::DialogoMovimiento *dialogo);
     QCoro::Task<> _ejecutarCierreCaja(std::optional<double> conteo, QString observaciones);
     void _refrescar();
@@ -140,7 +182,16 @@ private:
     bool esIndependiente_ = false;
     QList<servidor::Json> entregas_;
     servidor::Json totales_ = servidor::Json::object();
-    bool cargandoEntregas_ = false;
+    // What keeps the deliveries tab waiting: the period load started last,
+    // and the writes of the tab still running.
+    int cargaEntregas_ = 0;
+    bool cargandoPeriodo_ = false;
+    int escriturasEntregas_ = 0;
+    // The draw-data load started last keeps the box tab waiting.
+    int cargaSorteo_ = 0;
+    bool cargandoSorteo_ = false;
+    // Automatic commissions on their way, by vendor, draw and day.
+    QSet<QString> comisionesEnCurso_;
     // The texts of the movement dialog outlive it until a posting succeeds.
     QString montoMovimiento_;
     QString conceptoMovimiento_;
@@ -195,5 +246,6 @@ private:
     QStackedWidget *areaMovimientos_ = nullptr;
     QTableWidget *tablaMovimientos_ = nullptr;
     QWidget *listaMovimientos_ = nullptr;
-    QLabel *textoEntregas_ = nullptr;
+    caja::EntregasTab *entregasTab_ = nullptr;
+    QWidget *tarjetaSelectores_ = nullptr;
 };

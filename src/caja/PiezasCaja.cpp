@@ -90,6 +90,14 @@ QWidget *campo(QWidget *padre, const QString &etiqueta, QWidget *entrada, bool p
     return w;
 }
 
+QLabel *etiqueta(const QString &texto, QWidget *padre, const QString &estilo) {
+    auto *l = new QLabel(texto, padre);
+    l->setWordWrap(true);
+    if (!estilo.isEmpty())
+        l->setStyleSheet(estilo);
+    return l;
+}
+
 QLabel *nota(QWidget *padre, const QString &texto, const QColor &color) {
     auto *l = new QLabel(texto, padre);
     l->setWordWrap(true);
@@ -97,15 +105,15 @@ QLabel *nota(QWidget *padre, const QString &texto, const QColor &color) {
     return l;
 }
 
-QFrame *cajaTenida(QWidget *padre, const QColor &color, QVBoxLayout **columna) {
+QFrame *cajaTenida(QWidget *padre, const QColor &color, QVBoxLayout **columna, const QString &nombre) {
     auto *f = new QFrame(padre);
-    f->setObjectName(QStringLiteral("cajaTenida"));
+    f->setObjectName(nombre);
     QColor fondo = color;
     fondo.setAlphaF(0.1);
     QColor borde = color;
     borde.setAlphaF(0.3);
-    f->setStyleSheet(QStringLiteral("#cajaTenida { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                         .arg(fondo.name(QColor::HexArgb), borde.name(QColor::HexArgb)));
+    f->setStyleSheet(QStringLiteral("#%3 { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                         .arg(fondo.name(QColor::HexArgb), borde.name(QColor::HexArgb), nombre));
     auto *col = new QVBoxLayout(f);
     col->setContentsMargins(12, 10, 12, 10);
     col->setSpacing(6);

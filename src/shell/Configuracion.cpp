@@ -61,3 +61,33 @@ QString Configuracion::baseAlmacen() {
     const QString propia = QSettings(archivo(), QSettings::IniFormat).value(QStringLiteral("almacen/base")).toString();
     return propia.isEmpty() ? Constans::url_global() + QStringLiteral("/quimora/almacen") : propia;
 }
+
+namespace {
+QList<qint64> &comisionAutomatica() {
+    static QList<qint64> ids{32, 33};
+    return ids;
+}
+}  // namespace
+
+QList<qint64> Configuracion::vendedoresComisionAutomatica() { return comisionAutomatica(); }
+
+void Configuracion::fijarVendedoresComisionAutomatica(QList<qint64> ids) { comisionAutomatica() = std::move(ids); }
+
+void Configuracion::cargarVendedoresComisionAutomatica() {
+    const QVariant valor = QSettings(archivo(), QSettings::IniFormat)
+                               .value(QStringLiteral("entregas/vendedores_comision_automatica"));
+    if (!valor.isValid())
+        return;
+    // QSettings answers a list for "32, 33" and a text for a single id.
+    const QStringList partes = valor.typeId() == QMetaType::QStringList
+                                   ? valor.toStringList()
+                                   : valor.toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QList<qint64> ids;
+    for (const QString &p : partes) {
+        bool ok = false;
+        const qint64 id = p.trimmed().toLongLong(&ok);
+        if (ok)
+            ids.append(id);
+    }
+    comisionAutomatica() = ids;
+}

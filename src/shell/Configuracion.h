@@ -8,6 +8,7 @@
 // + "/quimora/updates/appcast.xml".
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <QMetaType>
@@ -35,5 +36,11 @@ public:
     static QString baseAlmacen();
     // The host of the messaging link's web send page.
     static QString hostMensajeria();
+    // The vendors whose every draw load takes and records the commission
+    // ("entregas/vendedores_comision_automatica", ids separated by commas;
+    // 32 and 33 when unset). Read once, at start; tests may replace it.
+    static QList<qint64> vendedoresComisionAutomatica();
+    static void cargarVendedoresComisionAutomatica();
+    static void fijarVendedoresComisionAutomatica(QList<qint64> ids);
     static constexpr int intervaloActualizacionSegundos = 3600;
 };

@@ -49,6 +49,7 @@ MyApp::MyApp(AppFlavor flavor, QWidget *parent) : QMainWindow(parent) {
 std::unique_ptr<MyApp> arrancar(const QStringList &argumentos) {
     const OpcionesInicio opciones = leerOpcionesInicio(argumentos);
     Configuracion::resolverServidor(opciones);
+    Configuracion::cargarVendedoresComisionAutomatica();
     // The update client gets its feed and its schedule before the first screen.
     Actualizador &actualizador = Actualizador::instancia();
     actualizador.setFeedUrl(Configuracion::direccionFeed());

@@ -94,9 +94,9 @@ TEST_F(CajaDelDia, ActionsFollowRoleBoxAndIndependentMark) {
         EXPECT_EQ(boton("Resumen Punto de Venta")->isEnabled(), c.abierta);
         EXPECT_EQ(boton("Reporte de ahorros")->isVisible(), c.reportes);
         EXPECT_EQ(boton("Reporte de ahorros")->isEnabled(), c.abierta);
-        EXPECT_EQ(pantalla->findChild<QLabel *>(QStringLiteral("textoEntregas"))->text() ==
-                      "Este módulo es solo para vendedores independientes",
-                  !c.puntoIndependiente);
+        auto *soloIndependientes = pantalla->findChild<QLabel *>(QStringLiteral("textoEntregas"));
+        EXPECT_EQ(soloIndependientes->text(), "Este módulo es solo para vendedores independientes");
+        EXPECT_EQ(soloIndependientes->isVisibleTo(pantalla->pestanas()->widget(1)), !c.puntoIndependiente);
         nav->cerrar(pantalla);
     }
 }
@@ -284,13 +284,17 @@ TEST_F(CajaDelDia, CardsOpenTheirScreensThroughRoutes) {
     boton("Reporte de prestamos")->click();
     EXPECT_EQ(nombreDePantalla(nav->actual()), "ReportesPrestamosIndependientesScreen");
     nav->cerrar(nav->actual());
-    // An independent point of sale has no direct opening yet: nothing is sent.
+    // An independent point of sale opens with a sales period: cancelling its
+    // dialog sends nothing.
     responderJson("resumen_dia.php", kCajaCerrada);
     elegir("comboUsuario", 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pantalla->cajaAbierta() && !pantalla->cargando(); }));
     porNombre<QLineEdit>(pantalla.data(), "Monto de Apertura")->setText("100");
     boton("Abrir Caja")->click();
-    EXPECT_TRUE(esperarBarra("La apertura del periodo de vendedores independientes aún no está disponible"));
+    QDialog *periodo = esperarDialogo(QStringLiteral("dialogoPeriodoIndependiente"));
+    ASSERT_NE(periodo, nullptr);
+    periodo->reject();
+    QTest::qWait(100);
     EXPECT_TRUE(peticionesA("aperturar_caja.php").empty());
     EXPECT_TRUE(apoyo::sinNombreAccesible(pantalla).isEmpty()) << apoyo::sinNombreAccesible(pantalla).join("\n").toStdString();
 }
