@@ -21,7 +21,6 @@
 #include "reportes/ResumenPuntoVentaScreen.h"
 #include "shell/LoginScreen.h"
 #include "shell/Navegador.h"
-#include "shell/PantallaPendiente.h"
 #include "shell/QuimoraMenuScreen.h"
 #include "sorteos/LotterySettingsScreen.h"
 #include "sorteos/PagarPremiosScreen.h"

@@ -1,7 +1,6 @@
 #pragma once
 // Where each menu entry and each login route leads. One place to look up
-// which screen a name opens; a module that is not built yet opens a
-// placeholder that names it.
+// which screen a name opens.
 
 #include "registros/Registros.h"
 #include "registros/UserModel.h"

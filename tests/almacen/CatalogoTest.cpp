@@ -7,7 +7,6 @@
 #include "almacen/MapeosScreen.h"
 #include "almacen/SucursalReporteScreen.h"
 #include "almacen/SucursalesScreen.h"
-#include "shell/PantallaPendiente.h"
 #include "indicadores/IndicadoresMenuScreen.h"
 #include "shell/Rutas.h"
 

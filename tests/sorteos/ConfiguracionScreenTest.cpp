@@ -8,7 +8,6 @@
 
 #include "platform/Preferencias.h"
 #include "shell/Navegador.h"
-#include "shell/PantallaPendiente.h"
 #include "sorteos/LotterySettingsDialogos.h"
 #include "sorteos/LotterySettingsScreen.h"
 #include "widgets/BarraMensajes.h"
