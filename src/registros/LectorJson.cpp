@@ -34,6 +34,20 @@ std::optional<double> parsearDecimal(const QString &t) {
 
 }  // namespace
 
+bool exito(const Json &respuesta) {
+    const auto s = respuesta.find("success");
+    if (s == respuesta.end() || !s->is_boolean())
+        throw Falla::mensaje(QStringLiteral("respuesta sin \"success\""));
+    return s->get<bool>();
+}
+
+const Json &datosObjeto(const Json &respuesta) {
+    const auto d = respuesta.find("data");
+    if (d == respuesta.end() || !d->is_object())
+        throw Falla::mensaje(QStringLiteral("respuesta sin \"data\""));
+    return *d;
+}
+
 const Json &objeto(const Json &j) {
     if (!j.is_object())
         throw Falla::plataforma(QStringLiteral("TypeError: se esperaba un objeto JSON (es %1)")

@@ -18,6 +18,12 @@ using servidor::Json;
 const Json &objeto(const Json &j);  // the value must be an object
 const Json &lista(const Json &j);   // the value must be an array
 
+// A summary reply: its "success" must be a boolean, and when it holds data,
+// its "data" an object; otherwise "respuesta sin \"success\"" or
+// "respuesta sin \"data\"" is raised.
+bool exito(const Json &respuesta);
+const Json &datosObjeto(const Json &respuesta);
+
 // Present and of its kind, else a failure.
 qint64 entero(const Json &o, const char *clave);              // a JSON integer
 QString texto(const Json &o, const char *clave);              // a JSON string

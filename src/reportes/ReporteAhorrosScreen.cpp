@@ -193,10 +193,7 @@ QCoro::Task<> ReporteAhorrosScreen::_cargarReporteAhorros() {
         co_return;
     }
     try {
-        const auto s = r.find("success");
-        if (s == r.end() || !s->is_boolean())
-            throw servidor::Falla::mensaje(QStringLiteral("respuesta sin \"success\""));
-        if (s->get<bool>()) {
+        if (lector::exito(r)) {
             QList<FilaAhorro> filas;
             const auto v = r.find("vendedores");
             if (v == r.end())

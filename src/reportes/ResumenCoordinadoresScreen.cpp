@@ -183,16 +183,11 @@ QCoro::Task<> ResumenCoordinadoresScreen::_cargar() {
         co_return;
     }
     try {
-        const auto s = r.find("success");
-        if (s == r.end() || !s->is_boolean())
-            throw servidor::Falla::mensaje(QStringLiteral("respuesta sin \"success\""));
-        if (s->get<bool>()) {
-            const auto d = r.find("data");
-            if (d == r.end() || !d->is_object())
-                throw servidor::Falla::mensaje(QStringLiteral("respuesta sin \"data\""));
+        if (lector::exito(r)) {
+            const Json &d = lector::datosObjeto(r);
             QList<Json> grupos;
-            const auto g = d->find("grupos");
-            if (g != d->end() && !g->is_null())
+            const auto g = d.find("grupos");
+            if (g != d.end() && !g->is_null())
                 for (const Json &e : lector::lista(*g))
                     grupos.append(e);
             grupos_ = grupos;

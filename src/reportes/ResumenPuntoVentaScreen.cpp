@@ -182,26 +182,21 @@ QCoro::Task<> ResumenPuntoVentaScreen::_cargarResumen() {
         co_return;
     }
     try {
-        const auto s = r.find("success");
-        if (s == r.end() || !s->is_boolean())
-            throw servidor::Falla::mensaje(QStringLiteral("respuesta sin \"success\""));
-        if (s->get<bool>()) {
-            const auto d = r.find("data");
-            if (d == r.end() || !d->is_object())
-                throw servidor::Falla::mensaje(QStringLiteral("respuesta sin \"data\""));
+        if (lector::exito(r)) {
+            const Json &d = lector::datosObjeto(r);
             QList<Json> filas;
-            const auto v = d->find("vendedores");
-            if (v != d->end() && !v->is_null())
+            const auto v = d.find("vendedores");
+            if (v != d.end() && !v->is_null())
                 for (const Json &f : lector::lista(*v))
                     filas.append(lector::objeto(f));
-            const auto t = d->find("totales");
-            Json totales = t != d->end() && t->is_object() ? *t : Json::object();
+            const auto t = d.find("totales");
+            Json totales = t != d.end() && t->is_object() ? *t : Json::object();
             vendedores_ = filas;
             totales_ = std::move(totales);
-            saldoPuntoVenta_ = num(*d, "saldo_punto_venta");
-            totalAhorros_ = num(*d, "total_ahorros");
-            accionesPv_ = num(*d, "acciones_pv");
-            balanceSemanal_ = num(*d, "balance_semanal");
+            saldoPuntoVenta_ = num(d, "saldo_punto_venta");
+            totalAhorros_ = num(d, "total_ahorros");
+            accionesPv_ = num(d, "acciones_pv");
+            balanceSemanal_ = num(d, "balance_semanal");
         } else {
             const QString error = texto(r, "error");
             _mostrarError(error.isEmpty() ? QStringLiteral("Error desconocido") : error);

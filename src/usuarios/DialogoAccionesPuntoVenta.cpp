@@ -187,10 +187,7 @@ QCoro::Task<> DialogoAccionesPuntoVenta::cargarMovimientos() {
     if (n != carga_)
         co_return;
     try {
-        const auto s = r.find("success");
-        if (s == r.end() || !s->is_boolean())
-            throw servidor::Falla::mensaje(QStringLiteral("respuesta sin \"success\""));
-        if (s->get<bool>()) {
+        if (lector::exito(r)) {
             QList<Json> nuevas;
             const auto d = r.find("data");
             if (d != r.end() && !d->is_null())
