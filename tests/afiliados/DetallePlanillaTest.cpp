@@ -613,6 +613,9 @@ TEST_F(DetallePlanilla, DrawDialogsReloadOnlyWhenTheyChangedSomething) {
     p->verAjustesRetirosSorteo(14);
     EXPECT_TRUE(QTest::qWaitFor([&] { return p->dialogoAbierto() && p->dialogoAbierto()->isVisible(); }));
     EXPECT_EQ(sinNombreAccesible(p->dialogoAbierto()), QStringList());
+    // The list dialog asks for the draw's movements as it opens; on a busy
+    // machine that request may still be on its way when the dialog shows.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !peticionesA("ajustes_retiros_crud.php").empty(); }));
     p->dialogoAbierto()->accept();
     EXPECT_TRUE(QTest::qWaitFor([&] { return cuantas("planillas_crud.php", "obtener_detalle_semanal") == 1u; }));
     const auto listados = peticionesA("ajustes_retiros_crud.php");
