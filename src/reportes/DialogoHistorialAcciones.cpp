@@ -38,7 +38,7 @@ Json valor(const Json &o, const char *clave) {
 
 DialogoHistorialAcciones::DialogoHistorialAcciones(qint64 coordinadorId, qint64 planillaId, const QString &nombre, Formato fmt,
                                                    QWidget *parent)
-    : QDialog(parent), coordinadorId_(coordinadorId), planillaId_(planillaId), fmt_(std::move(fmt)) {
+    : DialogoHistorial(parent), coordinadorId_(coordinadorId), planillaId_(planillaId), fmt_(std::move(fmt)) {
     setObjectName(QStringLiteral("dialogoHistorialAcciones"));
     setWindowTitle(QStringLiteral("Historial Acciones"));
     resize(520, 560);
@@ -84,15 +84,6 @@ DialogoHistorialAcciones::DialogoHistorialAcciones(qint64 coordinadorId, qint64 
     _redibujar();
 }
 
-void DialogoHistorialAcciones::showEvent(QShowEvent *e) {
-    QDialog::showEvent(e);
-    if (!abierto_) {
-        abierto_ = true;
-        _cargar();
-    }
-}
-
-void DialogoHistorialAcciones::reject() { done(cambiado_ ? QDialog::Accepted : QDialog::Rejected); }
 
 void DialogoHistorialAcciones::_mensaje(const QString &texto) { ::mostrarError(parentWidget() ? parentWidget() : this, texto, 4000); }
 
@@ -154,7 +145,7 @@ QCoro::Task<> DialogoHistorialAcciones::_eliminar(Json accion) {
     if (!self)
         co_return;
     if (servidor::exito(r)) {
-        cambiado_ = true;
+        marcarCambio();
         co_await _cargar();
         co_return;
     }
@@ -162,7 +153,7 @@ QCoro::Task<> DialogoHistorialAcciones::_eliminar(Json accion) {
     const QString t = error.isEmpty() ? QStringLiteral("No se pudo eliminar") : error;
     if (servidor::desenlaceIncierto(r)) {
         // It may have been deleted: read the list again and let the summary reload.
-        cambiado_ = true;
+        marcarCambio();
         _mensaje(t + QLatin1Char(' ') + servidor::avisoDesenlaceIncierto());
         co_await _cargar();
         co_return;

@@ -8,7 +8,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <QDialog>
+#include "widgets/DialogoHistorial.h"
+
 #include <QList>
 
 #include <functional>
@@ -18,7 +19,7 @@ class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
 
-class DialogoHistorialAcciones : public QDialog {
+class DialogoHistorialAcciones : public DialogoHistorial {
     Q_OBJECT
 public:
     using Formato = std::function<QString(const servidor::Json &)>;
@@ -26,17 +27,13 @@ public:
                              QWidget *parent = nullptr);
 
     bool cargando() const { return cargando_; }
-    bool cambiado() const { return cambiado_; }
     const QList<servidor::Json> &acciones() const { return acciones_; }
 
     QCoro::Task<> _cargar();
     QCoro::Task<> _eliminar(servidor::Json accion);
 
-public slots:
-    void reject() override;
-
 protected:
-    void showEvent(QShowEvent *e) override;
+    void alAbrir() override { _cargar(); }
 
 private:
     void _redibujar();
@@ -47,8 +44,6 @@ private:
     qint64 planillaId_;
     Formato fmt_;
     bool cargando_ = true;
-    bool cambiado_ = false;
-    bool abierto_ = false;
     bool cargadoAlgunaVez_ = false;
     std::optional<QString> errorCarga_;
     quint64 carga_ = 0;

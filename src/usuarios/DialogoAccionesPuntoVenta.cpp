@@ -77,7 +77,7 @@ QLabel *total(QWidget *padre, QHBoxLayout *fila, const QString &caption, const Q
 
 DialogoAccionesPuntoVenta::DialogoAccionesPuntoVenta(qint64 usuarioId, qint64 idApertura, const QString &usuario,
                                                      QWidget *parent)
-    : QDialog(parent), usuarioId_(usuarioId), idApertura_(idApertura) {
+    : DialogoHistorial(parent), usuarioId_(usuarioId), idApertura_(idApertura) {
     setObjectName(QStringLiteral("dialogoAccionesPuntoVenta"));
     setWindowTitle(QStringLiteral("Acciones del Punto de Venta"));
     setFixedWidth(600);
@@ -157,15 +157,6 @@ DialogoAccionesPuntoVenta::DialogoAccionesPuntoVenta(qint64 usuarioId, qint64 id
     _redibujar();
 }
 
-void DialogoAccionesPuntoVenta::showEvent(QShowEvent *e) {
-    QDialog::showEvent(e);
-    if (!abierta_) {
-        abierta_ = true;
-        cargarMovimientos();
-    }
-}
-
-void DialogoAccionesPuntoVenta::reject() { done(cambiado_ ? QDialog::Accepted : QDialog::Rejected); }
 
 void DialogoAccionesPuntoVenta::_mensaje(const QString &texto, bool error) {
     QWidget *desde = parentWidget() ? parentWidget() : this;
@@ -243,7 +234,7 @@ QCoro::Task<> DialogoAccionesPuntoVenta::eliminarMovimiento(Json accion) {
         co_return;
     }
     if (s->get<bool>()) {
-        cambiado_ = true;
+        marcarCambio();
         _mensaje(QStringLiteral("Eliminado exitosamente"), false);
         co_await cargarMovimientos();
         co_return;
@@ -251,7 +242,7 @@ QCoro::Task<> DialogoAccionesPuntoVenta::eliminarMovimiento(Json accion) {
     QString texto = QStringLiteral("Error: Exception: ") + textoDe(r, "error");
     if (servidor::desenlaceIncierto(r)) {
         // The deletion may have gone through: the list and the summary are read again.
-        cambiado_ = true;
+        marcarCambio();
         _mensaje(texto + QLatin1Char(' ') + servidor::avisoDesenlaceIncierto(), true);
         co_await cargarMovimientos();
         co_return;

@@ -8,7 +8,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <QDialog>
+#include "widgets/DialogoHistorial.h"
+
 #include <QList>
 
 #include <optional>
@@ -17,24 +18,19 @@ class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
 
-class DialogoAccionesPuntoVenta : public QDialog {
+class DialogoAccionesPuntoVenta : public DialogoHistorial {
     Q_OBJECT
 public:
     DialogoAccionesPuntoVenta(qint64 usuarioId, qint64 idApertura, const QString &usuario, QWidget *parent = nullptr);
 
     const QList<servidor::Json> &acciones() const { return acciones_; }
     bool cargando() const { return cargando_; }
-    bool cambiado() const { return cambiado_; }
 
     QCoro::Task<> cargarMovimientos();
     QCoro::Task<> eliminarMovimiento(servidor::Json accion);
 
-public slots:
-    // Escape, the cross and "Cerrar" all end here and hand back the changed flag.
-    void reject() override;
-
 protected:
-    void showEvent(QShowEvent *e) override;
+    void alAbrir() override { cargarMovimientos(); }
 
 private:
     void _redibujar();
@@ -45,8 +41,6 @@ private:
     qint64 idApertura_;
     QList<servidor::Json> acciones_;
     bool cargando_ = false;
-    bool cambiado_ = false;
-    bool abierta_ = false;
     bool cargadoAlgunaVez_ = false;
     std::optional<QString> errorCarga_;  // shown in the body while no load has succeeded
     quint64 carga_ = 0;
