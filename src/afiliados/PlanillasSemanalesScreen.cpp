@@ -1,4 +1,5 @@
 #include "afiliados/PlanillasSemanalesScreen.h"
+#include "platform/Reloj.h"
 
 #include "afiliados/DetallePlanillaScreen.h"
 #include "afiliados/PiezasAfiliados.h"
@@ -120,7 +121,7 @@ QCoro::Task<> DialogoGenerarPlanilla::elegirFechaInicial() {
     OpcionesFecha o;
     o.inicial = fechaInicial_;
     o.primero = QDate(2020, 1, 1);
-    o.ultimo = excel::ahora().date().addDays(365);
+    o.ultimo = reloj::ahora().date().addDays(365);
     o.nombre = QStringLiteral("Fecha Inicial");
     const auto dia = co_await seleccionarFecha(this, o);
     if (self && dia)
@@ -161,7 +162,7 @@ using afiliados::etiqueta;
 
 
 PlanillasSemanalesScreen::PlanillasSemanalesScreen(QWidget *parent)
-    : Pantalla(parent), anio_(excel::ahora().date().year()) {
+    : Pantalla(parent), anio_(reloj::ahora().date().year()) {
     setObjectName(QStringLiteral("PlanillasSemananalesScreen"));
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -371,7 +372,7 @@ QCoro::Task<> PlanillasSemanalesScreen::mostrarDialogoGenerarPlanilla() {
         mostrarError(QStringLiteral("No hay horarios de sorteo configurados"));
         co_return;
     }
-    auto *dialogo = new afiliados::DialogoGenerarPlanilla(coordinador, horarios.datos, excel::ahora().date(), this);
+    auto *dialogo = new afiliados::DialogoGenerarPlanilla(coordinador, horarios.datos, reloj::ahora().date(), this);
     dialogo_ = dialogo;
     auto solicitud = std::make_shared<afiliados::SolicitudPlanilla>();
     connect(dialogo, &QDialog::accepted, this, [dialogo, solicitud] { *solicitud = dialogo->solicitud(); });

@@ -1,4 +1,5 @@
 #include "afiliados/SemanaVendedorScreen.h"
+#include "platform/Reloj.h"
 
 #include "afiliados/DataSourceAfiliados.h"
 #include "afiliados/DetallePlanilla.h"
@@ -436,7 +437,7 @@ QCoro::Task<> DetalleVendedorSemanalScreen::exportarAExcel() {
     };
     excel::Opciones opciones;
     opciones.titulo = QStringLiteral("Guardar reporte de vendedor");
-    opciones.nombrePropuesto = nombreLibroSemana(semana_.nombre, excel::ahora());
+    opciones.nombrePropuesto = nombreLibroSemana(semana_.nombre, reloj::ahora());
     opciones.nombreHoja = QStringLiteral("Detalle Vendedor");
     opciones.hayDatos = [this] { return !filas_.isEmpty() && totales_.has_value(); };
     const SemanaVendedor s = semana_;

@@ -102,10 +102,7 @@ Json RetiroAhorro::toJson() const {
     return j;
 }
 
-void fijarReloj(std::function<QDateTime()> r) { reloj::fijar(std::move(r)); }
 
-QDateTime ahora() { return reloj::ahora(); }
-
-int anioActual() { return ahora().date().year(); }
+int anioActual() { return reloj::hoy().year(); }
 
 }  // namespace ahorros

@@ -60,10 +60,7 @@ struct RetiroAhorro {
     servidor::Json toJson() const;
 };
 
-// The program's clock as the savings work reads it; tests set a fixed one,
-// none restores the system clock.
-void fijarReloj(std::function<QDateTime()> reloj);
-QDateTime ahora();
+// The current year by the program's clock (platform/Reloj.h).
 int anioActual();
 
 }  // namespace ahorros

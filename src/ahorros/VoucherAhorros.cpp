@@ -1,4 +1,5 @@
 #include "ahorros/VoucherAhorros.h"
+#include "platform/Reloj.h"
 
 #include "ahorros/AhorroRegistros.h"
 #include "ahorros/PiezasAhorro.h"
@@ -297,11 +298,11 @@ QCoro::Task<> mostrarPreviewVoucher(Pantalla *pantalla, DatosVoucher d) {
     QPointer<Pantalla> self(pantalla);
     QString falla;
     try {
-        d.fecha = ahora();
+        d.fecha = reloj::ahora();
         QDialog *vista = crearPreviewVoucher(pantalla, d);
         if (co_await mostrarDialogo(vista) != QDialog::Accepted || !self)
             co_return;
-        d.fecha = ahora();
+        d.fecha = reloj::ahora();
         const VoucherImpreso r = co_await imprimirVoucher(pantalla, d);
         if (self)
             self->mostrarExito(r == VoucherImpreso::recibo ? QStringLiteral("Voucher impreso correctamente")

@@ -1,4 +1,5 @@
 #include "caja/LibroEntregas.h"
+#include "platform/Reloj.h"
 
 #include "caja/CalculosEntregas.h"
 #include "platform/GuardarExcel.h"
@@ -141,7 +142,7 @@ QCoro::Task<> exportarEntregasAExcel(QWidget *desde, ContextoEntregas contexto) 
     };
     excel::Opciones opciones;
     opciones.titulo = QStringLiteral("Guardar reporte de entregas");
-    opciones.nombrePropuesto = nombreLibroEntregas(contexto.vendedor, excel::ahora());
+    opciones.nombrePropuesto = nombreLibroEntregas(contexto.vendedor, reloj::ahora());
     opciones.nombreHoja = kHojaEntregas;
     const bool hayFilas = !contexto.entregas.isEmpty();
     opciones.hayDatos = [hayFilas] { return hayFilas; };

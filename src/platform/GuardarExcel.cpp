@@ -1,7 +1,6 @@
 #include "platform/GuardarExcel.h"
 
 #include "platform/Escritorio.h"
-#include "platform/Reloj.h"
 #include "servidor/Falla.h"
 
 #include <QFileInfo>
@@ -12,8 +11,6 @@ namespace {
 QString textoCancelada() { return QStringLiteral("Exportación cancelada"); }
 }  // namespace
 
-QDateTime ahora() { return reloj::ahora(); }
-void fijarReloj(std::function<QDateTime()> r) { reloj::fijar(std::move(r)); }
 
 QCoro::Task<void> guardarExcel(QPointer<QWidget> pantalla, Avisos avisos, Opciones opciones, Constructor construir) {
     if (opciones.hayDatos && !opciones.hayDatos()) {

@@ -46,8 +46,4 @@ using Constructor = std::function<QCoro::Task<void>(xlsx::Libro &, xlsx::Hoja *)
 // `pantalla` lives.
 QCoro::Task<void> guardarExcel(QPointer<QWidget> pantalla, Avisos avisos, Opciones opciones, Constructor construir);
 
-// Today and the time stamp of proposed file names: the program's clock.
-QDateTime ahora();
-void fijarReloj(std::function<QDateTime()> reloj);  // empty: the system's clock
-
 }  // namespace excel

@@ -1,6 +1,7 @@
 // The weekly payrolls list: loading, the generation dialog and deletion,
 // against the sample replies.
 #include "ApoyoAfiliados.h"
+#include "platform/Reloj.h"
 #include "Accesibilidad.h"
 
 #include "afiliados/PlanillasSemanalesScreen.h"
@@ -29,10 +30,10 @@ class PlanillasSemanales : public ConAfiliados {
 protected:
     void SetUp() override {
         ConAfiliados::SetUp();
-        excel::fijarReloj([] { return QDateTime(QDate(2025, 1, 6), QTime(8, 30)); });
+        reloj::fijar([] { return QDateTime(QDate(2025, 1, 6), QTime(8, 30)); });
     }
     void TearDown() override {
-        excel::fijarReloj({});
+        reloj::fijar({});
         ConAfiliados::TearDown();
     }
     PlanillasSemanalesScreen *abrir() {

@@ -1,6 +1,7 @@
 // One member's payroll week: rows rebuilt from schedules, sales and held
 // draws; the pay; the workbook; and the screen with its summary and export.
 #include "Accesibilidad.h"
+#include "platform/Reloj.h"
 #include "afiliados/ApoyoAfiliados.h"
 #include "EscritorioGuion.h"
 #include "platform/LecturaXlsx.h"
@@ -302,10 +303,10 @@ protected:
     void SetUp() override {
         ConAfiliados::SetUp();
         ServicioEscritorio::fijar(escritorio);
-        excel::fijarReloj([] { return QDateTime(QDate(2026, 12, 9), QTime(14, 5, 7)); });
+        reloj::fijar([] { return QDateTime(QDate(2026, 12, 9), QTime(14, 5, 7)); });
     }
     void TearDown() override {
-        excel::fijarReloj({});
+        reloj::fijar({});
         ServicioEscritorio::fijar(nullptr);
         ConAfiliados::TearDown();
     }

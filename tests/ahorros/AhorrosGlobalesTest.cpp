@@ -1,5 +1,6 @@
 // Every vendor's savings of a year, grouped by coordinator.
 #include "Accesibilidad.h"
+#include "platform/Reloj.h"
 #include "afiliados/ApoyoAfiliados.h"
 
 #include "ahorros/AhorrosGlobalesScreen.h"
@@ -29,10 +30,10 @@ class AhorrosGlobales : public ConAfiliados {
 protected:
     void SetUp() override {
         ConAfiliados::SetUp();
-        ahorros::fijarReloj([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 0)); });
+        reloj::fijar([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 0)); });
     }
     void TearDown() override {
-        ahorros::fijarReloj({});
+        reloj::fijar({});
         ConAfiliados::TearDown();
     }
 };

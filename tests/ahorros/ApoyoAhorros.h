@@ -3,6 +3,7 @@
 // 14/12/2026 10:00.
 
 #include "afiliados/ApoyoAfiliados.h"
+#include "platform/Reloj.h"
 
 #include "ahorros/AhorroRegistros.h"
 
@@ -14,10 +15,10 @@ class ConAhorros : public ConAfiliados {
 protected:
     void SetUp() override {
         ConAfiliados::SetUp();
-        ahorros::fijarReloj([] { return hoyAhorros; });
+        reloj::fijar([] { return hoyAhorros; });
     }
     void TearDown() override {
-        ahorros::fijarReloj({});
+        reloj::fijar({});
         ConAfiliados::TearDown();
     }
 };

@@ -1,5 +1,6 @@
 // The savings records and the server operations of the savings.
 #include "Apoyo.h"
+#include "platform/Reloj.h"
 
 #include "ahorros/DataSourceAhorros.h"
 #include "shell/Constans.h"
@@ -35,8 +36,8 @@ Json con(const char *base, const char *clave, const std::string &valor) {
 
 class Reloj {
 public:
-    explicit Reloj(QDateTime t) { ahorros::fijarReloj([t] { return t; }); }
-    ~Reloj() { ahorros::fijarReloj({}); }
+    explicit Reloj(QDateTime t) { reloj::fijar([t] { return t; }); }
+    ~Reloj() { reloj::fijar({}); }
 };
 
 }  // namespace
