@@ -350,7 +350,21 @@ QString consultaConcatenada(const Pares &pares) {
     return partes.join(QLatin1Char('&'));
 }
 
+namespace {
+int enCurso = 0;  // window's thread only
+
+struct EnCurso {
+    EnCurso() { ++enCurso; }
+    ~EnCurso() { --enCurso; }
+    EnCurso(const EnCurso &) = delete;
+    EnCurso &operator=(const EnCurso &) = delete;
+};
+}  // namespace
+
+int peticionesEnCurso() { return enCurso; }
+
 QCoro::Task<RespuestaCruda> enviar(Peticion p) {
+    const EnCurso cuenta;
     iniciarCurl();
     auto envio = std::make_shared<Envio>();
     envio->url = direccion(p).toUtf8();

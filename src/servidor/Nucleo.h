@@ -44,4 +44,9 @@ QCoro::Task<Json> obtenerJson(Peticion p);
 // Tests shorten every time limit by this factor so waiting stays cheap.
 void fijarEscalaDeLimites(double escala);
 
+// Requests sent and not yet settled (replied, failed or timed out). A request
+// stops counting in the same turn of the event loop in which its awaiting
+// code resumes, so tests wait on this instead of on the clock.
+int peticionesEnCurso();
+
 }  // namespace servidor

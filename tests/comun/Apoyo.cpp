@@ -17,6 +17,13 @@ void ConServidor::SetUp() {
 }
 
 void ConServidor::TearDown() {
+    // Every request of a test is answered as the test scripted it; one it
+    // did not script means the screen did more than the test looked at (a
+    // test that wants a 404 scripts one).
+    std::string sin;
+    for (const auto &ruta : servidor->sinGuion())
+        sin += " " + ruta;
+    EXPECT_TRUE(sin.empty()) << "peticiones sin respuesta de prueba:" << sin;
     servidor::fijarEscalaDeLimites(1.0);
     // Let replies that are still on their way land before the server goes.
     QCoreApplication::processEvents();
@@ -33,6 +40,29 @@ void ConServidor::responderJson(const std::string &script, const std::string &cu
 
 std::vector<PeticionRegistrada> ConServidor::peticionesA(const std::string &script) const {
     return servidor->peticionesA("/quimora/" + script);
+}
+
+std::shared_ptr<prueba::Compuerta> ConServidor::retener(const std::string &script, Respuesta r) {
+    auto c = std::make_shared<prueba::Compuerta>();
+    servidor->encolar("/quimora/" + script, std::move(r).retenida(c));
+    return c;
+}
+
+bool ConServidor::esperarPeticiones(const std::string &script, size_t n, int ms) {
+    return QTest::qWaitFor([&] { return peticionesA(script).size() >= n; }, ms);
+}
+
+bool esperarReposo(int ms) {
+    if (!QTest::qWaitFor([] { return servidor::peticionesEnCurso() == 0; }, ms))
+        return false;
+    // What the settled code posted (deferred deletes, queued signals) runs too.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
+}
+
+bool esperarRetenidas(const prueba::Compuerta &c, int n, int ms) {
+    return QTest::qWaitFor([&] { return c.retenidas() >= n; }, ms);
 }
 
 void esperar(QCoro::Task<> &&tarea, int ms) {

@@ -41,6 +41,12 @@ protected:
     void responderJson(const std::string &script, const std::string &cuerpo, int estado = 200);
     std::vector<PeticionRegistrada> peticionesA(const std::string &script) const;
 
+    // The next request to the script is answered with `r` only once the
+    // returned gate is opened; the test looks at the screen meanwhile.
+    std::shared_ptr<prueba::Compuerta> retener(const std::string &script, Respuesta r);
+    // Waits until the stand-in has received `n` requests to the script.
+    [[nodiscard]] bool esperarPeticiones(const std::string &script, size_t n = 1, int ms = 15000);
+
     std::unique_ptr<prueba::ServidorPrueba> servidor;
     QTemporaryDir carpeta;
 };
@@ -84,6 +90,14 @@ QString textoFalla(QCoro::Task<T> &&tarea) {
     }
     return {};
 }
+
+// Waits until every request the program sent has settled and the code
+// awaiting it has run: the point after which a dropped late reply, or a
+// request that should not have gone out, can be asserted on.
+[[nodiscard]] bool esperarReposo(int ms = 15000);
+
+// Waits until the gate holds `n` requests.
+[[nodiscard]] bool esperarRetenidas(const prueba::Compuerta &c, int n = 1, int ms = 15000);
 
 Json json(const std::string &texto);
 

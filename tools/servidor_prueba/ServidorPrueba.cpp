@@ -87,6 +87,37 @@ Respuesta Respuesta::json(std::string cuerpo, int estado) {
     return r;
 }
 
+Respuesta Respuesta::retenida(std::shared_ptr<Compuerta> c) && {
+    compuerta = std::move(c);
+    return std::move(*this);
+}
+
+void Compuerta::abrir() {
+    {
+        std::lock_guard lock(mutex_);
+        abierta_ = true;
+    }
+    cambio_.notify_all();
+}
+
+int Compuerta::retenidas() const {
+    std::lock_guard lock(mutex_);
+    return retenidas_;
+}
+
+int Compuerta::llegadas() const {
+    std::lock_guard lock(mutex_);
+    return llegadas_;
+}
+
+void Compuerta::pasar() {
+    std::unique_lock lock(mutex_);
+    ++llegadas_;
+    ++retenidas_;
+    cambio_.wait(lock, [this] { return abierta_; });
+    --retenidas_;
+}
+
 std::string PeticionRegistrada::cabecera(const std::string &nombre) const {
     auto it = cabeceras.find(minusculas(nombre));
     return it == cabeceras.end() ? std::string() : it->second;
@@ -116,6 +147,13 @@ ServidorPrueba::ServidorPrueba() : servidor_(std::make_unique<httplib::Server>()
             std::lock_guard lock(mutex_);
             registro_.push_back(p);
             hay = elegir(p, r);
+            if (!hay)
+                sinGuion_.push_back(p.ruta);
+            if (hay && r.compuerta) {
+                if (parando_)
+                    r.compuerta->abrir();
+                compuertas_.push_back(r.compuerta);
+            }
         }
         if (!hay) {
             res.status = 404;
@@ -123,6 +161,8 @@ ServidorPrueba::ServidorPrueba() : servidor_(std::make_unique<httplib::Server>()
                             "application/json");
             return;
         }
+        if (r.compuerta)
+            r.compuerta->pasar();
         if (r.demora.count() > 0) {
             std::unique_lock lock(mutex_);
             parada_.wait_for(lock, r.demora, [this] { return parando_; });
@@ -195,6 +235,8 @@ ServidorPrueba::~ServidorPrueba() {
     {
         std::lock_guard lock(mutex_);
         parando_ = true;
+        for (const auto &c : compuertas_)
+            c->abrir();
     }
     parada_.notify_all();
     servidor_->stop();
@@ -327,6 +369,16 @@ std::vector<PeticionRegistrada> ServidorPrueba::peticionesA(const std::string &r
 void ServidorPrueba::olvidarPeticiones() {
     std::lock_guard lock(mutex_);
     registro_.clear();
+}
+
+std::vector<std::string> ServidorPrueba::sinGuion() const {
+    std::lock_guard lock(mutex_);
+    return sinGuion_;
+}
+
+void ServidorPrueba::olvidarSinGuion() {
+    std::lock_guard lock(mutex_);
+    sinGuion_.clear();
 }
 
 void ServidorPrueba::esperar() {

@@ -20,6 +20,26 @@ namespace httplib { class Server; }
 
 namespace prueba {
 
+// Holds the replies that carry it until the test opens it, so a test can look
+// at a screen while its request is on its way, for as long as it needs,
+// whatever the machine's load. Requests are recorded as they arrive; only the
+// reply waits.
+class Compuerta {
+public:
+    void abrir();  // lets every held reply go, and every later one at once
+    int retenidas() const;  // requests held here right now
+    int llegadas() const;   // requests that reached it, held or let go
+
+private:
+    friend class ServidorPrueba;
+    void pasar();  // on the server's thread: waits until open
+    mutable std::mutex mutex_;
+    std::condition_variable cambio_;
+    bool abierta_ = false;
+    int retenidas_ = 0;
+    int llegadas_ = 0;
+};
+
 struct Respuesta {
     int estado = 200;
     // Sent as Content-Type; empty sends no Content-Type at all.
@@ -34,8 +54,12 @@ struct Respuesta {
     // default: compressing large sample replies costs far more time than
     // sending them on a local connection.
     bool comprimir = false;
+    // Held until the test opens it (a stopping server opens it too).
+    std::shared_ptr<Compuerta> compuerta{};
 
     static Respuesta json(std::string cuerpo, int estado = 200);
+    // The same reply, held at the gate.
+    Respuesta retenida(std::shared_ptr<Compuerta> c) &&;
 };
 
 // One part of a multipart/form-data body, as it arrived.
@@ -82,6 +106,11 @@ public:
     std::vector<PeticionRegistrada> peticiones() const;
     std::vector<PeticionRegistrada> peticionesA(const std::string &ruta) const;
     void olvidarPeticiones();
+    // Paths that were asked for with no scripted reply (answered 404), in
+    // the order they came; a test that did not expect them sent more than it
+    // scripted.
+    std::vector<std::string> sinGuion() const;
+    void olvidarSinGuion();
 
     // The program mode: serve until the process ends.
     void esperar();
@@ -101,6 +130,8 @@ private:
     std::map<std::string, std::deque<Respuesta>> colas_;
     std::map<std::string, std::vector<Muestra>> muestras_;
     std::vector<PeticionRegistrada> registro_;
+    std::vector<std::string> sinGuion_;
+    std::vector<std::shared_ptr<Compuerta>> compuertas_;  // opened when the server stops
 };
 
 }  // namespace prueba
