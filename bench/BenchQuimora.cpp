@@ -3,6 +3,8 @@
 //
 // Figures come in pairs (a figure and its baseline share a name up to "/"
 // followed by the figure's own part); scripts/bench.sh prints them as a table.
+#include "Construccion.h"
+
 #include "servidor/Nucleo.h"
 #include "shell/Constans.h"
 #include "shell/Navegador.h"
@@ -392,6 +394,8 @@ int main(int argc, char **argv) {
     QApplication::setOrganizationName(QStringLiteral("QuimoraBench"));
     QApplication::setApplicationName(QStringLiteral("QuimoraBench"));
     benchmark::Initialize(&argc, argv);
+    if (!construccionOptimizada())
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     dias().clear();

@@ -2,6 +2,8 @@
 // two sheets of a 40-member, 21-draw week filled from the loaded detail and
 // encoded to XLSX bytes (the encoder writes through a private temporary
 // folder). The aim is under 300 ms.
+#include "Construccion.h"
+
 #include "afiliados/DetallePlanilla.h"
 
 #include <benchmark/benchmark.h>
@@ -55,6 +57,8 @@ BENCHMARK(BM_LibroPlanilla)->Arg(40)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (!construccionOptimizada())
+        return 1;
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -2,6 +2,8 @@
 // the print dialog: the document laid out on Letter pages, continued tables
 // included, and its bytes handed to the print service. The dialog itself is
 // a stand-in that answers at once.
+#include "Construccion.h"
+
 #include "platform/ImpresionPdf.h"
 #include "reportes/ReporteVentasPdf.h"
 
@@ -53,6 +55,8 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (!construccionOptimizada())
+        return 1;
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();

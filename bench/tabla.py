@@ -5,6 +5,13 @@ import json
 import sys
 
 datos = json.load(open(sys.argv[1]))
+# Figures of unoptimized code mislead: the table names the build it measured
+# and refuses a debug one.
+tipo = datos.get("context", {}).get("tipo_construccion", "(unknown)")
+if tipo not in ("Release", "RelWithDebInfo", "MinSizeRel"):
+    sys.exit(f"These figures come from a '{tipo}' build, without optimization; "
+             "build with -DCMAKE_BUILD_TYPE=Release (scripts/bench.sh does).")
+print(f"Build type: {tipo}")
 por_nombre = {}
 for b in datos["benchmarks"]:
     nombre = b["name"].split("/iterations")[0].replace("/manual_time", "")

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds the program and starts it. Without a server address (--server URL or
+# Builds the program optimized (in build-release, apart from the tests'
+# build) and starts it. Without a server address (--server URL or
 # QUIMORA_SERVER_URL) it starts the stand-in server with the sample replies
 # and points the program at it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE= >/dev/null
-cmake --build build --target quimora quimora-servidor-prueba
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-release --target quimora quimora-servidor-prueba
 servidor="${QUIMORA_SERVER_URL:-}"
 for ((i = 1; i <= $#; i++)); do
   [ "${!i}" = "--server" ] && { j=$((i + 1)); servidor="${!j:-}"; }
@@ -14,7 +15,7 @@ for ((i = 1; i <= $#; i++)); do
 done
 if [ -z "$servidor" ]; then
   archivo=$(mktemp)
-  build/tools/servidor_prueba/quimora-servidor-prueba --archivo-puerto "$archivo" >/dev/null &
+  build-release/tools/servidor_prueba/quimora-servidor-prueba --archivo-puerto "$archivo" >/dev/null &
   pid=$!
   trap 'kill $pid 2>/dev/null' EXIT
   for _ in $(seq 50); do [ -s "$archivo" ] && break; sleep 0.1; done
@@ -24,4 +25,4 @@ if [ -z "$servidor" ]; then
 else
   exec_args=("$@")
 fi
-build/quimora "${exec_args[@]}"
+build-release/quimora "${exec_args[@]}"
