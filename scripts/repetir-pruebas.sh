@@ -8,12 +8,14 @@
 # Plain runs use ctest -j$(nproc). Pressure runs pin ctest to two cores
 # (taskset) with as many busy loops beside it on the same cores, the way a
 # small, busy CI machine would run it. The suite must have been built first
-# (scripts/test.sh); the build folder can be set with QUIMORA_BUILD.
+# (scripts/test.sh); the build folder can be set with QUIMORA_BUILD, and the
+# two pressure cores with QUIMORA_NUCLEOS (default 0,1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 planas=${1:-20}
 presion=${2:-10}
 build=${QUIMORA_BUILD:-build}
+nucleos=${QUIMORA_NUCLEOS:-0,1}
 [ -f "$build/CTestTestfile.cmake" ] || { echo "no hay pruebas construidas en $build (scripts/test.sh)" >&2; exit 1; }
 command -v taskset >/dev/null || { echo "falta taskset (paquete util-linux)" >&2; exit 1; }
 
@@ -48,10 +50,10 @@ done
 
 for ((i = 1; i <= presion; i++)); do
   for _ in 1 2; do
-    taskset -c 0,1 sh -c 'while :; do :; done' &
+    taskset -c "$nucleos" sh -c 'while :; do :; done' &
     carga+=($!)
   done
-  una_vuelta "presion-$i" taskset -c 0,1 ctest -j 4
+  una_vuelta "presion-$i" taskset -c "$nucleos" ctest -j 4
   parar_carga
 done
 
