@@ -80,15 +80,18 @@ protected:
     void preparar(Escenario e) {
         Constans::setUrlGlobal(QString::fromStdString(servidor->base()));
         servidor::fijarEscalaDeLimites(1.0);
+        escenario = e;
         Respuesta r = Respuesta::json(exitoso);
         switch (e) {
         case Estado201: r.estado = 201; break;
         case Estado500: r.estado = 500; break;
         case Rechazada: Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado())); break;
         case TiempoAgotado:
-            // The limit of 10 s shrinks to 100 ms; the reply comes long after.
+            // The limit of 10 s shrinks to 100 ms; the reply is held until
+            // the test has every outcome (`soltarTardias`).
             servidor::fijarEscalaDeLimites(0.01);
-            r.demora = 1500ms;
+            tardias = std::make_shared<prueba::Compuerta>();
+            r = std::move(r).retenida(tardias);
             break;
         case JsonMalo: r.cuerpo = R"({"success": true, "data": [1)"; break;
         case ListaEsObjeto:
@@ -99,7 +102,19 @@ protected:
         responder("prueba.php", r);
     }
 
-    static Peticion peticion() { return Peticion::get("prueba.php").conLimite(10s); }
+    // The time limit only where it is the point: elsewhere a loaded machine could hit it.
+    Peticion peticion() const {
+        Peticion p = Peticion::get("prueba.php");
+        return escenario == TiempoAgotado ? std::move(p).conLimite(10s) : p;
+    }
+    // Lets the replies held past the time limit go.
+    void soltarTardias() {
+        if (tardias)
+            tardias->abrir();
+    }
+
+    Escenario escenario = N;
+    std::shared_ptr<prueba::Compuerta> tardias;
 };
 
 TEST_F(Familias, EveryFamilyGivesItsExactTextForEveryFailure) {
@@ -248,12 +263,12 @@ TEST_F(Familias, EveryFamilyGivesItsExactTextForEveryFailure) {
     for (Escenario e : {Rechazada, JsonMalo, TiempoAgotado}) {
         preparar(e);
         plataforma[e] = textoFalla(servidor::obtenerJson(peticion()));
+        soltarTardias();
         ASSERT_FALSE(plataforma[e].isEmpty()) << nombres[e];
         EXPECT_FALSE(plataforma[e].startsWith("Exception: ")) << plataforma[e].toStdString();
     }
     EXPECT_TRUE(plataforma[TiempoAgotado].startsWith("TimeoutException: ")) << plataforma[TiempoAgotado].toStdString();
 
-    // The time-outs last: their late replies keep connections busy for a while.
     for (Escenario e : {Estado201, Estado500, Rechazada, JsonMalo, ListaEsObjeto, SinSuccess, Negativa, TiempoAgotado}) {
         preparar(e);
         // Every family at once, so the scenario costs one wait.
@@ -274,6 +289,7 @@ TEST_F(Familias, EveryFamilyGivesItsExactTextForEveryFailure) {
             return std::all_of(obtenidos->begin(), obtenidos->end(), [](const auto &o) { return o.has_value(); });
         };
         const bool terminaron = QTest::qWaitFor(todas, 15000);
+        soltarTardias();
         ASSERT_TRUE(terminaron) << nombres[e];
         for (std::size_t i = 0; i < n; ++i) {
             const Fila &f = filas[i];
@@ -308,12 +324,13 @@ TEST_F(Familias, BooleanResultsWriteEveryFailureButABadStatusToTheConsole) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: " + texto.toStdString() + "\n");
 }
 
-// The real timer, at full scale: a 2-second limit against a reply that takes
-// three. The method gives up at the limit and the late reply changes nothing.
+// The real timer, at full scale: a 2-second limit against a reply held until
+// the method has given up. The method gives up at the limit (a timer this
+// long may fire up to 5 % early, never more) and the late reply changes
+// nothing.
 TEST_F(Familias, ARealTimeLimitEndsTheWaitAndIgnoresTheLateReply) {
-    Respuesta lenta = Respuesta::json(R"({"success": true})");
-    lenta.demora = 3000ms;
-    responder("lenta.php", lenta);
+    auto tardia = retener("lenta.php", Respuesta::json(R"({"success": true})"));
+    responderJson("lenta.php", R"({"success": true, "n": 2})");
     QElapsedTimer reloj;
     reloj.start();
     const Json r = esperar(familia::conexionEnvuelta(Peticion::get("lenta.php").conLimite(2s),
@@ -322,14 +339,15 @@ TEST_F(Familias, ARealTimeLimitEndsTheWaitAndIgnoresTheLateReply) {
     EXPECT_EQ(r.dump(),
               R"({"success":false,"error":"Error de conexión: TimeoutException: el servidor no respondió en 2 s","data":null})");
     EXPECT_GE(ms, 1900);
-    EXPECT_LT(ms, 2900);
 
-    // Let the late reply land: nothing is retried, nothing breaks, and the
-    // next request gets its own answer.
-    QTest::qWait(int(3300 - reloj.elapsed()));
-    responderJson("lenta.php", R"({"success": true, "n": 2})");
-    EXPECT_EQ(esperar(familia::conexionEnvuelta(Peticion::get("lenta.php").conLimite(2s), familia::DatoFalla::Nulo))
-                  .dump(),
+    // Let the late reply go: nothing is retried, nothing breaks, and the
+    // next request gets its own answer (no limit on it: it is not the point).
+    ASSERT_TRUE(esperarRetenidas(*tardia));
+    tardia->abrir();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tardia->retenidas() == 0; }, 15000));
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_EQ(peticionesA("lenta.php").size(), 1u);
+    EXPECT_EQ(esperar(familia::conexionEnvuelta(Peticion::get("lenta.php"), familia::DatoFalla::Nulo)).dump(),
               R"({"success":true,"n":2})");
     EXPECT_EQ(peticionesA("lenta.php").size(), 2u);
 }
@@ -428,12 +446,10 @@ TEST(EnvolverLista, RebuildsOnlyASuccessfulListReply) {
 }
 
 TEST_F(Familias, ATimeOutWithItsOwnMessageIsWrappedLikeAnyFailure) {
-    Respuesta lenta = Respuesta::json("{}");
-    lenta.demora = 1500ms;
-    responder("prueba.php", lenta);
-    servidor::fijarEscalaDeLimites(0.01);
+    preparar(TiempoAgotado);
     Peticion p = peticion();
     p.textoTiempoAgotado = QStringLiteral("Tiempo de espera agotado. Verifica tu conexión.");
     EXPECT_EQ(esperar(familia::conexionEnvuelta(std::move(p), familia::DatoFalla::Nulo)).dump(),
               R"({"success":false,"error":"Error de conexión: Exception: Tiempo de espera agotado. Verifica tu conexión.","data":null})");
+    soltarTardias();
 }

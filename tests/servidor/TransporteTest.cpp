@@ -11,7 +11,6 @@
 #include "shell/Constans.h"
 #include "ventas/DataSourceVentas.h"
 
-#include <QElapsedTimer>
 #include <QTcpSocket>
 
 #include <chrono>
@@ -70,8 +69,10 @@ TEST_F(Transporte, ADroppedPostReachesTheServerOnceAndEndsInItsFamilysFailure) {
         const std::string obtenido = c.correr();
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(obtenido.rfind(c.prefijo, 0), 0u) << c.familia << ": " << obtenido;
-        // A resend would follow at once; give it the chance to show.
-        QTest::qWait(300);
+        // A resend, inside the transfer or as a request of its own, has
+        // reached the server once every request sent has settled: the server
+        // hangs up only after reading one.
+        ASSERT_TRUE(esperarReposo()) << c.familia;
         EXPECT_EQ(mudo.peticiones.size(), antes + 1) << c.familia;
         EXPECT_TRUE(mudo.peticiones.last().startsWith("POST /quimora/")) << c.familia;
     }
@@ -96,38 +97,32 @@ TEST_F(Transporte, AChunkedBodyCutInsideAChunkFailsAsALostConnection) {
 }
 
 // Once the status line and headers are in, a body that stops arriving for
-// the inactivity limit (60 s, shortened here to 0.6 s) fails as a time-out
+// the inactivity limit (60 s, shortened here to 1.8 s) fails as a time-out
 // of the method's family. The wait for the first byte has no limit, and a
-// slow body that keeps coming is not cut.
+// slow body that keeps coming is not cut, however long it takes in all.
 TEST_F(Transporte, OnlyABodyThatStopsArrivingTimesOut) {
     const QByteArray cabeza = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 16\r\n\r\n";
     struct Caso {
         const char *nombre;
         ServidorCrudo::Guion guion;
-        std::string esperado;  // the map, or a prefix ending in "..."
+        std::string esperado;
     } casos[] = {
-        {"the body stalls after its first bytes",
-         {{{0, cabeza + "{\"success\""}, {5000, ":true,\"n\":1}"}}, true},
-         R"({"success":false,"error":"Error: TimeoutException: ...)"},
-        {"the first byte comes late", {{{1500, cabeza + "{\"success\":true}"}}, true}, R"({"success":true})"},
+        // The rest never comes (the connection stays open): only the limit
+        // ends the wait, and its text names the limit in force.
+        {"the body stalls after its first bytes", {{{0, cabeza + "{\"success\""}}, false},
+         R"({"success":false,"error":"Error: TimeoutException: la respuesta dejó de llegar durante 1.8 s"})"},
+        {"the first byte comes later than the limit", {{{2500, cabeza + "{\"success\":true}"}}, true},
+         R"({"success":true})"},
+        // Gaps far below the limit, 2.4 s in all.
         {"a slow body that keeps coming",
-         {{{0, cabeza}, {400, "{\"suc"}, {400, "cess\""}, {400, ":tru"}, {400, "e}"}}, true},
+         {{{0, cabeza}, {400, "{\"su"}, {400, "cc"}, {400, "ess\""}, {400, ":tr"}, {400, "ue"}, {400, "}"}}, true},
          R"({"success":true})"},
     };
     for (auto &c : casos) {
         ServidorCrudo crudo(c.guion);
         Constans::setUrlGlobal(crudo.base());
-        servidor::fijarEscalaDeLimites(0.01);
-        QElapsedTimer reloj;
-        reloj.start();
-        const std::string obtenido = resultado(familia::simple(Peticion::get("lento.php")));
-        if (c.esperado.ends_with("...")) {
-            const std::string prefijo = c.esperado.substr(0, c.esperado.size() - 3);
-            EXPECT_EQ(obtenido.rfind(prefijo, 0), 0u) << c.nombre << ": " << obtenido;
-            EXPECT_LT(reloj.elapsed(), 4000) << c.nombre;
-        } else {
-            EXPECT_EQ(obtenido, c.esperado) << c.nombre;
-        }
+        servidor::fijarEscalaDeLimites(0.03);
+        EXPECT_EQ(resultado(familia::simple(Peticion::get("lento.php"))), c.esperado) << c.nombre;
     }
 }
 
@@ -168,7 +163,6 @@ TEST_F(Transporte, UnknownOutcomesAreMarkedInEveryFamily) {
         {"status 500", Estado500, false},
         {"a refusal of the server", Negativa, false},
         {"malformed JSON", JsonMalo, false},
-        // Last: its late replies keep the stand-in busy for a while.
         {"the method's time limit", Tiempo, true},
     };
     using Correr = std::function<QCoro::Task<Json>(Peticion)>;
@@ -192,6 +186,8 @@ TEST_F(Transporte, UnknownOutcomesAreMarkedInEveryFamily) {
     const QByteArray cabeza = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 40\r\n\r\n";
     for (const Caso &c : escenarios) {
         std::unique_ptr<ServidorCrudo> crudo;
+        // The time limit's replies are held until every family has given up.
+        const auto tardia = std::make_shared<prueba::Compuerta>();
         servidor::fijarEscalaDeLimites(0.01);
         Constans::setUrlGlobal(QString::fromStdString(servidor->base()));
         switch (c.escenario) {
@@ -199,12 +195,7 @@ TEST_F(Transporte, UnknownOutcomesAreMarkedInEveryFamily) {
         case CuerpoDetenido:
             crudo = std::make_unique<ServidorCrudo>(ServidorCrudo::Guion{{{0, cabeza + "{\"success\":"}}, false});
             break;
-        case Tiempo: {
-            Respuesta lenta = Respuesta::json(R"({"success":true})");
-            lenta.demora = 1500ms;
-            responder("escribir.php", lenta);
-            break;
-        }
+        case Tiempo: responder("escribir.php", Respuesta::json(R"({"success":true})").retenida(tardia)); break;
         case Rechazada:
             Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
             break;
@@ -247,6 +238,7 @@ TEST_F(Transporte, UnknownOutcomesAreMarkedInEveryFamily) {
             [&] { return std::all_of(resultados->begin(), resultados->end(), [](const auto &r) { return r.listo; }); },
             15000))
             << c.nombre;
+        tardia->abrir();
         for (std::size_t i = 0; i < familias.size(); ++i) {
             const Resultado &r = (*resultados)[i];
             EXPECT_EQ(r.marcado, c.incierto) << c.nombre << " / " << familias[i].first << ": " << r.texto;

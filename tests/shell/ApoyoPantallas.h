@@ -49,6 +49,10 @@ protected:
         nav->resize(1250, 800);
     }
     void TearDown() override {
+        // Screens go only once every load they sent has landed: one closed
+        // with a load on its way is a case of its own, and a request still
+        // on its way could miss the check for requests nobody scripted.
+        EXPECT_TRUE(esperarReposo());
         nav.reset();
         ConServidor::TearDown();
     }
@@ -57,6 +61,19 @@ protected:
         nav->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(nav.get()));
     }
+    // The screen in place of every open one, once the loads of those have
+    // landed (see TearDown).
+    void reemplazarTodo(Pantalla *p) {
+        ASSERT_TRUE(esperarReposo());
+        nav->reemplazarTodo(p);
+        nav->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(nav.get()));
+    }
+    // Every lottery menu builds its sale screen at once, and that screen
+    // loads the next draw, the server time, the prize table and the open
+    // draws; the screens its tiles open load their own data. Tests that open
+    // them answer all of it with the sample replies.
+    void responderConMuestras() { servidor->cargarMuestras(QUIMORA_MUESTRAS); }
     BarraMensajes *barra() const { return nav->mensajes(); }
     bool esperarBarra(const QString &texto, int ms = 5000) const {
         return QTest::qWaitFor([&] { return barra()->visibleAhora() && barra()->texto() == texto; }, ms);

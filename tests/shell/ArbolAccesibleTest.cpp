@@ -38,7 +38,13 @@ QStringList enArbol(QAccessibleInterface *i) {
 
 }  // namespace
 
-class ArbolAccesibleShell : public ConNavegador {};
+class ArbolAccesibleShell : public ConNavegador {
+protected:
+    void SetUp() override {
+        ConNavegador::SetUp();
+        responderConMuestras();
+    }
+};
 
 TEST_F(ArbolAccesibleShell, EveryControlOfTheLoginAndTheMenuHasAName) {
     struct Caso {
@@ -57,10 +63,13 @@ TEST_F(ArbolAccesibleShell, EveryControlOfTheLoginAndTheMenuHasAName) {
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         nav->resize(c.tam);
-        nav->reemplazarTodo(c.crear());
-        nav->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(nav.get()));
-        QCoreApplication::processEvents();
+        reemplazarTodo(c.crear());
+        // The window takes its new size on its own time; the screen is laid
+        // out for it (the menu picks its arrangement) once it spans it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return nav->actual()->width() == c.tam.width(); }, 5000))
+            << nav->actual()->width();
+        // The tree as it stands once the menu's sale screen has its data.
+        ASSERT_TRUE(esperarReposo());
         EXPECT_EQ(sinNombreAccesible(nav.get()), QStringList());
     }
 }
@@ -83,6 +92,7 @@ TEST_F(ArbolAccesibleShell, ALoginFieldWithoutANameIsReported) {
 TEST_F(ArbolAccesibleShell, MenuTabsAndTilesReadAsTheyStand) {
     auto *menu = new QuimoraMenuScreen(conTodo);
     mostrar(menu);
+    ASSERT_TRUE(esperarReposo());
     QAccessibleInterface *pestanas = QAccessible::queryAccessibleInterface(menu->pestanas());
     ASSERT_EQ(pestanas->role(), QAccessible::PageTabList);
     ASSERT_GE(pestanas->childCount(), 2);

@@ -122,6 +122,7 @@ TEST_F(Arranque, StartsOnTheLoginOfItsFlavourWithTheFeedScheduledHourly) {
         EXPECT_EQ(Actualizador::instancia().feedUrl(), base + "/quimora/updates/appcast.xml");
         Constans::setUrlGlobal(base);
     }
-    QTest::qWait(50);
-    EXPECT_TRUE(servidor->peticiones().empty());  // nothing is asked before the user logs in
+    // Nothing is asked before the user logs in.
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_TRUE(servidor->peticiones().empty());
 }

@@ -34,8 +34,7 @@ protected:
     // A fresh login in place of whatever is open; it reads the store anew.
     LoginScreen *reabrir(AppFlavor flavor = AppFlavor::quimora) {
         auto *p = new LoginScreen(flavor);
-        nav->reemplazarTodo(p);
-        nav->show();
+        reemplazarTodo(p);
         return p;
     }
     // Logs in as "pedro", with "Recordarme" as asked.
@@ -87,6 +86,8 @@ TEST_F(PantallaLogin, FormRefusesEmptyAndShortFieldsWithoutSendingAnything) {
         SCOPED_TRACE(c.usuario.toStdString() + "/" + c.clave.toStdString());
         escribir(c.usuario, c.clave);
         entrar();
+        // A refused form sends nothing: whatever went out has landed by now.
+        ASSERT_TRUE(esperarReposo());
         EXPECT_EQ(error("errorUsuario")->isVisible() ? error("errorUsuario")->text() : QString(), c.errorUsuario);
         EXPECT_EQ(error("errorClave")->isVisible() ? error("errorClave")->text() : QString(), c.errorClave);
         EXPECT_EQ(peticionesA("login.php").size(), c.peticiones);
@@ -132,6 +133,7 @@ TEST_F(PantallaLogin, SuccessfulLoginStoresTheChoiceAndNeverThePassword) {
         {true, QStringLiteral("pedro")},
     };
     responderJson("login.php", respuestaVendedor);
+    responderConMuestras();  // the menu it lands on
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.marcar);
         {
@@ -163,6 +165,7 @@ TEST_F(PantallaLogin, AnOverfullPreferenceStoreIsEmptiedBeforeTheNameIsWritten) 
     };
     const Caso casos[] = {{10, false}, {11, true}};
     responderJson("login.php", respuestaVendedor);
+    responderConMuestras();  // the menu it lands on
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.claves);
         {
@@ -186,16 +189,22 @@ TEST_F(PantallaLogin, AnOverfullPreferenceStoreIsEmptiedBeforeTheNameIsWritten) 
 }
 
 TEST_F(PantallaLogin, EnterPressedTwiceQuicklySendsOneRequest) {
-    Respuesta lenta = Respuesta::json(respuestaVendedor);
-    lenta.demora = std::chrono::milliseconds(300);
-    responder("login.php", lenta);
+    // The first reply waits until every press is in; a second request would
+    // get the plain one.
+    auto compuerta = retener("login.php", Respuesta::json(respuestaVendedor));
+    responderJson("login.php", respuestaVendedor);
+    responderConMuestras();  // the menu it lands on
     abrir();
     escribir(QStringLiteral("pedro"), QStringLiteral("secreto1"));
     QTest::keyClick(clave(), Qt::Key_Return);
     QTest::keyClick(clave(), Qt::Key_Return);
     iniciar()->click();
     EXPECT_FALSE(iniciar()->isEnabled());
+    ASSERT_TRUE(esperarRetenidas(*compuerta));
+    EXPECT_FALSE(iniciar()->isEnabled());
+    compuerta->abrir();
     EXPECT_TRUE(QTest::qWaitFor([&] { return nombreDePantalla(nav->actual()) == "QuimoraMenuScreen"; }, 10000));
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(peticionesA("login.php").size(), 1u);
     EXPECT_EQ(nav->profundidad(), 1);
 }
@@ -238,6 +247,7 @@ TEST_F(PantallaLogin, EachFlavourSendsEachRoleToItsMenu) {
         std::optional<AppFlavor> flavorDestino = std::nullopt;
     };
     const AppFlavor q = AppFlavor::quimora, ind = AppFlavor::indicadores;
+    responderConMuestras();  // the menus it lands on
     const Caso casos[] = {
         {q, "digitador", "NO", "VendedoresAmbulantesMenuScreen"},
         {q, "reportador", "NO", "IndicadoresMenuScreen", q},
@@ -259,8 +269,8 @@ TEST_F(PantallaLogin, EachFlavourSendsEachRoleToItsMenu) {
         j["tipo_usuario"] = c.tipo;
         j["indicadores"] = c.indicadores;
         responderJson("login.php", j.dump());
-        barra()->ocultar();
         auto *login = reabrir(c.flavor);
+        barra()->ocultar();
         entrarComoPedro(true);
 
         EXPECT_EQ(nav->profundidad(), 1);
@@ -296,5 +306,6 @@ TEST_F(PantallaLogin, EyeShowsAndHidesThePasswordAndTheHelpLinkPointsToTheAdmini
     porNombre<QPushButton>(nav->actual(), QStringLiteral("¿Olvidaste tu contraseña?"))->click();
     EXPECT_TRUE(esperarBarra(QStringLiteral("Contacta al administrador del sistema")));
     EXPECT_EQ(barra()->duracion(), 4000);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("login.php").empty());
 }

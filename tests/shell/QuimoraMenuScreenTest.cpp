@@ -33,11 +33,17 @@ QStringList titulos(const QList<MenuItem> &items) {
 
 class MenuLoteria : public ConNavegador {
 protected:
+    void SetUp() override {
+        ConNavegador::SetUp();
+        responderConMuestras();
+    }
     QuimoraMenuScreen *abrir(const UserModel &u) {
         menu = new QuimoraMenuScreen(u);
         mostrar(menu);
         return menu;
     }
+    // A fresh menu in place of every open screen.
+    void reabrir(const UserModel &u) { reemplazarTodo(menu = new QuimoraMenuScreen(u)); }
     void tocarJugar() { QTest::mouseClick(menu->pestanas(), Qt::LeftButton, {}, menu->pestanas()->tabRect(1).center()); }
     QList<TarjetaMenu *> tarjetas() const { return menu->findChildren<TarjetaMenu *>(); }
 
@@ -100,6 +106,7 @@ TEST_F(MenuLoteria, TilesShowTheEntriesAndOpenTheirScreens) {
         QTest::mouseClick(t, Qt::LeftButton, {}, t->celda().center().toPoint());
         ASSERT_EQ(nav->profundidad(), 2);
         EXPECT_EQ(nombreDePantalla(nav->actual()), c.pantalla);
+        ASSERT_TRUE(esperarReposo());  // a screen goes once its loads have landed
         nav->cerrar(nav->actual());
         EXPECT_EQ(nav->actual(), menu);
         EXPECT_EQ(menu->pestanas()->currentIndex(), 0);
@@ -111,9 +118,8 @@ TEST_F(MenuLoteria, AdministratorMayNotSellAndNothingIsAsked) {
     responderJson("verificar_caja_abierta.php", R"({"success": true, "tiene_caja_abierta": true})");
     for (qint64 id : {9, 1}) {  // the Master user with this role is refused too
         SCOPED_TRACE(id);
+        reabrir(usuarioDe("administrador", id));
         barra()->ocultar();
-        nav->reemplazarTodo(menu = new QuimoraMenuScreen(usuarioDe("administrador", id)));
-        nav->show();
         tocarJugar();
         EXPECT_TRUE(esperarBarra(QStringLiteral("Solamente usuario vendedor puede vender")));
         EXPECT_EQ(barra()->tipo(), BarraMensajes::Error);
@@ -122,21 +128,22 @@ TEST_F(MenuLoteria, AdministratorMayNotSellAndNothingIsAsked) {
         EXPECT_EQ(menu->contenidoVisible(), 0);
         EXPECT_FALSE(menu->verificando());
     }
-    QTest::qWait(50);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("verificar_caja_abierta.php").empty());
 }
 
 TEST_F(MenuLoteria, SellerWithOpenBoxSeesTheSaleOnlyOnceTheCheckPasses) {
-    Respuesta lenta = Respuesta::json(R"({"success": true, "tiene_caja_abierta": true})");
-    lenta.demora = std::chrono::milliseconds(300);
-    responder("verificar_caja_abierta.php", lenta);
+    auto compuerta = retener("verificar_caja_abierta.php",
+                             Respuesta::json(R"({"success": true, "tiene_caja_abierta": true})"));
     abrir(usuarioDe("vendedor", 7));
     tocarJugar();
+    ASSERT_TRUE(esperarRetenidas(*compuerta));
     EXPECT_TRUE(menu->verificando());
     EXPECT_EQ(menu->pestanas()->currentIndex(), 1);
     EXPECT_EQ(menu->contenidoVisible(), 0);  // the menu stays until the check passes
     EXPECT_TRUE(menu->findChild<QWidget *>(QStringLiteral("verificandoCaja"))->isVisible());
 
+    compuerta->abrir();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->verificando(); }, 5000));
     EXPECT_EQ(menu->contenidoVisible(), 1);
     EXPECT_TRUE(menu->pantallaVenta()->isVisible());
@@ -148,6 +155,7 @@ TEST_F(MenuLoteria, SellerWithOpenBoxSeesTheSaleOnlyOnceTheCheckPasses) {
     // Back to the menu is immediate and asks nothing.
     QTest::mouseClick(menu->pestanas(), Qt::LeftButton, {}, menu->pestanas()->tabRect(0).center());
     EXPECT_EQ(menu->contenidoVisible(), 0);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(peticionesA("verificar_caja_abierta.php").size(), 1u);
 }
 
@@ -163,8 +171,7 @@ TEST_F(MenuLoteria, SellerWithoutOpenBoxGetsADialogThatClosesOnlyByItsButtons) {
     responderJson("verificar_caja_abierta.php", R"({"success": true, "tiene_caja_abierta": false})");
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.boton.toStdString());
-        nav->reemplazarTodo(menu = new QuimoraMenuScreen(usuarioDe("vendedor", 7)));
-        nav->show();
+        reabrir(usuarioDe("vendedor", 7));
         tocarJugar();
         QDialog *d = esperarDialogo(QStringLiteral("dialogoCajaNoAbierta"));
         ASSERT_NE(d, nullptr);
@@ -180,7 +187,8 @@ TEST_F(MenuLoteria, SellerWithoutOpenBoxGetsADialogThatClosesOnlyByItsButtons) {
 
         QTest::keyClick(d, Qt::Key_Escape);
         d->close();
-        QTest::qWait(20);
+        // Whatever either of them set going has run by now.
+        ASSERT_TRUE(esperarReposo());
         ASSERT_TRUE(d->isVisible());
 
         porNombre<QPushButton>(d, c.boton)->click();
@@ -213,20 +221,22 @@ TEST_F(MenuLoteria, AnswerArrivingAfterTheMenuClosedTouchesNothing) {
         {"con caja", Respuesta::json(R"({"success": true, "tiene_caja_abierta": true})")},
         {"falla", Respuesta::json("{}", 500)},
     };
-    for (Caso c : casos) {
+    for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        c.respuesta.demora = std::chrono::milliseconds(200);
-        responder("verificar_caja_abierta.php", c.respuesta);
+        reabrir(usuarioDe("vendedor", 7));
+        // Only the check's answer comes late: the sale screen's loads land first.
+        ASSERT_TRUE(esperarReposo());
+        auto compuerta = retener("verificar_caja_abierta.php", c.respuesta);
         servidor->olvidarPeticiones();
         barra()->ocultar();
-        nav->reemplazarTodo(menu = new QuimoraMenuScreen(usuarioDe("vendedor", 7)));
-        nav->show();
         tocarJugar();
+        ASSERT_TRUE(esperarRetenidas(*compuerta));
         auto *login = new LoginScreen(AppFlavor::quimora);
         nav->reemplazarTodo(login);
         EXPECT_TRUE(QTest::qWaitFor([&] { return menu.isNull(); }, 2000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return peticionesA("verificar_caja_abierta.php").size() == 1; }, 3000));
-        QTest::qWait(400);
+        compuerta->abrir();
+        ASSERT_TRUE(esperarReposo());
+        EXPECT_EQ(peticionesA("verificar_caja_abierta.php").size(), 1u);
         EXPECT_EQ(nav->actual(), login);
         EXPECT_EQ(nav->findChild<QDialog *>(), nullptr);
         EXPECT_FALSE(barra()->visibleAhora());
@@ -274,18 +284,22 @@ TEST_F(MenuLoteria, ResizingTheWindowRearrangesTheTiles) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         nav->resize(c.w, c.h);
         EXPECT_TRUE(QTest::qWaitFor([&] { return menu->disposicion().columnas == c.columnas; }, 2000));
-        QTest::qWait(0);
         if (c.columnas == 0) {
             EXPECT_TRUE(tarjetas().isEmpty());
             continue;
         }
         const auto t = tarjetas();
         ASSERT_EQ(t.size(), 6);
-        // The first row holds `columnas` tiles side by side, each of the ratio asked.
-        int enPrimeraFila = 0;
-        for (TarjetaMenu *x : t)
-            enPrimeraFila += x->y() == t[0]->y();
-        EXPECT_EQ(enPrimeraFila, c.columnas);
+        // The first row holds `columnas` tiles side by side, each of the ratio
+        // asked. The new grid places its tiles once its layout has run.
+        const auto enPrimeraFila = [&] {
+            int n = 0;
+            for (TarjetaMenu *x : t)
+                n += x->y() == t[0]->y();
+            return n;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return enPrimeraFila() == c.columnas; }, 2000));
+        EXPECT_EQ(enPrimeraFila(), c.columnas);
         const QRectF celda = t[0]->celda();
         EXPECT_NEAR(celda.width() / celda.height(), c.proporcion, 0.03);
         EXPECT_EQ(t[0]->compacta(), c.proporcion > 1.6);
@@ -312,8 +326,8 @@ TEST_F(MenuLoteria, BarAndHeaderGreetTheUserInEitherArrangement) {
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::to_string(c.w));
         nav->resize(c.w, c.h);
+        // The content is rebuilt in the same call that takes the new arrangement.
         EXPECT_TRUE(QTest::qWaitFor([&] { return menu->disposicion().cuadricula == (c.w > 600); }, 2000));
-        QTest::qWait(0);
         const QStringList vistos = textos();
         for (const QString &e : c.esperados)
             EXPECT_TRUE(vistos.contains(e)) << e.toStdString() << " in " << vistos.join(" | ").toStdString();
@@ -339,9 +353,7 @@ TEST_F(MenuLoteria, LogOutReplacesEveryScreenWithALotteryLogin) {
     const Caso casos[] = {{"Cancelar", false}, {"Cerrar Sesión", true}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.boton.toStdString());
-        barra()->ocultar();
-        nav->reemplazarTodo(menu = new QuimoraMenuScreen(usuarioDe("vendedor", 7)));
-        nav->show();
+        reabrir(usuarioDe("vendedor", 7));
         auto *opciones = porNombre<QToolButton>(menu, QStringLiteral("Opciones"));
         ASSERT_NE(opciones, nullptr);
         QAction *salir = opciones->menu()->actions().value(0);
@@ -349,6 +361,10 @@ TEST_F(MenuLoteria, LogOutReplacesEveryScreenWithALotteryLogin) {
         EXPECT_EQ(salir->text(), "Cerrar Sesión");
         menu->_handleMenuTap(QStringLiteral("Caja del Día"));  // a screen over the menu goes too
         ASSERT_EQ(nav->profundidad(), 2);
+        // The cash box screen goes only once its loads have landed; whatever
+        // they show on the bar is not the log-out's.
+        ASSERT_TRUE(esperarReposo());
+        barra()->ocultar();
         salir->trigger();
         QDialog *d = esperarDialogo(QStringLiteral("dialogoCerrarSesion"));
         ASSERT_NE(d, nullptr);
@@ -368,7 +384,7 @@ TEST_F(MenuLoteria, LogOutReplacesEveryScreenWithALotteryLogin) {
             EXPECT_EQ(login->flavor(), AppFlavor::quimora);
             EXPECT_TRUE(QTest::qWaitFor([&] { return menu.isNull(); }, 2000));
         } else {
-            QTest::qWait(20);
+            ASSERT_TRUE(esperarReposo());
             EXPECT_EQ(nav->profundidad(), 2);
             EXPECT_FALSE(barra()->visibleAhora());
         }
