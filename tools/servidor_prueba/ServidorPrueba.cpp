@@ -191,6 +191,9 @@ ServidorPrueba::ServidorPrueba() : servidor_(std::make_unique<httplib::Server>()
         if (!r.tipoContenido.empty())
             res.set_header("Content-Type", r.tipoContenido);
     };
+    // Held and delayed replies each keep a worker busy; enough workers that a
+    // test holding many never starves the requests that follow.
+    servidor_->new_task_queue = [] { return new httplib::ThreadPool(64); };
     // One request per connection, so stopping never waits on an idle keep-alive.
     servidor_->set_keep_alive_max_count(1);
     servidor_->set_tcp_nodelay(true);
