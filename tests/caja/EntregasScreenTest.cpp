@@ -72,15 +72,19 @@ protected:
         auto *l = tab()->findChild<QLabel *>(QString::fromLatin1(nombre));
         return l ? l->text() : QStringLiteral("<ninguna>");
     }
-    // An administrator on the independent point of sale "Central" with its user `id`.
-    void abrirAdministrador(qint64 id = 7, const std::string &nombre = "ana") {
+    // An administrator on the independent point of sale "Central" with its
+    // user `id`; `asentar` as for abrir.
+    void abrirAdministrador(qint64 id = 7, const std::string &nombre = "ana", bool asentar = true) {
         responderJson("puntos_venta.php", puntosVenta(true));
         responderJson("usuarios_por_punto_venta.php", R"([{"id": )" + std::to_string(id) + R"(, "usuario": ")" + nombre +
                                                           R"("}, {"id": 8, "usuario": "beto"}])");
-        abrir(usuarioCaja(5, "administrador"));
+        abrir(usuarioCaja(5, "administrador"), 1250, asentar);
         pantalla->pestanas()->setCurrentIndex(1);
         ASSERT_TRUE(esperarCalma());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !pantalla->cargandoEntregas(); }));
+        if (asentar) {
+            ASSERT_TRUE(esperarReposo());
+        }
     }
     void teclear(const char *campo, const QString &texto) {
         auto *e = tab()->findChild<QLineEdit *>(QString::fromLatin1(campo));
@@ -113,8 +117,12 @@ TEST_F(Entregas, IndependentBoxLoadsBalancePeriodAndDrawInOrder) {
     pantalla->pestanas()->setCurrentIndex(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pantalla->cargandoEntregas(); }));
     EXPECT_EQ(orden(), std::vector<std::string>{"obtener_entregas_semana.php"});
+    auto periodoOtraVez = retener("obtener_entregas_semana.php", Respuesta::json(kPeriodo));
     pantalla->findChild<QToolButton *>(QStringLiteral("refrescar"))->click();
+    ASSERT_TRUE(esperarRetenidas(*periodoOtraVez));
     EXPECT_TRUE(pantalla->entregas().isEmpty());
+    EXPECT_TRUE(pantalla->cargandoEntregas());
+    periodoOtraVez->abrir();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pantalla->cargandoEntregas(); }));
     EXPECT_EQ(orden(), (std::vector<std::string>{"obtener_entregas_semana.php", "obtener_entregas_semana.php"}));
     EXPECT_EQ(pantalla->entregas().size(), 1);
@@ -137,17 +145,16 @@ TEST_F(Entregas, AnotherVendorNeverInheritsThePeriodOrALateDrawReply) {
     EXPECT_EQ(pantalla->datosCaja().totalVendido, 5000.0);
     // Ana's draw data answer late; meanwhile the administrator picks beto,
     // whose period cannot be read and whose draw answers at once.
-    Respuesta lenta = Respuesta::json(datosSorteo(999));
-    lenta.demora = std::chrono::milliseconds(1200);
-    responder("obtener_datos_sorteo.php", lenta);
-    const size_t antes = peticionesA("obtener_datos_sorteo.php").size();
+    auto deAna = retener("obtener_datos_sorteo.php", Respuesta::json(datosSorteo(999)));
     pantalla->_elegirSorteo(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peticionesA("obtener_datos_sorteo.php").size() == antes + 1; }));
+    ASSERT_TRUE(esperarRetenidas(*deAna));
     responderJson("obtener_datos_sorteo.php", datosSorteo(111));
     responderJson("obtener_entregas_semana.php", R"({"success": false, "error": "Sin periodo"})");
     elegir("comboUsuario", 1);
     ASSERT_TRUE(esperarCalma());
-    QTest::qWait(1500);  // the late reply has arrived
+    EXPECT_EQ(deAna->retenidas(), 1);
+    deAna->abrir();
+    ASSERT_TRUE(esperarReposo());  // the late reply has arrived
     EXPECT_EQ(pantalla->datosSorteo()["totalVendido"].get<double>(), 111.0);
     EXPECT_TRUE(pantalla->entregas().isEmpty());
     EXPECT_TRUE(pantalla->totales().empty());
@@ -191,7 +198,7 @@ TEST_F(Entregas, FormCommissionAndAmountDueInCents) {
             cobra->click();
         EXPECT_EQ(texto("montoComision"), c.comision);
         EXPECT_EQ(porNombre<QLabel>(tab(), "Debe Entregar:")->text(), c.debe);
-        nav->cerrar(pantalla);
+        cerrar();
     }
 }
 
@@ -234,6 +241,7 @@ TEST_F(Entregas, FormRegistrationsAndTheirBodies) {
     servidor->olvidarPeticiones();
     registrar->click();
     EXPECT_TRUE(esperarBarra("Error"));
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(orden(), std::vector<std::string>{"registrar_entrega_diaria.php"});
     const Json cuerpo = json(peticionesA("registrar_entrega_diaria.php")[0].cuerpo);
     EXPECT_TRUE(cuerpo["venta_manual"].is_null());
@@ -274,8 +282,9 @@ TEST_F(Entregas, AutomaticCommissionOnlyWhenItsConditionsHold) {
             abrirAdministrador(32, "rosa");
         else
             abrir(usuarioCaja(32, "vendedor", 1, "rosa", true));
+        // Any automatic record and the reloads after it have settled too.
         ASSERT_TRUE(QTest::qWaitFor([&] { return !pantalla->cargando() && !pantalla->cargandoEntregas(); }));
-        QTest::qWait(100);
+        ASSERT_TRUE(esperarReposo());
         EXPECT_TRUE(pantalla->cobraComision());
         EXPECT_EQ(pantalla->datosSorteo()["debeEntregar"].get<double>(), c.vendido - 200 - c.vendido / 10);
         const auto registros = peticionesA("registrar_entrega_diaria.php");
@@ -285,7 +294,7 @@ TEST_F(Entregas, AutomaticCommissionOnlyWhenItsConditionsHold) {
                       R"({"vendedor_id":32,"sorteo_id":1,"fecha":"2026-12-14","entregado":0.0,"abono":0,"venta_manual":null,)"
                       R"("premio_manual":null,"comision_cobrada":100.0,"observaciones":"","registrado_por":5})");
         }
-        nav->cerrar(pantalla);
+        cerrar();
         servidor->olvidarPeticiones();
     }
     // A vendor outside the setting keeps the switch off.
@@ -299,14 +308,20 @@ TEST_F(Entregas, OneAutomaticCommissionInFlightAndNoEndlessRepeat) {
     // otherwise meet as "no delivery yet" again and again.
     responderJson("obtener_entregas_semana.php", periodo("[]", R"({"tipo_pago": "comision", "porcentaje_comision": 0})"));
     responderJson("obtener_datos_sorteo.php", datosSorteo(1000));
-    Respuesta lenta = Respuesta::json(R"({"success": true})");
-    lenta.demora = std::chrono::milliseconds(600);
-    responder("registrar_entrega_diaria.php", lenta);
-    abrirAdministrador(32, "rosa");
+    // The opening's record is held while the draw is loaded twice more.
+    auto registro = retener("registrar_entrega_diaria.php", Respuesta::json(R"({"success": true})"));
+    abrirAdministrador(32, "rosa", false);
+    ASSERT_TRUE(esperarRetenidas(*registro));
+    const size_t cargas = peticionesA("obtener_datos_sorteo.php").size();
     pantalla->_cargarDatosSorteo();
     pantalla->_cargarDatosSorteo();
-    QTest::qWait(2500);
-    ASSERT_TRUE(esperarCalma());
+    ASSERT_TRUE(esperarPeticiones("obtener_datos_sorteo.php", cargas + 2));
+    // Everything else has settled: only the held record is still on its way.
+    ASSERT_TRUE(QTest::qWaitFor([] { return servidor::peticionesEnCurso() == 1; }));
+    EXPECT_EQ(registro->llegadas(), 1);
+    // Once it is answered, the reloads that follow it record nothing more.
+    registro->abrir();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(peticionesA("registrar_entrega_diaria.php").size(), 1u);
     EXPECT_EQ(json(peticionesA("registrar_entrega_diaria.php")[0].cuerpo)["comision_cobrada"].get<double>(), 0.0);
     // A later load of the same draw records it again.
@@ -386,7 +401,7 @@ TEST_F(Entregas, OpenedBoxWithAFailedSheetShowsTheBoxOpen) {
     EXPECT_EQ(peticionesA("aperturar_caja.php")[0].cuerpo, R"({"monto_inicial":150.0,"usuario_id":20,"punto_venta_id":2})");
 
     // A refused opening generates nothing.
-    nav->cerrar(pantalla);
+    cerrar();
     servidor->olvidarPeticiones();
     responderJson("resumen_dia.php", kCajaCerrada);
     responderJson("aperturar_caja.php", R"({"success": false, "error": "Ya tiene caja abierta"})");
@@ -397,6 +412,7 @@ TEST_F(Entregas, OpenedBoxWithAFailedSheetShowsTheBoxOpen) {
     ASSERT_NE(d, nullptr);
     d->findChild<QPushButton *>(QStringLiteral("aperturarCaja"))->click();
     EXPECT_TRUE(esperarBarra("Error: Exception: Ya tiene caja abierta"));
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("generar_planilla_independiente.php").empty());
 }
 
@@ -424,7 +440,9 @@ TEST_F(Entregas, FormFollowsBoxDrawsRoleAndWidth) {
         abrir(usuarioCaja(5, "administrador"), c.ancho);
         pantalla->pestanas()->setCurrentIndex(1);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !pantalla->cargando() && !pantalla->cargandoEntregas(); }));
-        QTest::qWait(50);
+        ASSERT_TRUE(esperarReposo());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pantalla->width() == c.ancho; }));
+        disponerAhora(pantalla);
         auto *aviso = tab()->findChild<QLabel *>(QStringLiteral("avisoCajaCerrada"));
         auto *registrar = tab()->findChild<QPushButton *>(QStringLiteral("registrarEntrega"));
         EXPECT_EQ(aviso->isVisible(), !c.abierta);
@@ -443,18 +461,19 @@ TEST_F(Entregas, FormFollowsBoxDrawsRoleAndWidth) {
             const int ySorteo = sorteo->mapTo(tab(), QPoint()).y();
             EXPECT_EQ(ySorteo < yFecha + fecha->height(), c.aLoAncho) << yFecha << " " << ySorteo;
         }
-        nav->cerrar(pantalla);
+        cerrar();
     }
 }
 
 TEST_F(Entregas, ARegistrationThatMayHaveBeenStoredReloadsBeforeTheUserRepeatsIt) {
-    servidor::fijarEscalaDeLimites(0.02);  // 10 s become 0.2 s
     abrirAdministrador();
-    Respuesta lenta = Respuesta::json(R"({"success": true})");
-    lenta.demora = std::chrono::milliseconds(1000);
-    responder("registrar_entrega_diaria.php", lenta);
+    // The write's reply is held past its limit; only the write runs on the
+    // shortened limit, the reloads after it on their own.
+    auto registro = retener("registrar_entrega_diaria.php", Respuesta::json(R"({"success": true})"));
     servidor->olvidarPeticiones();
+    servidor::fijarEscalaDeLimites(0.02);  // 10 s become 0.2 s
     tab()->findChild<QPushButton *>(QStringLiteral("registrarEntrega"))->click();
+    servidor::fijarEscalaDeLimites(1.0);
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return barra()->visibleAhora() && barra()->texto().startsWith("Timeout: El servidor tardó mucho en responder ");
     }, 5000)) << barra()->texto().toStdString();
@@ -465,7 +484,7 @@ TEST_F(Entregas, ARegistrationThatMayHaveBeenStoredReloadsBeforeTheUserRepeatsIt
     EXPECT_EQ(o[0], "registrar_entrega_diaria.php");
     EXPECT_EQ(o[1], "obtener_entregas_semana.php");
     EXPECT_EQ(o[2], "resumen_dia.php");
-    servidor::fijarEscalaDeLimites(1.0);
+    registro->abrir();
 }
 
 TEST_F(Entregas, ARowDeliveryFromTheTableReloadsThePeriodThenTheBox) {

@@ -5,6 +5,7 @@
 #include "caja/AperturaDeCajaDialog.h"
 #include "caja/DetalleCierreScreen.h"
 #include "caja/HistorialCierresTab.h"
+#include "platform/Reloj.h"
 #include "widgets/ConfirmacionDialog.h"
 
 #include <QAbstractButton>
@@ -80,7 +81,7 @@ TEST_F(Historial, WhoseClosingsEachRoleReads) {
         EXPECT_EQ(consultas(c.script), std::vector<std::string>{c.consulta});
         ASSERT_EQ(tarjetas().size(), 3);
         EXPECT_EQ(tarjetas()[0]->findChild<QLabel *>(QStringLiteral("puntoVentaCierre")) != nullptr, c.puntoVenta);
-        nav->cerrar(pantalla);
+        cerrar();
     }
 }
 
@@ -117,7 +118,7 @@ TEST_F(Historial, CardsChipsAndTheDayFilter) {
     EXPECT_EQ(tarjetas().size(), 3);
     const size_t antes = consultas().size();
     emit pantalla->findChild<QToolButton *>(QStringLiteral("refrescar"))->clicked();
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(consultas().size(), antes);
 }
 
@@ -125,15 +126,16 @@ TEST_F(Historial, TheFilterShownIsTheOneLoadedLast) {
     responderJson("obtener_historial_cierres.php", R"({"success": true, "data": []})");
     abrirHistorial(usuarioCaja(5, "administrador"));
     EXPECT_TRUE(tab->findChild<QLabel *>(QStringLiteral("sinCierres"))->isVisible());
-    Respuesta lenta = Respuesta::json(kCierres);
-    lenta.demora = std::chrono::milliseconds(500);
-    servidor->encolar("/quimora/obtener_historial_cierres.php", lenta);
+    // The day's closings answer late, after the filter was cleared again.
+    auto delDia = retener("obtener_historial_cierres.php", Respuesta::json(kCierres));
     servidor->encolar("/quimora/obtener_historial_cierres.php", Respuesta::json(R"({"success": true, "data": []})"));
     tab->_fijarFecha(QDate(2025, 3, 5));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return consultas().size() == 2; }));
+    ASSERT_TRUE(esperarRetenidas(*delDia));
     tab->_fijarFecha(std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return consultas().size() == 3 && !tab->cargando(); }));
-    QTest::qWait(700);
+    EXPECT_EQ(delDia->retenidas(), 1);
+    delDia->abrir();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(tab->cierres().isEmpty());
     EXPECT_TRUE(tarjetas().isEmpty());
 }
@@ -201,6 +203,7 @@ TEST_F(Historial, DetailRowsByTheirValues) {
         EXPECT_EQ(fisico ? std::optional<QString>(fisico->text()) : std::nullopt, c.fisico);
         EXPECT_EQ(dif ? std::optional<QString>(dif->text()) : std::nullopt, c.diferencia);
         EXPECT_TRUE(d->findChild<QLabel *>(QStringLiteral("sinPlanilla"))->isVisible());
+        ASSERT_TRUE(esperarReposo());
         nav->cerrar(d);
     }
     responderJson("obtener_detalle_cierre.php", R"({"success": false, "error": "No existe"})");
@@ -233,7 +236,18 @@ TEST(AperturaDeCaja, AmountInputRules) {
     }
 }
 
-class AperturaDialogo : public ConNavegador {};
+// The dialog shows the program's today, not the machine's.
+class AperturaDialogo : public ConNavegador {
+protected:
+    void SetUp() override {
+        ConNavegador::SetUp();
+        reloj::fijar([] { return QDateTime(QDate(2026, 12, 14), QTime(23, 59, 59)); });
+    }
+    void TearDown() override {
+        reloj::fijar({});
+        ConNavegador::TearDown();
+    }
+};
 
 TEST_F(AperturaDialogo, ConfirmHandsTheAmountAndCloseHandsNothing) {
     std::vector<double> recibidos;
@@ -245,7 +259,7 @@ TEST_F(AperturaDialogo, ConfirmHandsTheAmountAndCloseHandsNothing) {
     };
     nav->show();
     auto d = abrirDialogo();
-    EXPECT_EQ(d->campoFecha()->text(), QDate::currentDate().toString("yyyy-MM-dd"));
+    EXPECT_EQ(d->campoFecha()->text(), "2026-12-14");
     EXPECT_TRUE(d->campoFecha()->isReadOnly());
     EXPECT_EQ(d->campoMonto()->text(), "0.00");
     EXPECT_TRUE(apoyo::sinNombreAccesible(d).isEmpty()) << apoyo::sinNombreAccesible(d).join("\n").toStdString();
@@ -255,11 +269,11 @@ TEST_F(AperturaDialogo, ConfirmHandsTheAmountAndCloseHandsNothing) {
 
     // "Negativo" keeps the dialog open with its text.
     d->botonGuardar()->click();
-    auto *c = qobject_cast<ConfirmacionDialog *>(esperarDialogo(QStringLiteral("confirmacionApertura")));
+    QPointer<ConfirmacionDialog> c = qobject_cast<ConfirmacionDialog *>(esperarDialogo(QStringLiteral("confirmacionApertura")));
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->windowTitle(), "Confirmar transacción");
     c->botonCancelar()->click();
-    QTest::qWait(50);
+    ASSERT_TRUE(esperarFinDialogo(c));
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(recibidos.empty());
 

@@ -37,6 +37,7 @@ TEST_F(OperacionesCaja, SellerOpensHisOwnBox) {
     auto *campo = porNombre<QLineEdit>(pantalla.data(), "Monto de Apertura");
     ASSERT_TRUE(campo->isEnabled());
     for (const char *malo : {"", "abc", "-5", "1,000"}) {
+        barra()->ocultar();  // each refusal shows its own message
         campo->setText(malo);
         boton("Abrir Caja")->click();
         EXPECT_TRUE(esperarBarra("Ingrese un monto válido")) << malo;
@@ -105,6 +106,7 @@ TEST_F(OperacionesCaja, MovementChecksTextsAndPosting) {
 
     d = abrirMovimiento("Retirar");
     for (const char *malo : {"0", "-5", "abc"}) {
+        barra()->ocultar();  // each refusal shows its own message
         d->monto()->setText(malo);
         d->botonConfirmar()->click();
         EXPECT_TRUE(esperarBarra("Ingrese un monto válido")) << malo;
@@ -135,18 +137,19 @@ TEST_F(OperacionesCaja, MovementChecksTextsAndPosting) {
 }
 
 TEST_F(OperacionesCaja, ASecondClickWhileAMovementRunsSendsNothing) {
-    Respuesta lenta = Respuesta::json(R"({"success": true})");
-    lenta.demora = std::chrono::milliseconds(400);
-    responder("registrar_movimiento.php", lenta);
     abrir(usuarioCaja(5, "administrador"));
+    auto movimiento = retener("registrar_movimiento.php", Respuesta::json(R"({"success": true})"));
     QPointer<caja::DialogoMovimiento> d = abrirMovimiento("Depositar");
+    ASSERT_NE(d, nullptr);
     d->monto()->setText("30");
     d->botonConfirmar()->click();
+    ASSERT_TRUE(esperarRetenidas(*movimiento));
     EXPECT_FALSE(d->botonConfirmar()->isEnabled());
     QTest::mouseClick(d->botonConfirmar(), Qt::LeftButton);
     QTest::keyClick(d, Qt::Key_Return);
+    movimiento->abrir();
     EXPECT_TRUE(esperarBarra("Depósito registrado exitosamente"));
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(peticionesA("registrar_movimiento.php").size(), 1u);
 }
 
@@ -168,18 +171,19 @@ TEST_F(OperacionesCaja, AFailedMovementKeepsTheDialogAndATimeOutIsCheckedFirst) 
 
     // A time-out may have stored the movement: when the core marks it so, the
     // box is read again before the button comes back, and the text says to check.
-    servidor::fijarEscalaDeLimites(0.01);
-    Respuesta lenta = Respuesta::json(R"({"success": true})");
-    lenta.demora = std::chrono::milliseconds(1200);
-    responder("registrar_movimiento.php", lenta);
+    // The reply is held past the posting's limit; the reload runs on its own.
+    auto movimiento = retener("registrar_movimiento.php", Respuesta::json(R"({"success": true})"));
     const size_t antes = consultasCaja().size();
+    servidor::fijarEscalaDeLimites(0.01);
     d->botonConfirmar()->click();
+    servidor::fijarEscalaDeLimites(1.0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return d->botonConfirmar()->isEnabled(); }, 5000));
     const QString texto = barra()->texto();
     EXPECT_TRUE(texto.startsWith("Error de conexión: ")) << texto.toStdString();
     const bool avisa = texto.endsWith(servidor::avisoDesenlaceIncierto());
     EXPECT_EQ(consultasCaja().size() > antes, avisa);
     EXPECT_TRUE(d->isVisible());
+    movimiento->abrir();
 }
 
 TEST_F(OperacionesCaja, CloseSendsTheCountAndShowsTheResult) {
@@ -192,6 +196,7 @@ TEST_F(OperacionesCaja, CloseSendsTheCountAndShowsTheResult) {
     EXPECT_EQ(porNombre<QLabel>(d, "Ventas:")->text(), "L. 1,000.00");
     EXPECT_TRUE(apoyo::sinNombreAccesible(d).isEmpty()) << apoyo::sinNombreAccesible(d).join("\n").toStdString();
     for (const char *malo : {"abc", "1,500.00", "-3"}) {
+        barra()->ocultar();  // each refusal shows its own message
         d->campoConteo()->setText(malo);
         porNombre<QPushButton>(d, "Confirmar Cierre")->click();
         EXPECT_TRUE(esperarBarra("Ingrese un monto válido")) << malo;
@@ -253,6 +258,7 @@ TEST_F(OperacionesCaja, CloseResultVariantsAndRefusals) {
         if (c.textos.isEmpty()) {
             EXPECT_TRUE(esperarBarra(c.barra));
             EXPECT_EQ(barra()->tipo(), BarraMensajes::Error);
+            ASSERT_TRUE(esperarReposo());
             EXPECT_TRUE(consultasCaja().empty());
         } else {
             QDialog *r = esperarDialogo(QStringLiteral("dialogoResultadoCierre"));
@@ -261,8 +267,7 @@ TEST_F(OperacionesCaja, CloseResultVariantsAndRefusals) {
             r->accept();
         }
         EXPECT_TRUE(QString::fromStdString(peticionesA("cerrar_caja.php").at(0).cuerpo).endsWith(QString::fromStdString(c.enviado)));
-        nav->cerrar(pantalla);
-        QTest::qWait(20);
+        cerrar();
     }
 }
 
