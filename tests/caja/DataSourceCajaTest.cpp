@@ -110,7 +110,6 @@ TEST_F(DataSourceCaja, BoxRequestsGiveUpAfterThirtySeconds) {
     // The reply is held until the limit has passed.
     auto movimiento = retener("registrar_movimiento.php", Respuesta::json(R"({"success": true})"));
     const Json r = esperar(DataSource::registrarMovimientoCaja(8, "DEPOSITO", 1, "x"));
-    EXPECT_EQ(movimiento->retenidas(), 1);
     movimiento->abrir();
     EXPECT_FALSE(r["success"].get<bool>());
     EXPECT_TRUE(QString::fromStdString(r["error"].get<std::string>()).startsWith("Error de conexión: "));

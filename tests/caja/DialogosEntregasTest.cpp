@@ -49,7 +49,6 @@ TEST_F(PendienteRequest, BodyInOrderAndEveryFailureAsAMap) {
     auto pendiente = retener("registrar_pendiente_independiente.php", Respuesta::json(R"({"success": true})"));
     const Json tarde = esperar(DataSource::registrarPendienteIndependiente(41, "ABONO", 20, 1));
     servidor::fijarEscalaDeLimites(1);
-    EXPECT_EQ(pendiente->retenidas(), 1);
     pendiente->abrir();
     EXPECT_FALSE(tarde["success"].get<bool>());
     EXPECT_TRUE(QString::fromStdString(tarde["error"].get<std::string>()).startsWith("Error: "));

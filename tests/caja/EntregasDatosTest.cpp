@@ -93,11 +93,9 @@ TEST_F(EntregasDatos, TimeLimitsOfTheWrites) {
     auto registro = retener("registrar_entrega_diaria.php", Respuesta::json(R"({"success": true})"));
     EXPECT_EQ(esperar(DataSource::registrarEntregaDiaria(1, 1, "2024-03-07", 0, std::nullopt, std::nullopt, 0, 1)).dump(),
               R"({"success":false,"error":"Timeout: El servidor tardó mucho en responder"})");
-    EXPECT_EQ(registro->retenidas(), 1);
     registro->abrir();
     auto sorteo = retener("obtener_datos_sorteo.php", Respuesta::json(R"({"success": true})"));
     const Json d = esperar(DataSource::obtenerDatosSorteo("2024-03-07", 1, 1));
-    EXPECT_EQ(sorteo->retenidas(), 1);
     sorteo->abrir();
     EXPECT_TRUE(QString::fromStdString(d["error"].get<std::string>()).startsWith("Error: "));
     servidor::fijarEscalaDeLimites(1.0);

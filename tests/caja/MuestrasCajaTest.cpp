@@ -14,6 +14,11 @@ protected:
         ConNavegador::SetUp();
         servidor->cargarMuestras(QUIMORA_MUESTRAS);
     }
+    // The screens are never left with their loads on their way.
+    void TearDown() override {
+        EXPECT_TRUE(esperarReposo());
+        ConNavegador::TearDown();
+    }
     CajaDelDiaScreen *abrir(const UserModel &u) {
         auto *p = new CajaDelDiaScreen(u);
         mostrar(p);
@@ -28,6 +33,7 @@ TEST_F(MuestrasCaja, SellerAndAdministratorWalkTheBox) {
     vendedor->pestanas()->setCurrentIndex(2);
     auto *propio = vendedor->findChild<HistorialCierresTabVendedor *>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !propio->cargando() && propio->cierres().size() == 2; }));
+    ASSERT_TRUE(esperarReposo());
     nav->cerrar(vendedor);
 
     CajaDelDiaScreen *admin = abrir(usuarioCaja(1, "administrador", 1, "admin"));

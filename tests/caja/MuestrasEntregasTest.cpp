@@ -23,6 +23,7 @@ protected:
         reloj::fijar([] { return QDateTime(QDate(2026, 12, 21), QTime(9, 0)); });
     }
     void TearDown() override {
+        EXPECT_TRUE(esperarReposo());
         reloj::fijar({});
         ConNavegador::TearDown();
     }
@@ -48,6 +49,7 @@ TEST_F(MuestrasEntregas, AdministratorAndVendorWalkThePeriod) {
     elegir(admin, "comboPuntoVenta", 1);  // "Sucursal Norte", independent
     ASSERT_TRUE(QTest::qWaitFor([&] { return admin->usuariosPuntoVenta().size() == 3; }));
     ASSERT_TRUE(calma(admin));
+    ASSERT_TRUE(esperarReposo());
     ASSERT_TRUE(admin->_esVendedorIndependiente());
     EXPECT_EQ(admin->usuarioSeleccionadoId(), 20);
     EXPECT_EQ(admin->entregas().size(), 21);
@@ -71,6 +73,8 @@ TEST_F(MuestrasEntregas, AdministratorAndVendorWalkThePeriod) {
     EXPECT_EQ(admin->totales()["tipo_pago"], "salario_fijo");
     EXPECT_TRUE(admin->cobraComision());
     EXPECT_TRUE(apoyo::sinNombreAccesible(admin).isEmpty()) << apoyo::sinNombreAccesible(admin).join("\n").toStdString();
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_EQ(peticionesA("registrar_entrega_diaria.php").size(), 1u);
     nav->cerrar(admin);
 
     // The vendor himself sees his period and may change nothing.
@@ -79,6 +83,7 @@ TEST_F(MuestrasEntregas, AdministratorAndVendorWalkThePeriod) {
     CajaDelDiaScreen *vendedor = abrir(luis);
     vendedor->pestanas()->setCurrentIndex(1);
     ASSERT_TRUE(calma(vendedor));
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(vendedor->entregas().size(), 21);
     EXPECT_FALSE(vendedor->findChild<QPushButton *>(QStringLiteral("registrarEntrega"))->isEnabled());
     EXPECT_TRUE(peticionesA("registrar_entrega_diaria.php").empty());
