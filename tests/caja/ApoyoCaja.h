@@ -5,6 +5,7 @@
 #include "shell/ApoyoPantallas.h"
 
 #include "caja/CajaDelDiaScreen.h"
+#include "servidor/Nucleo.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -54,6 +55,15 @@ template<typename D>
     return QTest::qWaitFor([&] { return d.isNull(); }) && esperarReposo();
 }
 
+// Waits until every request the program sent has settled but the `n` held at
+// the gate: the point to look at a screen while only those are on their way.
+[[nodiscard]] inline bool esperarTodoMenos(const prueba::Compuerta &c, int n = 1, int ms = 15000) {
+    if (!esperarRetenidas(c, n, ms) || !QTest::qWaitFor([&] { return servidor::peticionesEnCurso() == n; }, ms))
+        return false;
+    QCoreApplication::sendPostedEvents();
+    return true;
+}
+
 // Lays out now, parents first, every layout under `w` that waits for its
 // layout request, so positions can be compared without waiting on the loop.
 inline void disponerAhora(QWidget *w) {
@@ -88,18 +98,15 @@ protected:
         ConNavegador::TearDown();
     }
 
-    // Opens the screen and waits until it shows its box; `asentar` also waits
-    // for every request of the opening to settle (a test holding one of them
-    // says no).
-    CajaDelDiaScreen *abrir(const UserModel &u, int ancho = 1250, bool asentar = true) {
+    // Opens the screen and waits until every request of the opening has
+    // settled (but the one a test holds at `retenida`); by then it shows its box.
+    CajaDelDiaScreen *abrir(const UserModel &u, int ancho = 1250, const prueba::Compuerta *retenida = nullptr) {
         servidor->olvidarPeticiones();
         nav->resize(ancho, 900);
         pantalla = new CajaDelDiaScreen(u);
         mostrar(pantalla);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !pantalla->cargando(); }));
-        if (asentar) {
-            EXPECT_TRUE(esperarReposo());
-        }
+        EXPECT_TRUE(retenida ? esperarTodoMenos(*retenida) : esperarReposo());
+        EXPECT_FALSE(pantalla->cargando());
         return pantalla;
     }
     // Closes the screen once nothing it sent is still on its way.
@@ -122,8 +129,10 @@ protected:
             c.push_back(p.consulta);
         return c;
     }
+    // After an action whose requests went out at once: waits until they and
+    // the loads they started have settled, and the screen is loading nothing.
     bool esperarCalma() const {
-        return QTest::qWaitFor([&] { return !pantalla->cargando(); });
+        return esperarReposo() && QTest::qWaitFor([&] { return !pantalla->cargando(); });
     }
     // Picks an entry of a picker as a user does.
     void elegir(const char *combo, int indice) {

@@ -129,7 +129,7 @@ TEST_F(CajaDelDia, AdministratorStartsOnHisPointAndHimselfThenFollowsThePickers)
     EXPECT_EQ(consultasCaja().back(), "usuario_id=8");
     EXPECT_EQ(etiqueta("vendedorCaja"), "Vendedor: beto");
     elegir("comboUsuario", 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return consultasCaja().size() == 3; }));
+    ASSERT_TRUE(esperarPeticiones("resumen_dia.php", 3));
     EXPECT_EQ(consultasCaja().back(), "usuario_id=9");
     ASSERT_TRUE(esperarCalma());
     EXPECT_EQ(etiqueta("vendedorCaja"), "Vendedor: caro");
@@ -168,7 +168,8 @@ TEST_F(CajaDelDia, ALateReplyForTheUserShownBeforeIsDropped) {
     ASSERT_TRUE(esperarRetenidas(*deAna));
     elegir("comboUsuario", 1);
     // The waiting ends with the load started last, while ana's still runs.
-    ASSERT_TRUE(esperarCalma());
+    ASSERT_TRUE(esperarTodoMenos(*deAna));
+    EXPECT_FALSE(pantalla->cargando());
     EXPECT_EQ(consultasCaja(), std::vector<std::string>({"usuario_id=7", "usuario_id=8"}));
     EXPECT_EQ(deAna->retenidas(), 1);
     deAna->abrir();
@@ -187,7 +188,7 @@ TEST_F(CajaDelDia, AnotherUsersClosedBoxStartsEmpty) {
     EXPECT_EQ(monto("Vendido"), "L. 1,000.00");
     responderJson("resumen_dia.php", kCajaCerrada);
     elegir("comboUsuario", 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return consultasCaja().size() == 2; }));
+    ASSERT_TRUE(esperarPeticiones("resumen_dia.php", 2));
     ASSERT_TRUE(esperarCalma());
     EXPECT_EQ(monto("Vendido"), "L. 0.00");
     EXPECT_EQ(monto("Saldo actual:"), "L. 0.00");
@@ -203,7 +204,7 @@ TEST_F(CajaDelDia, APointOfSaleWithoutUsersShowsNobodysBox) {
     ASSERT_EQ(monto("Vendido"), "L. 1,000.00");
     responderJson("usuarios_por_punto_venta.php", "[]");
     elegir("comboPuntoVenta", 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peticionesA("usuarios_por_punto_venta.php").size() == 2; }));
+    ASSERT_TRUE(esperarPeticiones("usuarios_por_punto_venta.php", 2));
     ASSERT_TRUE(esperarCalma());
     EXPECT_EQ(consultasCaja().size(), 1u);
     EXPECT_EQ(pantalla->usuarioSeleccionadoId(), std::nullopt);
@@ -225,14 +226,16 @@ TEST_F(CajaDelDia, RefusedOrFailedBoxLoadsSayWhyAndKeepTheBox) {
     ASSERT_EQ(monto("Vendido"), "L. 1,000.00");
     responderJson("resumen_dia.php", R"({"success": false, "error": "Usuario sin caja"})");
     emit pantalla->findChild<QToolButton *>(QStringLiteral("refrescar"))->clicked();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(esperarBarra("Usuario sin caja"));
     responderJson("resumen_dia.php", "{}", 500);
     emit pantalla->findChild<QToolButton *>(QStringLiteral("refrescar"))->clicked();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(esperarBarra("Error de conexión: Exception: Error del servidor: 500"));
     responderJson("resumen_dia.php", R"({"success": true, "data": {}})");
     emit pantalla->findChild<QToolButton *>(QStringLiteral("refrescar"))->clicked();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return barra()->texto().startsWith("Error cargando datos: "); }));
     ASSERT_TRUE(esperarCalma());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return barra()->texto().startsWith("Error cargando datos: "); }));
     EXPECT_EQ(monto("Vendido"), "L. 1,000.00");
     EXPECT_TRUE(pantalla->cajaAbierta());
 }
@@ -273,7 +276,7 @@ TEST_F(CajaDelDia, CardsOpenTheirScreensThroughRoutes) {
     servidor->cargarMuestras(QUIMORA_MUESTRAS);
     abrir(usuarioCaja(5, "administrador"));
     elegir("comboPuntoVenta", 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peticionesA("usuarios_por_punto_venta.php").size() == 2; }));
+    ASSERT_TRUE(esperarPeticiones("usuarios_por_punto_venta.php", 2));
     ASSERT_TRUE(esperarCalma());
     ASSERT_TRUE(esperarReposo());
     boton("Resumen Punto de Venta")->click();
@@ -297,9 +300,11 @@ TEST_F(CajaDelDia, CardsOpenTheirScreensThroughRoutes) {
     // dialog sends nothing.
     responderJson("resumen_dia.php", kCajaCerrada);
     elegir("comboUsuario", 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pantalla->cajaAbierta() && !pantalla->cargando(); }));
+    ASSERT_TRUE(esperarCalma());
+    ASSERT_FALSE(pantalla->cajaAbierta());
     porNombre<QLineEdit>(pantalla.data(), "Monto de Apertura")->setText("100");
     boton("Abrir Caja")->click();
+    ASSERT_TRUE(esperarReposo());  // the draws the dialog offers have been read
     QPointer<QDialog> periodo = esperarDialogo(QStringLiteral("dialogoPeriodoIndependiente"));
     ASSERT_NE(periodo, nullptr);
     periodo->reject();

@@ -32,7 +32,8 @@ protected:
         abrir(u);
         pantalla->pestanas()->setCurrentIndex(2);
         tab = pantalla->findChild<HistorialCierresTab *>();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return tab->isVisible() && !tab->cargando() && !consultas().empty(); }));
+        EXPECT_TRUE(esperarReposo());
+        EXPECT_TRUE(tab->isVisible() && !tab->cargando() && !consultas().empty());
         return tab;
     }
     std::vector<std::string> consultas(const std::string &script = "obtener_historial_cierres.php") const {
@@ -77,7 +78,8 @@ TEST_F(Historial, WhoseClosingsEachRoleReads) {
         abrir(c.user);
         pantalla->pestanas()->setCurrentIndex(2);
         tab = pantalla->findChild<HistorialCierresTab *>();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !consultas(c.script).empty() && !tab->cargando(); }));
+        ASSERT_TRUE(esperarReposo());
+        ASSERT_TRUE(!consultas(c.script).empty() && !tab->cargando());
         EXPECT_EQ(consultas(c.script), std::vector<std::string>{c.consulta});
         ASSERT_EQ(tarjetas().size(), 3);
         EXPECT_EQ(tarjetas()[0]->findChild<QLabel *>(QStringLiteral("puntoVentaCierre")) != nullptr, c.puntoVenta);
@@ -100,13 +102,15 @@ TEST_F(Historial, CardsChipsAndTheDayFilter) {
     ASSERT_NE(fecha, nullptr);
     EXPECT_FALSE(porNombre<QToolButton>(tab, "Limpiar filtro")->isVisible());
     tab->_fijarFecha(QDate(2025, 3, 5));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return consultas().size() == 2 && !tab->cargando(); }));
+    ASSERT_TRUE(esperarReposo());
+    ASSERT_TRUE(consultas().size() == 2 && !tab->cargando());
     EXPECT_EQ(consultas().back(), "usuario_id=0&fecha=2025-03-05");
     EXPECT_EQ(fecha->text(), "05/03/2025");
     auto *limpiar = porNombre<QToolButton>(tab, "Limpiar filtro");
     ASSERT_TRUE(limpiar->isVisible());
     limpiar->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return consultas().size() == 3 && !tab->cargando(); }));
+    ASSERT_TRUE(esperarReposo());
+    ASSERT_TRUE(consultas().size() == 3 && !tab->cargando());
     EXPECT_EQ(consultas().back(), "usuario_id=0");
     EXPECT_EQ(fecha->text(), "Seleccionar Fecha");
     EXPECT_FALSE(limpiar->isVisible());
@@ -114,6 +118,7 @@ TEST_F(Historial, CardsChipsAndTheDayFilter) {
     // A failed load keeps the rows and says why; the title bar's refresh leaves the tab alone.
     responderJson("obtener_historial_cierres.php", R"({"success": false, "error": "Sin permiso"})");
     porNombre<QToolButton>(tab, "Actualizar")->click();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(esperarBarra("Sin permiso"));
     EXPECT_EQ(tarjetas().size(), 3);
     const size_t antes = consultas().size();
@@ -132,7 +137,8 @@ TEST_F(Historial, TheFilterShownIsTheOneLoadedLast) {
     tab->_fijarFecha(QDate(2025, 3, 5));
     ASSERT_TRUE(esperarRetenidas(*delDia));
     tab->_fijarFecha(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return consultas().size() == 3 && !tab->cargando(); }));
+    ASSERT_TRUE(esperarTodoMenos(*delDia));
+    ASSERT_TRUE(consultas().size() == 3 && !tab->cargando());
     EXPECT_EQ(delDia->retenidas(), 1);
     delDia->abrir();
     ASSERT_TRUE(esperarReposo());
@@ -151,7 +157,8 @@ TEST_F(Historial, ACardOpensItsDetail) {
     tarjetas()[0]->click();
     ASSERT_EQ(nombreDePantalla(nav->actual()), "DetalleCierreScreen");
     auto *detalle = static_cast<DetalleCierreScreen *>(nav->actual());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !detalle->cargando(); }));
+    ASSERT_TRUE(esperarReposo());
+    ASSERT_FALSE(detalle->cargando());
     EXPECT_EQ(peticionesA("obtener_detalle_cierre.php").at(0).consulta, "id_cierre=42");
     const auto valor = [&](const char *nombre) {
         auto *l = porNombre<QLabel>(detalle, nombre);
@@ -197,7 +204,8 @@ TEST_F(Historial, DetailRowsByTheirValues) {
                       R"({"success": true, "planilla": [], "cierre": {"fecha_cierre": "2025-03-05", )" + c.extra + "}}");
         auto *d = new DetalleCierreScreen(1);
         mostrar(d);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->cargando(); }));
+        ASSERT_TRUE(esperarReposo());
+        ASSERT_FALSE(d->cargando());
         auto *fisico = porNombre<QLabel>(d, "Saldo Físico");
         auto *dif = porNombre<QLabel>(d, "Diferencia");
         EXPECT_EQ(fisico ? std::optional<QString>(fisico->text()) : std::nullopt, c.fisico);
@@ -209,12 +217,14 @@ TEST_F(Historial, DetailRowsByTheirValues) {
     responderJson("obtener_detalle_cierre.php", R"({"success": false, "error": "No existe"})");
     auto *d = new DetalleCierreScreen(1);
     mostrar(d);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(esperarBarra("No existe"));
     EXPECT_EQ(d->findChild<QLabel *>(QStringLiteral("tituloCierre")), nullptr);
     EXPECT_TRUE(d->findChild<QLabel *>(QStringLiteral("sinPlanilla"))->isVisible());
     responderJson("obtener_detalle_cierre.php", R"({"success": true, "cierre": {}})");
     auto *d2 = new DetalleCierreScreen(1);
     mostrar(d2);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(QTest::qWaitFor([&] { return barra()->texto().startsWith("Error: "); }));
 }
 

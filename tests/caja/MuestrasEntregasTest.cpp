@@ -30,11 +30,13 @@ protected:
     CajaDelDiaScreen *abrir(const UserModel &u) {
         auto *p = new CajaDelDiaScreen(u);
         mostrar(p);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !p->cargando(); }));
+        EXPECT_TRUE(esperarReposo());
+        EXPECT_FALSE(p->cargando());
         return p;
     }
+    // Every request has settled and the screen is loading nothing.
     static bool calma(CajaDelDiaScreen *p) {
-        return QTest::qWaitFor([&] { return !p->cargando() && !p->cargandoEntregas(); });
+        return esperarReposo() && !p->cargando() && !p->cargandoEntregas();
     }
     static void elegir(CajaDelDiaScreen *p, const char *combo, int indice) {
         auto *c = p->findChild<QComboBox *>(QString::fromLatin1(combo));
@@ -47,9 +49,8 @@ TEST_F(MuestrasEntregas, AdministratorAndVendorWalkThePeriod) {
     CajaDelDiaScreen *admin = abrir(usuarioCaja(1, "administrador", 1, "admin"));
     admin->pestanas()->setCurrentIndex(1);
     elegir(admin, "comboPuntoVenta", 1);  // "Sucursal Norte", independent
-    ASSERT_TRUE(QTest::qWaitFor([&] { return admin->usuariosPuntoVenta().size() == 3; }));
     ASSERT_TRUE(calma(admin));
-    ASSERT_TRUE(esperarReposo());
+    ASSERT_EQ(admin->usuariosPuntoVenta().size(), 3);
     ASSERT_TRUE(admin->_esVendedorIndependiente());
     EXPECT_EQ(admin->usuarioSeleccionadoId(), 20);
     EXPECT_EQ(admin->entregas().size(), 21);
@@ -68,7 +69,7 @@ TEST_F(MuestrasEntregas, AdministratorAndVendorWalkThePeriod) {
     // Rosa's draws take the commission on their own.
     elegir(admin, "comboUsuario", 2);
     admin->_elegirSorteo(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peticionesA("registrar_entrega_diaria.php").size() == 1u; }));
+    ASSERT_TRUE(esperarPeticiones("registrar_entrega_diaria.php", 1));
     ASSERT_TRUE(calma(admin));
     EXPECT_EQ(admin->totales()["tipo_pago"], "salario_fijo");
     EXPECT_TRUE(admin->cobraComision());
@@ -83,7 +84,6 @@ TEST_F(MuestrasEntregas, AdministratorAndVendorWalkThePeriod) {
     CajaDelDiaScreen *vendedor = abrir(luis);
     vendedor->pestanas()->setCurrentIndex(1);
     ASSERT_TRUE(calma(vendedor));
-    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(vendedor->entregas().size(), 21);
     EXPECT_FALSE(vendedor->findChild<QPushButton *>(QStringLiteral("registrarEntrega"))->isEnabled());
     EXPECT_TRUE(peticionesA("registrar_entrega_diaria.php").empty());

@@ -273,11 +273,12 @@ TEST_F(TablaEntregasPrueba, APendingEntryRunsBetweenTheTabsTwoSignals) {
     QSignalSpy inicio(tabla, &caja::TablaEntregas::escrituraIniciada);
     QSignalSpy fin(tabla, &caja::TablaEntregas::escrituraTerminada);
     porNombre<QAbstractButton>(tabla, QStringLiteral("Pendiente L. 300.00, abonado 200"))->click();
-    auto *d = qobject_cast<caja::DialogoPendiente *>(esperarDialogo(QStringLiteral("dialogoPendiente")));
+    QPointer<caja::DialogoPendiente> d = qobject_cast<caja::DialogoPendiente *>(esperarDialogo(QStringLiteral("dialogoPendiente")));
     ASSERT_TRUE(d);
     d->botonPegar()->click();
     d->botonRegistrar()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fin.size() == 1; }));
+    ASSERT_TRUE(esperarFinDialogo(d));
+    ASSERT_EQ(fin.size(), 1);
     EXPECT_EQ(inicio.size(), 1);
     const auto f = fin.at(0).at(0).value<FinCambio>();
     EXPECT_TRUE(f.recargar);
@@ -301,12 +302,14 @@ TEST_F(TablaEntregasPrueba, PrizeDepositAndThePerDrawDialogsReloadOnlyWhenTheyCh
 
     responderJson("insertar_ajuste_retiro_independiente.php", R"({"success": false})");
     porNombre<QAbstractButton>(tabla, QStringLiteral("Depósito para premio"))->click();
-    auto *d = qobject_cast<caja::DialogoDepositoPremio *>(esperarDialogo(QStringLiteral("dialogoDepositoPremio")));
+    QPointer<caja::DialogoDepositoPremio> d =
+        qobject_cast<caja::DialogoDepositoPremio *>(esperarDialogo(QStringLiteral("dialogoDepositoPremio")));
     ASSERT_TRUE(d);
     d->campoMonto()->setText(QStringLiteral("250"));
     d->campoDescripcion()->setText(QStringLiteral("  "));
     d->botonRegistrar()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fin.size() == 1; }));
+    ASSERT_TRUE(esperarFinDialogo(d));
+    ASSERT_EQ(fin.size(), 1);
     auto f = fin.at(0).at(0).value<FinCambio>();
     EXPECT_FALSE(f.recargar);
     EXPECT_EQ(f.mensaje, QStringLiteral("Error al registrar"));
@@ -327,7 +330,8 @@ TEST_F(TablaEntregasPrueba, PrizeDepositAndThePerDrawDialogsReloadOnlyWhenTheyCh
     ASSERT_TRUE(d);
     d->campoMonto()->setText(QStringLiteral("1234.5"));
     d->botonRegistrar()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fin.size() == 2; }));
+    ASSERT_TRUE(esperarFinDialogo(d));
+    ASSERT_EQ(fin.size(), 2);
     f = fin.at(1).at(0).value<FinCambio>();
     EXPECT_TRUE(f.recargar);
     EXPECT_EQ(f.mensaje, QStringLiteral("Depósito de L. 1,234.50 registrado"));
@@ -344,10 +348,12 @@ TEST_F(TablaEntregasPrueba, PrizeDepositAndThePerDrawDialogsReloadOnlyWhenTheyCh
     ASSERT_TRUE(esperarFinDialogo(lista));
     EXPECT_EQ(inicio.size(), 2);
     porNombre<QAbstractButton>(tabla, QStringLiteral("Agregar depósito/retiro"))->click();
-    QDialog *ajuste = esperarDialogo(QStringLiteral("dialogoAjusteRetiro"));
+    QPointer<QDialog> ajuste = esperarDialogo(QStringLiteral("dialogoAjusteRetiro"));
     ASSERT_TRUE(ajuste);
+    ASSERT_TRUE(esperarReposo());  // whatever it reads on showing has been read
     ajuste->accept();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fin.size() == 3; }));
+    ASSERT_TRUE(esperarFinDialogo(ajuste));
+    ASSERT_EQ(fin.size(), 3);
     EXPECT_EQ(inicio.size(), 3);
     f = fin.at(2).at(0).value<FinCambio>();
     EXPECT_TRUE(f.recargar);
@@ -370,12 +376,14 @@ TEST_F(TablaEntregasPrueba, RowDeliverySendsTheTypedAmountWithTheRoundedCommissi
             mas << b;
     ASSERT_EQ(mas.size(), 3);
     mas[1]->click();  // the third row: nothing delivered yet
-    auto *d = qobject_cast<caja::DialogoRegistrarEntrega *>(esperarDialogo(QStringLiteral("dialogoRegistrarEntrega")));
+    QPointer<caja::DialogoRegistrarEntrega> d =
+        qobject_cast<caja::DialogoRegistrarEntrega *>(esperarDialogo(QStringLiteral("dialogoRegistrarEntrega")));
     ASSERT_TRUE(d);
     EXPECT_EQ(d->campoMonto()->text(), QString());
     QTest::keyClicks(d->campoMonto(), QStringLiteral("150.5"));
     d->botonRegistrar()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fin.size() == 1; }));
+    ASSERT_TRUE(esperarFinDialogo(d));
+    ASSERT_EQ(fin.size(), 1);
     EXPECT_EQ(inicio.size(), 1);
     const auto f = fin.at(0).at(0).value<FinCambio>();
     EXPECT_TRUE(f.recargar);
@@ -394,7 +402,8 @@ TEST_F(TablaEntregasPrueba, RowDeliverySendsTheTypedAmountWithTheRoundedCommissi
     EXPECT_EQ(d->campoMonto()->text(), QStringLiteral("300.00"));
     responderJson("registrar_entrega_diaria.php", R"({"success": false})");
     d->botonRegistrar()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fin.size() == 2; }));
+    ASSERT_TRUE(esperarFinDialogo(d));
+    ASSERT_EQ(fin.size(), 2);
     const auto g = fin.at(1).at(0).value<FinCambio>();
     EXPECT_FALSE(g.recargar);
     EXPECT_EQ(g.mensaje, QStringLiteral("Error al registrar"));
