@@ -1,6 +1,7 @@
 #include "caja/AperturaDeCajaDialog.h"
 
 #include "caja/PiezasCaja.h"
+#include "platform/Reloj.h"
 #include "registros/Montos.h"
 #include "widgets/ConfirmacionDialog.h"
 #include "widgets/Dialogos.h"
@@ -51,7 +52,7 @@ AperturaDeCajaDialog::AperturaDeCajaDialog(std::function<void(double)> callback,
     filaTitulo->addWidget(cerrar_);
     col->addLayout(filaTitulo);
 
-    fecha_ = new QLineEdit(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), this);
+    fecha_ = new QLineEdit(reloj::hoy().toString(QStringLiteral("yyyy-MM-dd")), this);
     fecha_->setReadOnly(true);
     fecha_->setStyleSheet(QStringLiteral("QLineEdit { background: #EEEEEE; color: #424242; border: 1px solid #D6D6D6;"
                                          " border-radius: 6px; padding: 6px 8px; }"));

@@ -5,10 +5,13 @@
 #include "shell/ApoyoPantallas.h"
 
 #include "caja/CajaDelDiaScreen.h"
+#include "servidor/Nucleo.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace apoyo {
@@ -44,11 +47,44 @@ inline std::string puntosVenta(bool primeroIndependiente = false, bool segundoIn
     return "[" + puntoVenta(1, "Central", primeroIndependiente) + "," + puntoVenta(2, "Norte", segundoIndependiente) + "]";
 }
 
+// A dialog shown through mostrarDialogo goes only once the code awaiting it
+// has resumed: waits for that, then for whatever that code sent to settle.
+// The point after which "closing it started nothing" can be asserted.
+template<typename D>
+[[nodiscard]] bool esperarFinDialogo(const QPointer<D> &d) {
+    return QTest::qWaitFor([&] { return d.isNull(); }) && esperarReposo();
+}
+
+// Waits until every request the program sent has settled but the `n` held at
+// the gate: the point to look at a screen while only those are on their way.
+[[nodiscard]] inline bool esperarTodoMenos(const prueba::Compuerta &c, int n = 1, int ms = 15000) {
+    if (!esperarRetenidas(c, n, ms) || !QTest::qWaitFor([&] { return servidor::peticionesEnCurso() == n; }, ms))
+        return false;
+    QCoreApplication::sendPostedEvents();
+    return true;
+}
+
+// Lays out now, parents first, every layout under `w` that waits for its
+// layout request, so positions can be compared without waiting on the loop.
+inline void disponerAhora(QWidget *w) {
+    if (QLayout *l = w->layout())
+        l->activate();
+    for (QWidget *h : w->findChildren<QWidget *>())
+        if (QLayout *l = h->layout())
+            l->activate();
+}
+
 class ConCaja : public ConNavegador {
 protected:
     void SetUp() override {
         ConNavegador::SetUp();
         responderJson("horarios_sorteo.php", R"([{"id": 1, "hora": "11:00", "nombre": "Mañana", "activo": 1}])");
+        // Every open box reads its selected draw's figures too; an independent
+        // vendor's also reads his balance and his period.
+        responderJson("obtener_datos_sorteo.php",
+                      R"({"success": true, "data": {"totalVendido": 0, "totalPremios": 0, "debeEntregar": 0}})");
+        responderJson("obtener_saldo_caja_actual.php", R"({"success": true, "saldo_actual": "100", "es_independiente": true})");
+        responderJson("obtener_entregas_semana.php", R"({"success": true, "data": {"entregas": [], "totales": {}}})");
         responderJson("puntos_venta.php", puntosVenta());
         responderJson("usuarios_por_punto_venta.php", R"([{"id": 7, "usuario": "ana"}, {"id": 8, "usuario": "beto"}])");
         responderJson("resumen_dia.php", cajaAbierta());
@@ -56,13 +92,27 @@ protected:
         responderJson("obtener_historial_cierres_usuario.php", R"({"success": true, "data": []})");
     }
 
-    CajaDelDiaScreen *abrir(const UserModel &u, int ancho = 1250) {
+    // The screen is never left with its loads on their way.
+    void TearDown() override {
+        EXPECT_TRUE(esperarReposo());
+        ConNavegador::TearDown();
+    }
+
+    // Opens the screen and waits until every request of the opening has
+    // settled (but the one a test holds at `retenida`); by then it shows its box.
+    CajaDelDiaScreen *abrir(const UserModel &u, int ancho = 1250, const prueba::Compuerta *retenida = nullptr) {
         servidor->olvidarPeticiones();
         nav->resize(ancho, 900);
         pantalla = new CajaDelDiaScreen(u);
         mostrar(pantalla);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !pantalla->cargando(); }));
+        EXPECT_TRUE(retenida ? esperarTodoMenos(*retenida) : esperarReposo());
+        EXPECT_FALSE(pantalla->cargando());
         return pantalla;
+    }
+    // Closes the screen once nothing it sent is still on its way.
+    void cerrar() {
+        EXPECT_TRUE(esperarReposo());
+        nav->cerrar(pantalla);
     }
     QPushButton *boton(const QString &nombre) const { return porNombre<QPushButton>(pantalla.data(), nombre); }
     QString etiqueta(const char *nombre) const {
@@ -79,8 +129,10 @@ protected:
             c.push_back(p.consulta);
         return c;
     }
+    // After an action whose requests went out at once: waits until they and
+    // the loads they started have settled, and the screen is loading nothing.
     bool esperarCalma() const {
-        return QTest::qWaitFor([&] { return !pantalla->cargando(); });
+        return esperarReposo() && QTest::qWaitFor([&] { return !pantalla->cargando(); });
     }
     // Picks an entry of a picker as a user does.
     void elegir(const char *combo, int indice) {

@@ -97,7 +97,7 @@ TEST_F(CajaDelDia, ActionsFollowRoleBoxAndIndependentMark) {
         auto *soloIndependientes = pantalla->findChild<QLabel *>(QStringLiteral("textoEntregas"));
         EXPECT_EQ(soloIndependientes->text(), "Este módulo es solo para vendedores independientes");
         EXPECT_EQ(soloIndependientes->isVisibleTo(pantalla->pestanas()->widget(1)), !c.puntoIndependiente);
-        nav->cerrar(pantalla);
+        cerrar();
     }
 }
 
@@ -115,12 +115,13 @@ TEST_F(CajaDelDia, AdministratorStartsOnHisPointAndHimselfThenFollowsThePickers)
 
     // Picking a point of sale empties the user picker at once and fills it
     // when its users arrive; the first one is shown.
-    Respuesta lenta = Respuesta::json(R"([{"id": 8, "usuario": "beto"}, {"id": 9, "usuario": "caro"}])");
-    lenta.demora = std::chrono::milliseconds(300);
-    responder("usuarios_por_punto_venta.php", lenta);
+    auto usuarios = retener("usuarios_por_punto_venta.php",
+                            Respuesta::json(R"([{"id": 8, "usuario": "beto"}, {"id": 9, "usuario": "caro"}])"));
     elegir("comboPuntoVenta", 0);
+    ASSERT_TRUE(esperarRetenidas(*usuarios));
     EXPECT_EQ(usuario->count(), 0);
     EXPECT_TRUE(pantalla->cargando());
+    usuarios->abrir();
     ASSERT_TRUE(esperarCalma());
     EXPECT_EQ(elementos(usuario), QStringList({"beto", "caro"}));
     EXPECT_EQ(usuario->currentText(), "beto");
@@ -128,7 +129,7 @@ TEST_F(CajaDelDia, AdministratorStartsOnHisPointAndHimselfThenFollowsThePickers)
     EXPECT_EQ(consultasCaja().back(), "usuario_id=8");
     EXPECT_EQ(etiqueta("vendedorCaja"), "Vendedor: beto");
     elegir("comboUsuario", 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return consultasCaja().size() == 3; }));
+    ASSERT_TRUE(esperarPeticiones("resumen_dia.php", 3));
     EXPECT_EQ(consultasCaja().back(), "usuario_id=9");
     ASSERT_TRUE(esperarCalma());
     EXPECT_EQ(etiqueta("vendedorCaja"), "Vendedor: caro");
@@ -159,19 +160,20 @@ TEST_F(CajaDelDia, AdministratorNotListedStartsOnTheFirstPointAndUser) {
 }
 
 TEST_F(CajaDelDia, ALateReplyForTheUserShownBeforeIsDropped) {
-    Respuesta lenta = Respuesta::json(cajaAbierta("9999", "9999"));
-    lenta.demora = std::chrono::milliseconds(600);
-    servidor->encolar("/quimora/resumen_dia.php", lenta);          // ana's box, late
-    servidor->encolar("/quimora/resumen_dia.php", Respuesta::json(kCajaCerrada));  // beto's
+    auto deAna = retener("resumen_dia.php", Respuesta::json(cajaAbierta("9999", "9999")));  // ana's box, late
+    servidor->encolar("/quimora/resumen_dia.php", Respuesta::json(kCajaCerrada));            // beto's
     nav->resize(1250, 900);
     pantalla = new CajaDelDiaScreen(usuarioCaja(5, "administrador"));
     mostrar(pantalla);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return consultasCaja().size() == 1; }));
+    ASSERT_TRUE(esperarRetenidas(*deAna));
     elegir("comboUsuario", 1);
     // The waiting ends with the load started last, while ana's still runs.
-    ASSERT_TRUE(esperarCalma());
+    ASSERT_TRUE(esperarTodoMenos(*deAna));
+    EXPECT_FALSE(pantalla->cargando());
     EXPECT_EQ(consultasCaja(), std::vector<std::string>({"usuario_id=7", "usuario_id=8"}));
-    QTest::qWait(900);
+    EXPECT_EQ(deAna->retenidas(), 1);
+    deAna->abrir();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_FALSE(pantalla->cajaAbierta());
     EXPECT_EQ(etiqueta("estadoCaja"), "CERRADA");
     EXPECT_EQ(etiqueta("vendedorCaja"), "Vendedor: beto");
@@ -186,7 +188,7 @@ TEST_F(CajaDelDia, AnotherUsersClosedBoxStartsEmpty) {
     EXPECT_EQ(monto("Vendido"), "L. 1,000.00");
     responderJson("resumen_dia.php", kCajaCerrada);
     elegir("comboUsuario", 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return consultasCaja().size() == 2; }));
+    ASSERT_TRUE(esperarPeticiones("resumen_dia.php", 2));
     ASSERT_TRUE(esperarCalma());
     EXPECT_EQ(monto("Vendido"), "L. 0.00");
     EXPECT_EQ(monto("Saldo actual:"), "L. 0.00");
@@ -202,7 +204,7 @@ TEST_F(CajaDelDia, APointOfSaleWithoutUsersShowsNobodysBox) {
     ASSERT_EQ(monto("Vendido"), "L. 1,000.00");
     responderJson("usuarios_por_punto_venta.php", "[]");
     elegir("comboPuntoVenta", 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peticionesA("usuarios_por_punto_venta.php").size() == 2; }));
+    ASSERT_TRUE(esperarPeticiones("usuarios_por_punto_venta.php", 2));
     ASSERT_TRUE(esperarCalma());
     EXPECT_EQ(consultasCaja().size(), 1u);
     EXPECT_EQ(pantalla->usuarioSeleccionadoId(), std::nullopt);
@@ -215,7 +217,7 @@ TEST_F(CajaDelDia, APointOfSaleWithoutUsersShowsNobodysBox) {
         EXPECT_FALSE(boton(b)->isEnabled()) << b;
     // The refresh button sends nothing either.
     emit pantalla->findChild<QToolButton *>(QStringLiteral("refrescar"))->clicked();
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(consultasCaja().size(), 1u);
 }
 
@@ -224,14 +226,16 @@ TEST_F(CajaDelDia, RefusedOrFailedBoxLoadsSayWhyAndKeepTheBox) {
     ASSERT_EQ(monto("Vendido"), "L. 1,000.00");
     responderJson("resumen_dia.php", R"({"success": false, "error": "Usuario sin caja"})");
     emit pantalla->findChild<QToolButton *>(QStringLiteral("refrescar"))->clicked();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(esperarBarra("Usuario sin caja"));
     responderJson("resumen_dia.php", "{}", 500);
     emit pantalla->findChild<QToolButton *>(QStringLiteral("refrescar"))->clicked();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(esperarBarra("Error de conexión: Exception: Error del servidor: 500"));
     responderJson("resumen_dia.php", R"({"success": true, "data": {}})");
     emit pantalla->findChild<QToolButton *>(QStringLiteral("refrescar"))->clicked();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return barra()->texto().startsWith("Error cargando datos: "); }));
     ASSERT_TRUE(esperarCalma());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return barra()->texto().startsWith("Error cargando datos: "); }));
     EXPECT_EQ(monto("Vendido"), "L. 1,000.00");
     EXPECT_TRUE(pantalla->cajaAbierta());
 }
@@ -262,39 +266,49 @@ TEST_F(CajaDelDia, ArrangementAndMovementFormsByWidth) {
                     textos << l->text();
             EXPECT_EQ(textos, QStringList({"raro", "08:00 • AJUSTE", "L. 0.00"}));
         }
-        nav->cerrar(pantalla);
+        cerrar();
     }
 }
 
 TEST_F(CajaDelDia, CardsOpenTheirScreensThroughRoutes) {
+    // The screens the cards open read the sample replies; the box's own
+    // scripted replies still come first.
+    servidor->cargarMuestras(QUIMORA_MUESTRAS);
     abrir(usuarioCaja(5, "administrador"));
     elegir("comboPuntoVenta", 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peticionesA("usuarios_por_punto_venta.php").size() == 2; }));
+    ASSERT_TRUE(esperarPeticiones("usuarios_por_punto_venta.php", 2));
     ASSERT_TRUE(esperarCalma());
+    ASSERT_TRUE(esperarReposo());
     boton("Resumen Punto de Venta")->click();
     ASSERT_EQ(nombreDePantalla(nav->actual()), "ResumenPuntoVentaScreen");
     EXPECT_EQ(nav->actual()->property("puntoVentaId").toLongLong(), 2);
     const QList<QLabel *> etiquetas = nav->actual()->findChildren<QLabel *>();
     EXPECT_TRUE(std::any_of(etiquetas.cbegin(), etiquetas.cend(), [](QLabel *l) { return l->text() == "Resumen - Norte"; }))
         << "the summary is titled after the point chosen";
+    // Each screen is closed once its own loads have settled.
+    ASSERT_TRUE(esperarReposo());
     nav->cerrar(nav->actual());
     boton("Reporte de ahorros")->click();
     EXPECT_EQ(nombreDePantalla(nav->actual()), "ReporteAhorrosScreen");
+    ASSERT_TRUE(esperarReposo());
     nav->cerrar(nav->actual());
     boton("Reporte de prestamos")->click();
     EXPECT_EQ(nombreDePantalla(nav->actual()), "ReportesPrestamosIndependientesScreen");
+    ASSERT_TRUE(esperarReposo());
     nav->cerrar(nav->actual());
     // An independent point of sale opens with a sales period: cancelling its
     // dialog sends nothing.
     responderJson("resumen_dia.php", kCajaCerrada);
     elegir("comboUsuario", 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pantalla->cajaAbierta() && !pantalla->cargando(); }));
+    ASSERT_TRUE(esperarCalma());
+    ASSERT_FALSE(pantalla->cajaAbierta());
     porNombre<QLineEdit>(pantalla.data(), "Monto de Apertura")->setText("100");
     boton("Abrir Caja")->click();
-    QDialog *periodo = esperarDialogo(QStringLiteral("dialogoPeriodoIndependiente"));
+    ASSERT_TRUE(esperarReposo());  // the draws the dialog offers have been read
+    QPointer<QDialog> periodo = esperarDialogo(QStringLiteral("dialogoPeriodoIndependiente"));
     ASSERT_NE(periodo, nullptr);
     periodo->reject();
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarFinDialogo(periodo));
     EXPECT_TRUE(peticionesA("aperturar_caja.php").empty());
     EXPECT_TRUE(apoyo::sinNombreAccesible(pantalla).isEmpty()) << apoyo::sinNombreAccesible(pantalla).join("\n").toStdString();
 }

@@ -107,10 +107,10 @@ TEST_F(DataSourceCaja, ConnectionFailuresAndBadReplies) {
 
 TEST_F(DataSourceCaja, BoxRequestsGiveUpAfterThirtySeconds) {
     servidor::fijarEscalaDeLimites(0.01);  // 30 s become 0.3 s
-    Respuesta lenta = Respuesta::json(R"({"success": true})");
-    lenta.demora = std::chrono::milliseconds(1500);
-    responder("registrar_movimiento.php", lenta);
+    // The reply is held until the limit has passed.
+    auto movimiento = retener("registrar_movimiento.php", Respuesta::json(R"({"success": true})"));
     const Json r = esperar(DataSource::registrarMovimientoCaja(8, "DEPOSITO", 1, "x"));
+    movimiento->abrir();
     EXPECT_FALSE(r["success"].get<bool>());
     EXPECT_TRUE(QString::fromStdString(r["error"].get<std::string>()).startsWith("Error de conexión: "));
     EXPECT_TRUE(r.contains("data"));

@@ -45,11 +45,11 @@ TEST_F(PendienteRequest, BodyInOrderAndEveryFailureAsAMap) {
     }
 
     servidor::fijarEscalaDeLimites(0.01);  // 10 s become 0.1 s
-    Respuesta lenta = Respuesta::json(R"({"success": true})");
-    lenta.demora = std::chrono::milliseconds(1500);
-    responder("registrar_pendiente_independiente.php", lenta);
+    // The reply is held until the limit has passed.
+    auto pendiente = retener("registrar_pendiente_independiente.php", Respuesta::json(R"({"success": true})"));
     const Json tarde = esperar(DataSource::registrarPendienteIndependiente(41, "ABONO", 20, 1));
     servidor::fijarEscalaDeLimites(1);
+    pendiente->abrir();
     EXPECT_FALSE(tarde["success"].get<bool>());
     EXPECT_TRUE(QString::fromStdString(tarde["error"].get<std::string>()).startsWith("Error: "));
     // A late answer may have been stored: the map says so to the screen.

@@ -89,13 +89,14 @@ TEST_F(EntregasDatos, RequestsAndTheirFailures) {
 
 TEST_F(EntregasDatos, TimeLimitsOfTheWrites) {
     servidor::fijarEscalaDeLimites(0.01);  // 10 s become 0.1 s
-    Respuesta lenta = Respuesta::json(R"({"success": true})");
-    lenta.demora = std::chrono::milliseconds(1100);
-    responder("registrar_entrega_diaria.php", lenta);
+    // Each reply is held until its request's limit has passed.
+    auto registro = retener("registrar_entrega_diaria.php", Respuesta::json(R"({"success": true})"));
     EXPECT_EQ(esperar(DataSource::registrarEntregaDiaria(1, 1, "2024-03-07", 0, std::nullopt, std::nullopt, 0, 1)).dump(),
               R"({"success":false,"error":"Timeout: El servidor tardó mucho en responder"})");
-    responder("obtener_datos_sorteo.php", lenta);
+    registro->abrir();
+    auto sorteo = retener("obtener_datos_sorteo.php", Respuesta::json(R"({"success": true})"));
     const Json d = esperar(DataSource::obtenerDatosSorteo("2024-03-07", 1, 1));
+    sorteo->abrir();
     EXPECT_TRUE(QString::fromStdString(d["error"].get<std::string>()).startsWith("Error: "));
     servidor::fijarEscalaDeLimites(1.0);
 }

@@ -72,15 +72,18 @@ protected:
         auto *l = tab()->findChild<QLabel *>(QString::fromLatin1(nombre));
         return l ? l->text() : QStringLiteral("<ninguna>");
     }
-    // An administrator on the independent point of sale "Central" with its user `id`.
-    void abrirAdministrador(qint64 id = 7, const std::string &nombre = "ana") {
+    // An administrator on the independent point of sale "Central" with its
+    // user `id`, on the deliveries tab once its loads have settled (but the
+    // one a test holds at `retenida`).
+    void abrirAdministrador(qint64 id = 7, const std::string &nombre = "ana", const prueba::Compuerta *retenida = nullptr) {
         responderJson("puntos_venta.php", puntosVenta(true));
         responderJson("usuarios_por_punto_venta.php", R"([{"id": )" + std::to_string(id) + R"(, "usuario": ")" + nombre +
                                                           R"("}, {"id": 8, "usuario": "beto"}])");
-        abrir(usuarioCaja(5, "administrador"));
+        abrir(usuarioCaja(5, "administrador"), 1250, retenida);
         pantalla->pestanas()->setCurrentIndex(1);
-        ASSERT_TRUE(esperarCalma());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !pantalla->cargandoEntregas(); }));
+        ASSERT_TRUE(retenida ? esperarTodoMenos(*retenida) : esperarReposo());
+        ASSERT_FALSE(pantalla->cargando());
+        ASSERT_FALSE(pantalla->cargandoEntregas());
     }
     void teclear(const char *campo, const QString &texto) {
         auto *e = tab()->findChild<QLineEdit *>(QString::fromLatin1(campo));
@@ -96,7 +99,7 @@ protected:
 
 TEST_F(Entregas, IndependentBoxLoadsBalancePeriodAndDrawInOrder) {
     abrir(usuarioCaja(7, "vendedor", 1, "ana", true));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pantalla->cargandoEntregas(); }));
+    ASSERT_FALSE(pantalla->cargandoEntregas());
     // Box, balance, period, draw; then the first load of the screen reads the period once more.
     EXPECT_EQ(orden(), (std::vector<std::string>{"resumen_dia.php", "obtener_saldo_caja_actual.php",
                                                  "obtener_entregas_semana.php", "obtener_datos_sorteo.php",
@@ -111,11 +114,17 @@ TEST_F(Entregas, IndependentBoxLoadsBalancePeriodAndDrawInOrder) {
     // Settling on the tab reads the period again; so does the title bar's refresh there.
     servidor->olvidarPeticiones();
     pantalla->pestanas()->setCurrentIndex(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pantalla->cargandoEntregas(); }));
+    ASSERT_TRUE(esperarReposo());
+    ASSERT_FALSE(pantalla->cargandoEntregas());
     EXPECT_EQ(orden(), std::vector<std::string>{"obtener_entregas_semana.php"});
+    auto periodoOtraVez = retener("obtener_entregas_semana.php", Respuesta::json(kPeriodo));
     pantalla->findChild<QToolButton *>(QStringLiteral("refrescar"))->click();
+    ASSERT_TRUE(esperarRetenidas(*periodoOtraVez));
     EXPECT_TRUE(pantalla->entregas().isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pantalla->cargandoEntregas(); }));
+    EXPECT_TRUE(pantalla->cargandoEntregas());
+    periodoOtraVez->abrir();
+    ASSERT_TRUE(esperarReposo());
+    ASSERT_FALSE(pantalla->cargandoEntregas());
     EXPECT_EQ(orden(), (std::vector<std::string>{"obtener_entregas_semana.php", "obtener_entregas_semana.php"}));
     EXPECT_EQ(pantalla->entregas().size(), 1);
     // A seller sees the form but may not register.
@@ -137,17 +146,16 @@ TEST_F(Entregas, AnotherVendorNeverInheritsThePeriodOrALateDrawReply) {
     EXPECT_EQ(pantalla->datosCaja().totalVendido, 5000.0);
     // Ana's draw data answer late; meanwhile the administrator picks beto,
     // whose period cannot be read and whose draw answers at once.
-    Respuesta lenta = Respuesta::json(datosSorteo(999));
-    lenta.demora = std::chrono::milliseconds(1200);
-    responder("obtener_datos_sorteo.php", lenta);
-    const size_t antes = peticionesA("obtener_datos_sorteo.php").size();
+    auto deAna = retener("obtener_datos_sorteo.php", Respuesta::json(datosSorteo(999)));
     pantalla->_elegirSorteo(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peticionesA("obtener_datos_sorteo.php").size() == antes + 1; }));
+    ASSERT_TRUE(esperarRetenidas(*deAna));
     responderJson("obtener_datos_sorteo.php", datosSorteo(111));
     responderJson("obtener_entregas_semana.php", R"({"success": false, "error": "Sin periodo"})");
     elegir("comboUsuario", 1);
-    ASSERT_TRUE(esperarCalma());
-    QTest::qWait(1500);  // the late reply has arrived
+    ASSERT_TRUE(esperarTodoMenos(*deAna));
+    EXPECT_FALSE(pantalla->cargando());
+    deAna->abrir();
+    ASSERT_TRUE(esperarReposo());  // the late reply has arrived
     EXPECT_EQ(pantalla->datosSorteo()["totalVendido"].get<double>(), 111.0);
     EXPECT_TRUE(pantalla->entregas().isEmpty());
     EXPECT_TRUE(pantalla->totales().empty());
@@ -191,7 +199,7 @@ TEST_F(Entregas, FormCommissionAndAmountDueInCents) {
             cobra->click();
         EXPECT_EQ(texto("montoComision"), c.comision);
         EXPECT_EQ(porNombre<QLabel>(tab(), "Debe Entregar:")->text(), c.debe);
-        nav->cerrar(pantalla);
+        cerrar();
     }
 }
 
@@ -213,6 +221,7 @@ TEST_F(Entregas, FormRegistrationsAndTheirBodies) {
     tab()->findChild<QCheckBox *>(QStringLiteral("cobraComision"))->click();
     servidor->olvidarPeticiones();
     registrar->click();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(esperarBarra("Entrega registrada: Mañana - 14/12"));
     ASSERT_EQ(peticionesA("registrar_entrega_diaria.php").size(), 1u);
     EXPECT_EQ(peticionesA("registrar_entrega_diaria.php")[0].cuerpo,
@@ -233,6 +242,7 @@ TEST_F(Entregas, FormRegistrationsAndTheirBodies) {
     responderJson("registrar_entrega_diaria.php", R"({"success": false})");
     servidor->olvidarPeticiones();
     registrar->click();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(esperarBarra("Error"));
     EXPECT_EQ(orden(), std::vector<std::string>{"registrar_entrega_diaria.php"});
     const Json cuerpo = json(peticionesA("registrar_entrega_diaria.php")[0].cuerpo);
@@ -242,6 +252,7 @@ TEST_F(Entregas, FormRegistrationsAndTheirBodies) {
 
     responderJson("registrar_entrega_diaria.php", "{}", 500);
     registrar->click();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(esperarBarra("Error del servidor: 500"));
     EXPECT_TRUE(apoyo::sinNombreAccesible(pantalla).isEmpty()) << apoyo::sinNombreAccesible(pantalla).join("\n").toStdString();
 }
@@ -274,8 +285,9 @@ TEST_F(Entregas, AutomaticCommissionOnlyWhenItsConditionsHold) {
             abrirAdministrador(32, "rosa");
         else
             abrir(usuarioCaja(32, "vendedor", 1, "rosa", true));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !pantalla->cargando() && !pantalla->cargandoEntregas(); }));
-        QTest::qWait(100);
+        // Any automatic record and the reloads after it have settled too.
+        ASSERT_TRUE(esperarReposo());
+        ASSERT_FALSE(pantalla->cargando() || pantalla->cargandoEntregas());
         EXPECT_TRUE(pantalla->cobraComision());
         EXPECT_EQ(pantalla->datosSorteo()["debeEntregar"].get<double>(), c.vendido - 200 - c.vendido / 10);
         const auto registros = peticionesA("registrar_entrega_diaria.php");
@@ -285,7 +297,7 @@ TEST_F(Entregas, AutomaticCommissionOnlyWhenItsConditionsHold) {
                       R"({"vendedor_id":32,"sorteo_id":1,"fecha":"2026-12-14","entregado":0.0,"abono":0,"venta_manual":null,)"
                       R"("premio_manual":null,"comision_cobrada":100.0,"observaciones":"","registrado_por":5})");
         }
-        nav->cerrar(pantalla);
+        cerrar();
         servidor->olvidarPeticiones();
     }
     // A vendor outside the setting keeps the switch off.
@@ -299,19 +311,24 @@ TEST_F(Entregas, OneAutomaticCommissionInFlightAndNoEndlessRepeat) {
     // otherwise meet as "no delivery yet" again and again.
     responderJson("obtener_entregas_semana.php", periodo("[]", R"({"tipo_pago": "comision", "porcentaje_comision": 0})"));
     responderJson("obtener_datos_sorteo.php", datosSorteo(1000));
-    Respuesta lenta = Respuesta::json(R"({"success": true})");
-    lenta.demora = std::chrono::milliseconds(600);
-    responder("registrar_entrega_diaria.php", lenta);
-    abrirAdministrador(32, "rosa");
+    // The opening's record is held while the draw is loaded twice more.
+    auto registro = retener("registrar_entrega_diaria.php", Respuesta::json(R"({"success": true})"));
+    abrirAdministrador(32, "rosa", registro.get());
+    const size_t cargas = peticionesA("obtener_datos_sorteo.php").size();
     pantalla->_cargarDatosSorteo();
     pantalla->_cargarDatosSorteo();
-    QTest::qWait(2500);
-    ASSERT_TRUE(esperarCalma());
+    ASSERT_TRUE(esperarPeticiones("obtener_datos_sorteo.php", cargas + 2));
+    // Everything else has settled: only the held record is still on its way.
+    ASSERT_TRUE(esperarTodoMenos(*registro));
+    EXPECT_EQ(registro->llegadas(), 1);
+    // Once it is answered, the reloads that follow it record nothing more.
+    registro->abrir();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(peticionesA("registrar_entrega_diaria.php").size(), 1u);
     EXPECT_EQ(json(peticionesA("registrar_entrega_diaria.php")[0].cuerpo)["comision_cobrada"].get<double>(), 0.0);
     // A later load of the same draw records it again.
     pantalla->_cargarDatosSorteo();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return peticionesA("registrar_entrega_diaria.php").size() == 2u; }));
+    EXPECT_TRUE(esperarPeticiones("registrar_entrega_diaria.php", 2));
 }
 
 TEST_F(Entregas, OpeningWithASalesPeriod) {
@@ -331,6 +348,7 @@ TEST_F(Entregas, OpeningWithASalesPeriod) {
 
     monto->setText("0");
     boton("Abrir Caja")->click();
+    ASSERT_TRUE(esperarReposo());  // the draws the dialog offers have been read
     auto *d = static_cast<caja::DialogoPeriodoIndependiente *>(esperarDialogo("dialogoPeriodoIndependiente"));
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->findChild<QComboBox *>(QStringLiteral("sorteoInicial"))->count(), 3);
@@ -354,7 +372,9 @@ TEST_F(Entregas, OpeningWithASalesPeriod) {
     d->cambiarFechaInicial(kHoy);
     servidor->olvidarPeticiones();
     responderJson("resumen_dia.php", cajaAbierta());
+    QPointer<QDialog> dialogo(d);
     d->findChild<QPushButton *>(QStringLiteral("aperturarCaja"))->click();
+    ASSERT_TRUE(esperarFinDialogo(dialogo));
     EXPECT_TRUE(esperarBarra("Caja aperturada. Planilla de 21 sorteos generada"));
     ASSERT_EQ(peticionesA("aperturar_caja.php").size(), 1u);
     EXPECT_EQ(peticionesA("aperturar_caja.php")[0].cuerpo, R"({"monto_inicial":0.0,"usuario_id":20,"punto_venta_id":1})");
@@ -375,10 +395,12 @@ TEST_F(Entregas, OpenedBoxWithAFailedSheetShowsTheBoxOpen) {
     abrir(usuarioCaja(20, "vendedor", 2, "luis", true));
     porNombre<QLineEdit>(pantalla.data(), "Monto de Apertura")->setText("150");
     boton("Abrir Caja")->click();
-    auto *d = esperarDialogo("dialogoPeriodoIndependiente");
+    ASSERT_TRUE(esperarReposo());
+    QPointer<QDialog> d = esperarDialogo("dialogoPeriodoIndependiente");
     ASSERT_NE(d, nullptr);
     responderJson("resumen_dia.php", cajaAbierta());
     d->findChild<QPushButton *>(QStringLiteral("aperturarCaja"))->click();
+    ASSERT_TRUE(esperarFinDialogo(d));
     EXPECT_TRUE(esperarBarra("Error: Exception: Error del servidor: 500"));
     EXPECT_EQ(barra()->tipo(), BarraMensajes::Error);
     EXPECT_TRUE(esperarCalma());
@@ -386,16 +408,18 @@ TEST_F(Entregas, OpenedBoxWithAFailedSheetShowsTheBoxOpen) {
     EXPECT_EQ(peticionesA("aperturar_caja.php")[0].cuerpo, R"({"monto_inicial":150.0,"usuario_id":20,"punto_venta_id":2})");
 
     // A refused opening generates nothing.
-    nav->cerrar(pantalla);
+    cerrar();
     servidor->olvidarPeticiones();
     responderJson("resumen_dia.php", kCajaCerrada);
     responderJson("aperturar_caja.php", R"({"success": false, "error": "Ya tiene caja abierta"})");
     abrir(usuarioCaja(20, "vendedor", 2, "luis", true));
     porNombre<QLineEdit>(pantalla.data(), "Monto de Apertura")->setText("150");
     boton("Abrir Caja")->click();
+    ASSERT_TRUE(esperarReposo());
     d = esperarDialogo("dialogoPeriodoIndependiente");
     ASSERT_NE(d, nullptr);
     d->findChild<QPushButton *>(QStringLiteral("aperturarCaja"))->click();
+    ASSERT_TRUE(esperarFinDialogo(d));
     EXPECT_TRUE(esperarBarra("Error: Exception: Ya tiene caja abierta"));
     EXPECT_TRUE(peticionesA("generar_planilla_independiente.php").empty());
 }
@@ -423,8 +447,10 @@ TEST_F(Entregas, FormFollowsBoxDrawsRoleAndWidth) {
         responderJson("puntos_venta.php", puntosVenta(true));
         abrir(usuarioCaja(5, "administrador"), c.ancho);
         pantalla->pestanas()->setCurrentIndex(1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !pantalla->cargando() && !pantalla->cargandoEntregas(); }));
-        QTest::qWait(50);
+        ASSERT_TRUE(esperarReposo());
+        ASSERT_FALSE(pantalla->cargando() || pantalla->cargandoEntregas());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pantalla->width() == c.ancho; }));
+        disponerAhora(pantalla);
         auto *aviso = tab()->findChild<QLabel *>(QStringLiteral("avisoCajaCerrada"));
         auto *registrar = tab()->findChild<QPushButton *>(QStringLiteral("registrarEntrega"));
         EXPECT_EQ(aviso->isVisible(), !c.abierta);
@@ -443,18 +469,20 @@ TEST_F(Entregas, FormFollowsBoxDrawsRoleAndWidth) {
             const int ySorteo = sorteo->mapTo(tab(), QPoint()).y();
             EXPECT_EQ(ySorteo < yFecha + fecha->height(), c.aLoAncho) << yFecha << " " << ySorteo;
         }
-        nav->cerrar(pantalla);
+        cerrar();
     }
 }
 
 TEST_F(Entregas, ARegistrationThatMayHaveBeenStoredReloadsBeforeTheUserRepeatsIt) {
-    servidor::fijarEscalaDeLimites(0.02);  // 10 s become 0.2 s
     abrirAdministrador();
-    Respuesta lenta = Respuesta::json(R"({"success": true})");
-    lenta.demora = std::chrono::milliseconds(1000);
-    responder("registrar_entrega_diaria.php", lenta);
+    // The write's reply is held past its limit; only the write runs on the
+    // shortened limit, the reloads after it on their own.
+    auto registro = retener("registrar_entrega_diaria.php", Respuesta::json(R"({"success": true})"));
     servidor->olvidarPeticiones();
+    servidor::fijarEscalaDeLimites(0.02);  // 10 s become 0.2 s
     tab()->findChild<QPushButton *>(QStringLiteral("registrarEntrega"))->click();
+    servidor::fijarEscalaDeLimites(1.0);
+    ASSERT_TRUE(esperarReposo());  // the write gave up and the reloads after it are done
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return barra()->visibleAhora() && barra()->texto().startsWith("Timeout: El servidor tardó mucho en responder ");
     }, 5000)) << barra()->texto().toStdString();
@@ -465,7 +493,7 @@ TEST_F(Entregas, ARegistrationThatMayHaveBeenStoredReloadsBeforeTheUserRepeatsIt
     EXPECT_EQ(o[0], "registrar_entrega_diaria.php");
     EXPECT_EQ(o[1], "obtener_entregas_semana.php");
     EXPECT_EQ(o[2], "resumen_dia.php");
-    servidor::fijarEscalaDeLimites(1.0);
+    registro->abrir();
 }
 
 TEST_F(Entregas, ARowDeliveryFromTheTableReloadsThePeriodThenTheBox) {
@@ -480,13 +508,14 @@ TEST_F(Entregas, ARowDeliveryFromTheTableReloadsThePeriodThenTheBox) {
     tab()->findChild<QCheckBox *>(QStringLiteral("cobraComision"))->click();
     servidor->olvidarPeticiones();
     tab()->tabla()->_mostrarDialogoRegistrarEntrega(pantalla->entregas().at(0));
-    QDialog *d = esperarDialogo(QStringLiteral("dialogoRegistrarEntrega"));
+    QPointer<QDialog> d = esperarDialogo(QStringLiteral("dialogoRegistrarEntrega"));
     ASSERT_NE(d, nullptr);
     auto *monto = d->findChild<QLineEdit *>(QStringLiteral("montoEntregado"));
     monto->setText("450");
     porNombre<QPushButton>(d, "Registrar")->click();
+    ASSERT_TRUE(esperarFinDialogo(d));
     EXPECT_TRUE(QTest::qWaitFor([&] { return barra()->visibleAhora() && barra()->texto().startsWith("Entrega de L. 450.00"); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pantalla->cargandoEntregas() && !pantalla->cargando(); }));
+    ASSERT_FALSE(pantalla->cargandoEntregas() || pantalla->cargando());
     const auto o = orden();
     ASSERT_GE(o.size(), 3u);
     EXPECT_EQ(o[0], "registrar_entrega_diaria.php");

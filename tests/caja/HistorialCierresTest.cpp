@@ -5,6 +5,7 @@
 #include "caja/AperturaDeCajaDialog.h"
 #include "caja/DetalleCierreScreen.h"
 #include "caja/HistorialCierresTab.h"
+#include "platform/Reloj.h"
 #include "widgets/ConfirmacionDialog.h"
 
 #include <QAbstractButton>
@@ -31,7 +32,8 @@ protected:
         abrir(u);
         pantalla->pestanas()->setCurrentIndex(2);
         tab = pantalla->findChild<HistorialCierresTab *>();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return tab->isVisible() && !tab->cargando() && !consultas().empty(); }));
+        EXPECT_TRUE(esperarReposo());
+        EXPECT_TRUE(tab->isVisible() && !tab->cargando() && !consultas().empty());
         return tab;
     }
     std::vector<std::string> consultas(const std::string &script = "obtener_historial_cierres.php") const {
@@ -76,11 +78,12 @@ TEST_F(Historial, WhoseClosingsEachRoleReads) {
         abrir(c.user);
         pantalla->pestanas()->setCurrentIndex(2);
         tab = pantalla->findChild<HistorialCierresTab *>();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !consultas(c.script).empty() && !tab->cargando(); }));
+        ASSERT_TRUE(esperarReposo());
+        ASSERT_TRUE(!consultas(c.script).empty() && !tab->cargando());
         EXPECT_EQ(consultas(c.script), std::vector<std::string>{c.consulta});
         ASSERT_EQ(tarjetas().size(), 3);
         EXPECT_EQ(tarjetas()[0]->findChild<QLabel *>(QStringLiteral("puntoVentaCierre")) != nullptr, c.puntoVenta);
-        nav->cerrar(pantalla);
+        cerrar();
     }
 }
 
@@ -99,13 +102,15 @@ TEST_F(Historial, CardsChipsAndTheDayFilter) {
     ASSERT_NE(fecha, nullptr);
     EXPECT_FALSE(porNombre<QToolButton>(tab, "Limpiar filtro")->isVisible());
     tab->_fijarFecha(QDate(2025, 3, 5));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return consultas().size() == 2 && !tab->cargando(); }));
+    ASSERT_TRUE(esperarReposo());
+    ASSERT_TRUE(consultas().size() == 2 && !tab->cargando());
     EXPECT_EQ(consultas().back(), "usuario_id=0&fecha=2025-03-05");
     EXPECT_EQ(fecha->text(), "05/03/2025");
     auto *limpiar = porNombre<QToolButton>(tab, "Limpiar filtro");
     ASSERT_TRUE(limpiar->isVisible());
     limpiar->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return consultas().size() == 3 && !tab->cargando(); }));
+    ASSERT_TRUE(esperarReposo());
+    ASSERT_TRUE(consultas().size() == 3 && !tab->cargando());
     EXPECT_EQ(consultas().back(), "usuario_id=0");
     EXPECT_EQ(fecha->text(), "Seleccionar Fecha");
     EXPECT_FALSE(limpiar->isVisible());
@@ -113,11 +118,12 @@ TEST_F(Historial, CardsChipsAndTheDayFilter) {
     // A failed load keeps the rows and says why; the title bar's refresh leaves the tab alone.
     responderJson("obtener_historial_cierres.php", R"({"success": false, "error": "Sin permiso"})");
     porNombre<QToolButton>(tab, "Actualizar")->click();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(esperarBarra("Sin permiso"));
     EXPECT_EQ(tarjetas().size(), 3);
     const size_t antes = consultas().size();
     emit pantalla->findChild<QToolButton *>(QStringLiteral("refrescar"))->clicked();
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(consultas().size(), antes);
 }
 
@@ -125,15 +131,17 @@ TEST_F(Historial, TheFilterShownIsTheOneLoadedLast) {
     responderJson("obtener_historial_cierres.php", R"({"success": true, "data": []})");
     abrirHistorial(usuarioCaja(5, "administrador"));
     EXPECT_TRUE(tab->findChild<QLabel *>(QStringLiteral("sinCierres"))->isVisible());
-    Respuesta lenta = Respuesta::json(kCierres);
-    lenta.demora = std::chrono::milliseconds(500);
-    servidor->encolar("/quimora/obtener_historial_cierres.php", lenta);
+    // The day's closings answer late, after the filter was cleared again.
+    auto delDia = retener("obtener_historial_cierres.php", Respuesta::json(kCierres));
     servidor->encolar("/quimora/obtener_historial_cierres.php", Respuesta::json(R"({"success": true, "data": []})"));
     tab->_fijarFecha(QDate(2025, 3, 5));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return consultas().size() == 2; }));
+    ASSERT_TRUE(esperarRetenidas(*delDia));
     tab->_fijarFecha(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return consultas().size() == 3 && !tab->cargando(); }));
-    QTest::qWait(700);
+    ASSERT_TRUE(esperarTodoMenos(*delDia));
+    ASSERT_TRUE(consultas().size() == 3 && !tab->cargando());
+    EXPECT_EQ(delDia->retenidas(), 1);
+    delDia->abrir();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(tab->cierres().isEmpty());
     EXPECT_TRUE(tarjetas().isEmpty());
 }
@@ -149,7 +157,8 @@ TEST_F(Historial, ACardOpensItsDetail) {
     tarjetas()[0]->click();
     ASSERT_EQ(nombreDePantalla(nav->actual()), "DetalleCierreScreen");
     auto *detalle = static_cast<DetalleCierreScreen *>(nav->actual());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !detalle->cargando(); }));
+    ASSERT_TRUE(esperarReposo());
+    ASSERT_FALSE(detalle->cargando());
     EXPECT_EQ(peticionesA("obtener_detalle_cierre.php").at(0).consulta, "id_cierre=42");
     const auto valor = [&](const char *nombre) {
         auto *l = porNombre<QLabel>(detalle, nombre);
@@ -195,23 +204,27 @@ TEST_F(Historial, DetailRowsByTheirValues) {
                       R"({"success": true, "planilla": [], "cierre": {"fecha_cierre": "2025-03-05", )" + c.extra + "}}");
         auto *d = new DetalleCierreScreen(1);
         mostrar(d);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->cargando(); }));
+        ASSERT_TRUE(esperarReposo());
+        ASSERT_FALSE(d->cargando());
         auto *fisico = porNombre<QLabel>(d, "Saldo Físico");
         auto *dif = porNombre<QLabel>(d, "Diferencia");
         EXPECT_EQ(fisico ? std::optional<QString>(fisico->text()) : std::nullopt, c.fisico);
         EXPECT_EQ(dif ? std::optional<QString>(dif->text()) : std::nullopt, c.diferencia);
         EXPECT_TRUE(d->findChild<QLabel *>(QStringLiteral("sinPlanilla"))->isVisible());
+        ASSERT_TRUE(esperarReposo());
         nav->cerrar(d);
     }
     responderJson("obtener_detalle_cierre.php", R"({"success": false, "error": "No existe"})");
     auto *d = new DetalleCierreScreen(1);
     mostrar(d);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(esperarBarra("No existe"));
     EXPECT_EQ(d->findChild<QLabel *>(QStringLiteral("tituloCierre")), nullptr);
     EXPECT_TRUE(d->findChild<QLabel *>(QStringLiteral("sinPlanilla"))->isVisible());
     responderJson("obtener_detalle_cierre.php", R"({"success": true, "cierre": {}})");
     auto *d2 = new DetalleCierreScreen(1);
     mostrar(d2);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(QTest::qWaitFor([&] { return barra()->texto().startsWith("Error: "); }));
 }
 
@@ -233,7 +246,18 @@ TEST(AperturaDeCaja, AmountInputRules) {
     }
 }
 
-class AperturaDialogo : public ConNavegador {};
+// The dialog shows the program's today, not the machine's.
+class AperturaDialogo : public ConNavegador {
+protected:
+    void SetUp() override {
+        ConNavegador::SetUp();
+        reloj::fijar([] { return QDateTime(QDate(2026, 12, 14), QTime(23, 59, 59)); });
+    }
+    void TearDown() override {
+        reloj::fijar({});
+        ConNavegador::TearDown();
+    }
+};
 
 TEST_F(AperturaDialogo, ConfirmHandsTheAmountAndCloseHandsNothing) {
     std::vector<double> recibidos;
@@ -245,7 +269,7 @@ TEST_F(AperturaDialogo, ConfirmHandsTheAmountAndCloseHandsNothing) {
     };
     nav->show();
     auto d = abrirDialogo();
-    EXPECT_EQ(d->campoFecha()->text(), QDate::currentDate().toString("yyyy-MM-dd"));
+    EXPECT_EQ(d->campoFecha()->text(), "2026-12-14");
     EXPECT_TRUE(d->campoFecha()->isReadOnly());
     EXPECT_EQ(d->campoMonto()->text(), "0.00");
     EXPECT_TRUE(apoyo::sinNombreAccesible(d).isEmpty()) << apoyo::sinNombreAccesible(d).join("\n").toStdString();
@@ -255,11 +279,11 @@ TEST_F(AperturaDialogo, ConfirmHandsTheAmountAndCloseHandsNothing) {
 
     // "Negativo" keeps the dialog open with its text.
     d->botonGuardar()->click();
-    auto *c = qobject_cast<ConfirmacionDialog *>(esperarDialogo(QStringLiteral("confirmacionApertura")));
+    QPointer<ConfirmacionDialog> c = qobject_cast<ConfirmacionDialog *>(esperarDialogo(QStringLiteral("confirmacionApertura")));
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->windowTitle(), "Confirmar transacción");
     c->botonCancelar()->click();
-    QTest::qWait(50);
+    ASSERT_TRUE(esperarFinDialogo(c));
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(recibidos.empty());
 

@@ -14,10 +14,16 @@ protected:
         ConNavegador::SetUp();
         servidor->cargarMuestras(QUIMORA_MUESTRAS);
     }
+    // The screens are never left with their loads on their way.
+    void TearDown() override {
+        EXPECT_TRUE(esperarReposo());
+        ConNavegador::TearDown();
+    }
     CajaDelDiaScreen *abrir(const UserModel &u) {
         auto *p = new CajaDelDiaScreen(u);
         mostrar(p);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !p->cargando(); }));
+        EXPECT_TRUE(esperarReposo());
+        EXPECT_FALSE(p->cargando());
         return p;
     }
 };
@@ -27,7 +33,8 @@ TEST_F(MuestrasCaja, SellerAndAdministratorWalkTheBox) {
     EXPECT_FALSE(vendedor->cajaAbierta());
     vendedor->pestanas()->setCurrentIndex(2);
     auto *propio = vendedor->findChild<HistorialCierresTabVendedor *>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !propio->cargando() && propio->cierres().size() == 2; }));
+    ASSERT_TRUE(esperarReposo());
+    ASSERT_TRUE(!propio->cargando() && propio->cierres().size() == 2);
     nav->cerrar(vendedor);
 
     CajaDelDiaScreen *admin = abrir(usuarioCaja(1, "administrador", 1, "admin"));
@@ -39,9 +46,11 @@ TEST_F(MuestrasCaja, SellerAndAdministratorWalkTheBox) {
     EXPECT_EQ(tipos, QSet<QString>({"VENTA", "PREMIO", "RETIRO", "DEPOSITO", "AJUSTE"}));
     admin->pestanas()->setCurrentIndex(2);
     auto *todos = admin->findChild<HistorialCierresTab *>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !todos->cargando() && todos->cierres().size() == 3; }));
+    ASSERT_TRUE(esperarReposo());
+    ASSERT_TRUE(!todos->cargando() && todos->cierres().size() == 3);
     auto *detalle = new DetalleCierreScreen(1042);
     mostrar(detalle);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !detalle->cargando(); }));
+    ASSERT_TRUE(esperarReposo());
+    ASSERT_FALSE(detalle->cargando());
     EXPECT_EQ(detalle->planilla().size(), 3);
 }

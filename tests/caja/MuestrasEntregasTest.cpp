@@ -23,17 +23,20 @@ protected:
         reloj::fijar([] { return QDateTime(QDate(2026, 12, 21), QTime(9, 0)); });
     }
     void TearDown() override {
+        EXPECT_TRUE(esperarReposo());
         reloj::fijar({});
         ConNavegador::TearDown();
     }
     CajaDelDiaScreen *abrir(const UserModel &u) {
         auto *p = new CajaDelDiaScreen(u);
         mostrar(p);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !p->cargando(); }));
+        EXPECT_TRUE(esperarReposo());
+        EXPECT_FALSE(p->cargando());
         return p;
     }
+    // Every request has settled and the screen is loading nothing.
     static bool calma(CajaDelDiaScreen *p) {
-        return QTest::qWaitFor([&] { return !p->cargando() && !p->cargandoEntregas(); });
+        return esperarReposo() && !p->cargando() && !p->cargandoEntregas();
     }
     static void elegir(CajaDelDiaScreen *p, const char *combo, int indice) {
         auto *c = p->findChild<QComboBox *>(QString::fromLatin1(combo));
@@ -46,8 +49,8 @@ TEST_F(MuestrasEntregas, AdministratorAndVendorWalkThePeriod) {
     CajaDelDiaScreen *admin = abrir(usuarioCaja(1, "administrador", 1, "admin"));
     admin->pestanas()->setCurrentIndex(1);
     elegir(admin, "comboPuntoVenta", 1);  // "Sucursal Norte", independent
-    ASSERT_TRUE(QTest::qWaitFor([&] { return admin->usuariosPuntoVenta().size() == 3; }));
     ASSERT_TRUE(calma(admin));
+    ASSERT_EQ(admin->usuariosPuntoVenta().size(), 3);
     ASSERT_TRUE(admin->_esVendedorIndependiente());
     EXPECT_EQ(admin->usuarioSeleccionadoId(), 20);
     EXPECT_EQ(admin->entregas().size(), 21);
@@ -66,11 +69,13 @@ TEST_F(MuestrasEntregas, AdministratorAndVendorWalkThePeriod) {
     // Rosa's draws take the commission on their own.
     elegir(admin, "comboUsuario", 2);
     admin->_elegirSorteo(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peticionesA("registrar_entrega_diaria.php").size() == 1u; }));
+    ASSERT_TRUE(esperarPeticiones("registrar_entrega_diaria.php", 1));
     ASSERT_TRUE(calma(admin));
     EXPECT_EQ(admin->totales()["tipo_pago"], "salario_fijo");
     EXPECT_TRUE(admin->cobraComision());
     EXPECT_TRUE(apoyo::sinNombreAccesible(admin).isEmpty()) << apoyo::sinNombreAccesible(admin).join("\n").toStdString();
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_EQ(peticionesA("registrar_entrega_diaria.php").size(), 1u);
     nav->cerrar(admin);
 
     // The vendor himself sees his period and may change nothing.

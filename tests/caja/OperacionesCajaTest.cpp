@@ -37,6 +37,7 @@ TEST_F(OperacionesCaja, SellerOpensHisOwnBox) {
     auto *campo = porNombre<QLineEdit>(pantalla.data(), "Monto de Apertura");
     ASSERT_TRUE(campo->isEnabled());
     for (const char *malo : {"", "abc", "-5", "1,000"}) {
+        barra()->ocultar();  // each refusal shows its own message
         campo->setText(malo);
         boton("Abrir Caja")->click();
         EXPECT_TRUE(esperarBarra("Ingrese un monto válido")) << malo;
@@ -45,6 +46,7 @@ TEST_F(OperacionesCaja, SellerOpensHisOwnBox) {
 
     campo->setText("500");
     boton("Abrir Caja")->click();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(esperarBarra("Ya existe una caja abierta"));
     ASSERT_TRUE(esperarCalma());
     EXPECT_EQ(campo->text(), "500");
@@ -53,6 +55,7 @@ TEST_F(OperacionesCaja, SellerOpensHisOwnBox) {
     responderJson("aperturar_caja.php", R"({"success": true})");
     responderJson("resumen_dia.php", cajaAbierta("0", "500"));
     boton("Abrir Caja")->click();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(esperarBarra("Caja aperturada exitosamente"));
     EXPECT_EQ(consultasCaja().size(), 2u);  // the start and the reload: a refusal reloads nothing
     EXPECT_TRUE(campo->text().isEmpty());
@@ -67,18 +70,19 @@ TEST_F(OperacionesCaja, AdministratorOpensThePickedUsersBoxAtThePickedPoint) {
     responderJson("puntos_venta.php", puntosVenta(false, false));
     abrir(usuarioCaja(5, "administrador", 1));
     elegir("comboPuntoVenta", 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peticionesA("usuarios_por_punto_venta.php").size() == 2; }));
+    ASSERT_TRUE(esperarPeticiones("usuarios_por_punto_venta.php", 2));
     ASSERT_TRUE(esperarCalma());
     // Himself at another point of sale: his own point of sale goes.
     porNombre<QLineEdit>(pantalla.data(), "Monto de Apertura")->setText("0");
     boton("Abrir Caja")->click();
+    ASSERT_TRUE(esperarReposo());
     ASSERT_TRUE(esperarBarra("Caja aperturada exitosamente")) << barra()->texto().toStdString();
     elegir("comboUsuario", 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return pantalla->usuarioSeleccionadoId() == 8; }));
     ASSERT_TRUE(esperarCalma());
     porNombre<QLineEdit>(pantalla.data(), "Monto de Apertura")->setText("250.5");
     boton("Abrir Caja")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peticionesA("aperturar_caja.php").size() == 2; }));
+    ASSERT_TRUE(esperarPeticiones("aperturar_caja.php", 2));
     const auto ps = peticionesA("aperturar_caja.php");
     EXPECT_EQ(ps[0].cuerpo, R"({"monto_inicial":0.0,"usuario_id":5,"punto_venta_id":1})");
     EXPECT_EQ(ps[1].cuerpo, R"({"monto_inicial":250.5,"usuario_id":8,"punto_venta_id":2})");
@@ -105,6 +109,7 @@ TEST_F(OperacionesCaja, MovementChecksTextsAndPosting) {
 
     d = abrirMovimiento("Retirar");
     for (const char *malo : {"0", "-5", "abc"}) {
+        barra()->ocultar();  // each refusal shows its own message
         d->monto()->setText(malo);
         d->botonConfirmar()->click();
         EXPECT_TRUE(esperarBarra("Ingrese un monto válido")) << malo;
@@ -118,6 +123,7 @@ TEST_F(OperacionesCaja, MovementChecksTextsAndPosting) {
 
     d->monto()->setText("100");
     d->botonConfirmar()->click();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(esperarBarra("Retiro registrado exitosamente"));
     EXPECT_EQ(peticionesA("registrar_movimiento.php").at(0).cuerpo,
               R"({"usuario_id":7,"tipo":"RETIRO","monto":100.0,"concepto":"Retiro de efectivo"})");
@@ -129,24 +135,26 @@ TEST_F(OperacionesCaja, MovementChecksTextsAndPosting) {
     d->monto()->setText("20");
     d->concepto()->setText("   ");
     d->botonConfirmar()->click();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(esperarBarra("Depósito registrado exitosamente"));
     EXPECT_EQ(peticionesA("registrar_movimiento.php").at(1).cuerpo,
               R"({"usuario_id":7,"tipo":"DEPOSITO","monto":20.0,"concepto":"   "})");
 }
 
 TEST_F(OperacionesCaja, ASecondClickWhileAMovementRunsSendsNothing) {
-    Respuesta lenta = Respuesta::json(R"({"success": true})");
-    lenta.demora = std::chrono::milliseconds(400);
-    responder("registrar_movimiento.php", lenta);
     abrir(usuarioCaja(5, "administrador"));
+    auto movimiento = retener("registrar_movimiento.php", Respuesta::json(R"({"success": true})"));
     QPointer<caja::DialogoMovimiento> d = abrirMovimiento("Depositar");
+    ASSERT_NE(d, nullptr);
     d->monto()->setText("30");
     d->botonConfirmar()->click();
+    ASSERT_TRUE(esperarRetenidas(*movimiento));
     EXPECT_FALSE(d->botonConfirmar()->isEnabled());
     QTest::mouseClick(d->botonConfirmar(), Qt::LeftButton);
     QTest::keyClick(d, Qt::Key_Return);
+    movimiento->abrir();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(esperarBarra("Depósito registrado exitosamente"));
-    QTest::qWait(100);
     EXPECT_EQ(peticionesA("registrar_movimiento.php").size(), 1u);
 }
 
@@ -157,6 +165,7 @@ TEST_F(OperacionesCaja, AFailedMovementKeepsTheDialogAndATimeOutIsCheckedFirst) 
     d->monto()->setText("30");
     d->concepto()->setText("Fondo");
     d->botonConfirmar()->click();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(esperarBarra("Caja cerrada"));
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(d->botonConfirmar()->isEnabled());
@@ -164,34 +173,38 @@ TEST_F(OperacionesCaja, AFailedMovementKeepsTheDialogAndATimeOutIsCheckedFirst) 
 
     responderJson("registrar_movimiento.php", "{}", 500);
     d->botonConfirmar()->click();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(esperarBarra("Error de conexión: Exception: Error del servidor: 500"));
 
     // A time-out may have stored the movement: when the core marks it so, the
     // box is read again before the button comes back, and the text says to check.
-    servidor::fijarEscalaDeLimites(0.01);
-    Respuesta lenta = Respuesta::json(R"({"success": true})");
-    lenta.demora = std::chrono::milliseconds(1200);
-    responder("registrar_movimiento.php", lenta);
+    // The reply is held past the posting's limit; the reload runs on its own.
+    auto movimiento = retener("registrar_movimiento.php", Respuesta::json(R"({"success": true})"));
     const size_t antes = consultasCaja().size();
+    servidor::fijarEscalaDeLimites(0.01);
     d->botonConfirmar()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d->botonConfirmar()->isEnabled(); }, 5000));
+    servidor::fijarEscalaDeLimites(1.0);
+    ASSERT_TRUE(esperarReposo());  // the posting gave up and whatever followed it is done
+    ASSERT_TRUE(d->botonConfirmar()->isEnabled());
     const QString texto = barra()->texto();
     EXPECT_TRUE(texto.startsWith("Error de conexión: ")) << texto.toStdString();
     const bool avisa = texto.endsWith(servidor::avisoDesenlaceIncierto());
     EXPECT_EQ(consultasCaja().size() > antes, avisa);
     EXPECT_TRUE(d->isVisible());
+    movimiento->abrir();
 }
 
 TEST_F(OperacionesCaja, CloseSendsTheCountAndShowsTheResult) {
     responderJson("resumen_dia.php", cajaAbierta("1000", "2150.5"));
     abrir(usuarioCaja(5, "administrador"));
     boton("Cerrar Caja")->click();
-    auto *d = qobject_cast<caja::DialogoCierre *>(esperarDialogo(QStringLiteral("dialogoCierre")));
+    QPointer<caja::DialogoCierre> d = qobject_cast<caja::DialogoCierre *>(esperarDialogo(QStringLiteral("dialogoCierre")));
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(porNombre<QLabel>(d, "Saldo Sistema:")->text(), "L. 2,150.50");
     EXPECT_EQ(porNombre<QLabel>(d, "Ventas:")->text(), "L. 1,000.00");
     EXPECT_TRUE(apoyo::sinNombreAccesible(d).isEmpty()) << apoyo::sinNombreAccesible(d).join("\n").toStdString();
     for (const char *malo : {"abc", "1,500.00", "-3"}) {
+        barra()->ocultar();  // each refusal shows its own message
         d->campoConteo()->setText(malo);
         porNombre<QPushButton>(d, "Confirmar Cierre")->click();
         EXPECT_TRUE(esperarBarra("Ingrese un monto válido")) << malo;
@@ -205,6 +218,7 @@ TEST_F(OperacionesCaja, CloseSendsTheCountAndShowsTheResult) {
     d->campoConteo()->setText("2125");
     d->campoObservaciones()->setPlainText("uno\ndos");
     porNombre<QPushButton>(d, "Confirmar Cierre")->click();
+    ASSERT_TRUE(esperarFinDialogo(d));
     QDialog *r = esperarDialogo(QStringLiteral("dialogoResultadoCierre"));
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(peticionesA("cerrar_caja.php").at(0).cuerpo, R"({"usuario_id":7,"observaciones":"uno\ndos","saldo_fisico":2125.0})");
@@ -246,10 +260,11 @@ TEST_F(OperacionesCaja, CloseResultVariantsAndRefusals) {
         servidor->olvidarPeticiones();
         responderJson("cerrar_caja.php", c.respuesta);
         boton("Cerrar Caja")->click();
-        auto *d = qobject_cast<caja::DialogoCierre *>(esperarDialogo(QStringLiteral("dialogoCierre")));
+        QPointer<caja::DialogoCierre> d = qobject_cast<caja::DialogoCierre *>(esperarDialogo(QStringLiteral("dialogoCierre")));
         ASSERT_NE(d, nullptr);
         d->campoConteo()->setText(c.conteo);
         porNombre<QPushButton>(d, "Confirmar Cierre")->click();
+        ASSERT_TRUE(esperarFinDialogo(d));
         if (c.textos.isEmpty()) {
             EXPECT_TRUE(esperarBarra(c.barra));
             EXPECT_EQ(barra()->tipo(), BarraMensajes::Error);
@@ -261,8 +276,7 @@ TEST_F(OperacionesCaja, CloseResultVariantsAndRefusals) {
             r->accept();
         }
         EXPECT_TRUE(QString::fromStdString(peticionesA("cerrar_caja.php").at(0).cuerpo).endsWith(QString::fromStdString(c.enviado)));
-        nav->cerrar(pantalla);
-        QTest::qWait(20);
+        cerrar();
     }
 }
 
@@ -270,7 +284,7 @@ TEST_F(OperacionesCaja, LoanGrant) {
     responderJson("prestamos_independientes_crud.php", R"({"success": true, "message": "Préstamo creado"})");
     abrir(usuarioCaja(5, "administrador"));
     boton("Otorgar Préstamo")->click();
-    auto *d = qobject_cast<caja::DialogoPrestamo *>(esperarDialogo(QStringLiteral("dialogoPrestamo")));
+    QPointer<caja::DialogoPrestamo> d = qobject_cast<caja::DialogoPrestamo *>(esperarDialogo(QStringLiteral("dialogoPrestamo")));
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(textoDe(d, "vendedorPrestamo"), "Vendedor: ana");
     EXPECT_TRUE(apoyo::sinNombreAccesible(d).isEmpty()) << apoyo::sinNombreAccesible(d).join("\n").toStdString();
@@ -313,6 +327,7 @@ TEST_F(OperacionesCaja, LoanGrant) {
     d->campoCuota()->setText("2000");
     d->campoObservaciones()->setPlainText("  para mercadería  ");
     porNombre<QPushButton>(d, "Otorgar Préstamo")->click();
+    ASSERT_TRUE(esperarFinDialogo(d));
     EXPECT_TRUE(esperarBarra("Préstamo creado"));
     EXPECT_EQ(barra()->tipo(), BarraMensajes::Exito);
     EXPECT_EQ(peticionesA("prestamos_independientes_crud.php").at(0).cuerpo,
@@ -324,6 +339,7 @@ TEST_F(OperacionesCaja, LoanGrant) {
     d->campoTotal()->setText("100");
     d->campoCuota()->setText("50");
     porNombre<QPushButton>(d, "Otorgar Préstamo")->click();
+    ASSERT_TRUE(esperarFinDialogo(d));
     EXPECT_TRUE(esperarBarra("Error en servidor"));
     EXPECT_TRUE(QString::fromStdString(peticionesA("prestamos_independientes_crud.php").at(1).cuerpo).contains(R"("observaciones":"")"));
 }

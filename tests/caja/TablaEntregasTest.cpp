@@ -3,7 +3,7 @@
 // ending in the tab's two signals.
 
 #include "Accesibilidad.h"
-#include "shell/ApoyoPantallas.h"
+#include "ApoyoCaja.h"
 
 #include "caja/DialogosEntregas.h"
 #include "caja/TablaEntregas.h"
@@ -57,6 +57,7 @@ protected:
         mostrar(pantalla);
     }
     void TearDown() override {
+        EXPECT_TRUE(esperarReposo());
         reloj::fijar({});
         ConNavegador::TearDown();
     }
@@ -108,7 +109,7 @@ TEST_F(TablaEntregasPrueba, FormByWidthAndTheEmptyPeriod) {
     }
     for (int ancho : {599, 1280}) {
         tabla->mostrar(contexto(ancho, true, "[]"));
-        QTest::qWait(0);
+        ASSERT_TRUE(esperarReposo());  // the replaced content is gone
         auto *vacio = tabla->findChild<QLabel *>(QStringLiteral("sinEntregas"));
         ASSERT_TRUE(vacio);
         EXPECT_EQ(vacio->text(), QStringLiteral("No hay entregas registradas esta semana"));
@@ -184,7 +185,7 @@ TEST_F(TablaEntregasPrueba, CellsAndActionsByRole) {
     EXPECT_TRUE(sinNombreAccesible(tabla).isEmpty()) << sinNombreAccesible(tabla).join(QLatin1Char('\n')).toStdString();
 
     tabla->mostrar(contexto(1280, false));
-    QTest::qWait(0);
+    ASSERT_TRUE(esperarReposo());  // the replaced content is gone
     EXPECT_TRUE(nombres("QAbstractButton").isEmpty()) << nombres("QAbstractButton").join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(celda(0, 8), QStringLiteral("--"));
     EXPECT_EQ(celda(1, 8), QStringLiteral("L. 300.00"));
@@ -222,7 +223,7 @@ TEST_F(TablaEntregasPrueba, SizesFollowTheWindowBands) {
 
 TEST_F(TablaEntregasPrueba, CardsShowEveryWeekdayTodayAndTheSummary) {
     tabla->mostrar(contexto(599, true));
-    QTest::qWait(0);
+    ASSERT_TRUE(esperarReposo());
     const auto tarjetas = tabla->findChildren<QFrame *>(QStringLiteral("tarjetaEntrega"));
     ASSERT_EQ(tarjetas.size(), 4);
     const auto textos = [](QWidget *w) {
@@ -259,7 +260,7 @@ TEST_F(TablaEntregasPrueba, CardsShowEveryWeekdayTodayAndTheSummary) {
     EXPECT_TRUE(sinNombreAccesible(tabla).isEmpty()) << sinNombreAccesible(tabla).join(QLatin1Char('\n')).toStdString();
 
     tabla->mostrar(contexto(599, false, R"([{"fecha": "2026-12-16", "total_ajustes": 50}])"));
-    QTest::qWait(0);
+    ASSERT_TRUE(esperarReposo());  // the replaced content is gone
     resumen = tabla->findChild<QFrame *>(QStringLiteral("resumenTotal"));
     EXPECT_EQ(porNombre<QLabel>(resumen, QStringLiteral("Total Recibió"))->text(), QStringLiteral("L. 0.00"));
     EXPECT_EQ(porNombre<QLabel>(resumen, QStringLiteral("Total Acciones"))->text(), QStringLiteral("L. 50.00"));
@@ -272,11 +273,12 @@ TEST_F(TablaEntregasPrueba, APendingEntryRunsBetweenTheTabsTwoSignals) {
     QSignalSpy inicio(tabla, &caja::TablaEntregas::escrituraIniciada);
     QSignalSpy fin(tabla, &caja::TablaEntregas::escrituraTerminada);
     porNombre<QAbstractButton>(tabla, QStringLiteral("Pendiente L. 300.00, abonado 200"))->click();
-    auto *d = qobject_cast<caja::DialogoPendiente *>(esperarDialogo(QStringLiteral("dialogoPendiente")));
+    QPointer<caja::DialogoPendiente> d = qobject_cast<caja::DialogoPendiente *>(esperarDialogo(QStringLiteral("dialogoPendiente")));
     ASSERT_TRUE(d);
     d->botonPegar()->click();
     d->botonRegistrar()->click();
-    ASSERT_TRUE(fin.wait(5000) || fin.size() == 1);
+    ASSERT_TRUE(esperarFinDialogo(d));
+    ASSERT_EQ(fin.size(), 1);
     EXPECT_EQ(inicio.size(), 1);
     const auto f = fin.at(0).at(0).value<FinCambio>();
     EXPECT_TRUE(f.recargar);
@@ -286,10 +288,10 @@ TEST_F(TablaEntregasPrueba, APendingEntryRunsBetweenTheTabsTwoSignals) {
 
     // A cancelled dialog starts nothing.
     porNombre<QAbstractButton>(tabla, QStringLiteral("Pendiente L. 300.00, abonado 200"))->click();
-    d = qobject_cast<caja::DialogoPendiente *>(esperarDialogo(QStringLiteral("dialogoPendiente")));
-    ASSERT_TRUE(d);
-    d->reject();
-    QTest::qWait(50);
+    QPointer<caja::DialogoPendiente> otro = qobject_cast<caja::DialogoPendiente *>(esperarDialogo(QStringLiteral("dialogoPendiente")));
+    ASSERT_TRUE(otro);
+    otro->reject();
+    ASSERT_TRUE(esperarFinDialogo(otro));
     EXPECT_EQ(inicio.size(), 1);
 }
 
@@ -300,12 +302,14 @@ TEST_F(TablaEntregasPrueba, PrizeDepositAndThePerDrawDialogsReloadOnlyWhenTheyCh
 
     responderJson("insertar_ajuste_retiro_independiente.php", R"({"success": false})");
     porNombre<QAbstractButton>(tabla, QStringLiteral("Depósito para premio"))->click();
-    auto *d = qobject_cast<caja::DialogoDepositoPremio *>(esperarDialogo(QStringLiteral("dialogoDepositoPremio")));
+    QPointer<caja::DialogoDepositoPremio> d =
+        qobject_cast<caja::DialogoDepositoPremio *>(esperarDialogo(QStringLiteral("dialogoDepositoPremio")));
     ASSERT_TRUE(d);
     d->campoMonto()->setText(QStringLiteral("250"));
     d->campoDescripcion()->setText(QStringLiteral("  "));
     d->botonRegistrar()->click();
-    ASSERT_TRUE(fin.wait(5000) || fin.size() == 1);
+    ASSERT_TRUE(esperarFinDialogo(d));
+    ASSERT_EQ(fin.size(), 1);
     auto f = fin.at(0).at(0).value<FinCambio>();
     EXPECT_FALSE(f.recargar);
     EXPECT_EQ(f.mensaje, QStringLiteral("Error al registrar"));
@@ -326,7 +330,8 @@ TEST_F(TablaEntregasPrueba, PrizeDepositAndThePerDrawDialogsReloadOnlyWhenTheyCh
     ASSERT_TRUE(d);
     d->campoMonto()->setText(QStringLiteral("1234.5"));
     d->botonRegistrar()->click();
-    ASSERT_TRUE(fin.wait(5000) || fin.size() == 2);
+    ASSERT_TRUE(esperarFinDialogo(d));
+    ASSERT_EQ(fin.size(), 2);
     f = fin.at(1).at(0).value<FinCambio>();
     EXPECT_TRUE(f.recargar);
     EXPECT_EQ(f.mensaje, QStringLiteral("Depósito de L. 1,234.50 registrado"));
@@ -336,16 +341,19 @@ TEST_F(TablaEntregasPrueba, PrizeDepositAndThePerDrawDialogsReloadOnlyWhenTheyCh
     // The per-draw list closed without a change reloads nothing; a dialog that answers true reloads.
     responderJson("listar_ajustes_retiros_independiente.php", R"({"success": true, "data": []})");
     porNombre<QAbstractButton>(tabla, QStringLiteral("Recibió L. 150.00"))->click();
-    QDialog *lista = esperarDialogo(QStringLiteral("dialogoVerAjustesRetiros"));
+    QPointer<QDialog> lista = esperarDialogo(QStringLiteral("dialogoVerAjustesRetiros"));
     ASSERT_TRUE(lista);
+    ASSERT_TRUE(esperarReposo());  // its list has been read
     lista->reject();
-    QTest::qWait(50);
+    ASSERT_TRUE(esperarFinDialogo(lista));
     EXPECT_EQ(inicio.size(), 2);
     porNombre<QAbstractButton>(tabla, QStringLiteral("Agregar depósito/retiro"))->click();
-    QDialog *ajuste = esperarDialogo(QStringLiteral("dialogoAjusteRetiro"));
+    QPointer<QDialog> ajuste = esperarDialogo(QStringLiteral("dialogoAjusteRetiro"));
     ASSERT_TRUE(ajuste);
+    ASSERT_TRUE(esperarReposo());  // whatever it reads on showing has been read
     ajuste->accept();
-    ASSERT_TRUE(fin.wait(5000) || fin.size() == 3);
+    ASSERT_TRUE(esperarFinDialogo(ajuste));
+    ASSERT_EQ(fin.size(), 3);
     EXPECT_EQ(inicio.size(), 3);
     f = fin.at(2).at(0).value<FinCambio>();
     EXPECT_TRUE(f.recargar);
@@ -368,12 +376,14 @@ TEST_F(TablaEntregasPrueba, RowDeliverySendsTheTypedAmountWithTheRoundedCommissi
             mas << b;
     ASSERT_EQ(mas.size(), 3);
     mas[1]->click();  // the third row: nothing delivered yet
-    auto *d = qobject_cast<caja::DialogoRegistrarEntrega *>(esperarDialogo(QStringLiteral("dialogoRegistrarEntrega")));
+    QPointer<caja::DialogoRegistrarEntrega> d =
+        qobject_cast<caja::DialogoRegistrarEntrega *>(esperarDialogo(QStringLiteral("dialogoRegistrarEntrega")));
     ASSERT_TRUE(d);
     EXPECT_EQ(d->campoMonto()->text(), QString());
     QTest::keyClicks(d->campoMonto(), QStringLiteral("150.5"));
     d->botonRegistrar()->click();
-    ASSERT_TRUE(fin.wait(5000) || fin.size() == 1);
+    ASSERT_TRUE(esperarFinDialogo(d));
+    ASSERT_EQ(fin.size(), 1);
     EXPECT_EQ(inicio.size(), 1);
     const auto f = fin.at(0).at(0).value<FinCambio>();
     EXPECT_TRUE(f.recargar);
@@ -392,7 +402,8 @@ TEST_F(TablaEntregasPrueba, RowDeliverySendsTheTypedAmountWithTheRoundedCommissi
     EXPECT_EQ(d->campoMonto()->text(), QStringLiteral("300.00"));
     responderJson("registrar_entrega_diaria.php", R"({"success": false})");
     d->botonRegistrar()->click();
-    ASSERT_TRUE(fin.wait(5000) || fin.size() == 2);
+    ASSERT_TRUE(esperarFinDialogo(d));
+    ASSERT_EQ(fin.size(), 2);
     const auto g = fin.at(1).at(0).value<FinCambio>();
     EXPECT_FALSE(g.recargar);
     EXPECT_EQ(g.mensaje, QStringLiteral("Error al registrar"));
