@@ -9,6 +9,7 @@
 #include "shell/Configuracion.h"
 
 #include <QPointer>
+#include <QTcpSocket>
 
 namespace almacen_prueba {
 
@@ -38,6 +39,16 @@ protected:
     }
     void cargarMuestras() { servidor->cargarMuestras(QUIMORA_MUESTRAS); }
     std::vector<PeticionRegistrada> a(const std::string &script) const { return servidor->peticionesA(ruta(script)); }
+    // A port on 127.0.0.1 that refuses every connection for the whole test:
+    // it stays bound to a socket that never listens, so no other program's
+    // server can take it meanwhile.
+    int puertoRechazado() {
+        if (reservado.state() != QAbstractSocket::BoundState) {
+            EXPECT_TRUE(reservado.bind(QHostAddress::LocalHost, 0));
+        }
+        return reservado.localPort();
+    }
+    QTcpSocket reservado;
 };
 
 // Runs `accion` and waits until `o` is gone. A dialog the program shows is
