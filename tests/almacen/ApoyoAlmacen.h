@@ -8,6 +8,9 @@
 
 #include "shell/Configuracion.h"
 
+#include <QPointer>
+#include <QTcpSocket>
+
 namespace almacen_prueba {
 
 using namespace apoyo;
@@ -19,6 +22,11 @@ protected:
         Configuracion::fijarArchivo(carpeta.filePath(QStringLiteral("configuracion.ini")));
     }
     void TearDown() override {
+        // Every request the screens sent settles before the stand-in is asked
+        // what it had no script for.
+        if (!HasFailure()) {
+            EXPECT_TRUE(esperarReposo()) << "una petición no terminó";
+        }
         ConNavegador::TearDown();
         Configuracion::fijarArchivo({});
     }
@@ -31,7 +39,38 @@ protected:
     }
     void cargarMuestras() { servidor->cargarMuestras(QUIMORA_MUESTRAS); }
     std::vector<PeticionRegistrada> a(const std::string &script) const { return servidor->peticionesA(ruta(script)); }
+    // A port on 127.0.0.1 that refuses every connection for the whole test:
+    // it stays bound to a socket that never listens, so no other program's
+    // server can take it meanwhile.
+    int puertoRechazado() {
+        if (reservado.state() != QAbstractSocket::BoundState) {
+            EXPECT_TRUE(reservado.bind(QHostAddress::LocalHost, 0));
+        }
+        return reservado.localPort();
+    }
+    QTcpSocket reservado;
 };
+
+// Runs `accion` and waits until `o` is gone. A dialog the program shows is
+// deleted only after the code that awaited it has run, so its deletion marks
+// the point where that code's effects (or their absence) can be asserted.
+template<typename F>
+[[nodiscard]] bool hastaQueSeVaya(QObject *o, F &&accion, int ms = 5000) {
+    QPointer<QObject> vivo(o);
+    accion();
+    return QTest::qWaitFor([&] { return vivo.isNull(); }, ms);
+}
+
+// Resizes the window and delivers what the new width posted (widgets the new
+// layout shows or hides, layout requests) before anything is read.
+[[nodiscard]] inline bool redimensionar(QWidget *ventana, int ancho, int alto) {
+    ventana->resize(ancho, alto);
+    // The size a window takes stays within its limits.
+    const QSize pedido = QSize(ancho, alto).expandedTo(ventana->minimumSize()).boundedTo(ventana->maximumSize());
+    const bool hecho = QTest::qWaitFor([&] { return ventana->size() == pedido; }, 5000);
+    QCoreApplication::sendPostedEvents();
+    return hecho;
+}
 
 }  // namespace almacen_prueba
 
@@ -58,11 +97,12 @@ protected:
     void fijarHoy(const QDateTime &momento) {
         almacen::fijarReloj([momento] { return momento; });
     }
-    // A reply of the warehouse script that waits before it is sent.
-    void retener(const std::string &script, const std::string &cuerpo, int ms) {
-        Respuesta r = Respuesta::json(cuerpo);
-        r.demora = std::chrono::milliseconds(ms);
-        servidor->encolar(ruta(script), r);
+    // The next request to the warehouse script gets `cuerpo` only once the
+    // returned gate opens.
+    std::shared_ptr<prueba::Compuerta> retener(const std::string &script, const std::string &cuerpo,
+                                               std::shared_ptr<prueba::Compuerta> c = std::make_shared<prueba::Compuerta>()) {
+        servidor->encolar(ruta(script), Respuesta::json(cuerpo).retenida(c));
+        return c;
     }
     template<typename P>
     P *abrir(P *p, int ancho = 1250) {
@@ -105,13 +145,13 @@ protected:
             5000);
         return c;
     }
+    // Closes the date picker and waits until the code that awaited it has run.
     void cerrarCalendario(bool aceptar) {
         QCalendarWidget *c = esperarCalendario();
         ASSERT_NE(c, nullptr);
         auto *d = qobject_cast<QDialog *>(c->window());
         ASSERT_NE(d, nullptr);
-        aceptar ? d->accept() : d->reject();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(hastaQueSeVaya(d, [&] { aceptar ? d->accept() : d->reject(); }));
     }
 };
 

@@ -43,8 +43,8 @@ TEST_F(MenuAlmacen, SeisOpcionesQueAbrenSuPantalla) {
         porNombre<OpcionCard>(nav.get(), QString::fromUtf8(titulo))->click();
         ASSERT_EQ(nav->profundidad(), 2);
         EXPECT_EQ(nombreDePantalla(nav->actual()), QString::fromLatin1(pantalla));
-        // Every warehouse screen names its controls.
-        QTest::qWait(50);
+        // Every warehouse screen names its controls, those it builds from its loads too.
+        ASSERT_TRUE(esperarReposo());
         EXPECT_TRUE(apoyo::sinNombreAccesible(nav->actual()).isEmpty())
             << apoyo::sinNombreAccesible(nav->actual()).join('\n').toStdString();
         nav->cerrar(nav->actual());
@@ -57,8 +57,7 @@ TEST_F(MenuAlmacen, ColumnasSegunElAnchoDeLaVentana) {
     auto *menu = abrir(new AlmacenMenuScreen(usuarioDe("administrador", 4)));
     const std::pair<int, int> casos[] = {{600, 2}, {900, 3}, {1400, 3}, {320, 1}};
     for (const auto &[ancho, columnas] : casos) {
-        nav->resize(ancho, 800);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(redimensionar(nav.get(), ancho, 800));
         EXPECT_EQ(menu->columnas(), columnas) << ancho;
         EXPECT_LE(menu->anchoRejilla(), 868) << ancho;
     }
@@ -141,17 +140,20 @@ TEST_F(Catalogo, EntradaDeStockUnaVezYSoloConCantidadPositiva) {
         d->cantidad()->setText(QString::fromLatin1(malo));
         d->agregar()->click();
     }
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(a("insumos_crud.php").size() == 1);  // the load only
     EXPECT_TRUE(d->isVisible());
 
-    retener("insumos_crud.php", R"({"success": true})", 300);
+    auto entrada = retener("insumos_crud.php", R"({"success": true})");
     d->cantidad()->setText(QStringLiteral(" 12.5 "));
     d->agregar()->click();
     d->agregar()->click();  // a second press while the first runs
+    ASSERT_TRUE(esperarRetenidas(*entrada));
     EXPECT_FALSE(d->agregar()->isEnabled());
+    EXPECT_TRUE(d->isVisible());
+    entrada->abrir();
     EXPECT_TRUE(QTest::qWaitFor([&] { return a("insumos_crud.php").size() >= 3; }, 5000));
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarReposo());
     const auto peticiones = a("insumos_crud.php");
     int entradas = 0;
     for (const auto &q : peticiones)
@@ -192,20 +194,22 @@ TEST_F(Catalogo, FormularioDeInsumo) {
     EXPECT_EQ(d->stockMinimo()->text(), QStringLiteral("0.0"));
     EXPECT_TRUE(apoyo::sinNombreAccesible(d).isEmpty());
     // A refusal keeps the dialog open; the button waits for the reply.
-    retener("insumos_crud.php", R"({"success": false})", 300);
+    auto rechazo = retener("insumos_crud.php", R"({"success": false})");
     d->nombre()->setText(QStringLiteral("  Vasos 12 oz "));
     d->stockMinimo()->setText(QStringLiteral("x"));
     d->guardar()->click();
+    ASSERT_TRUE(esperarRetenidas(*rechazo));
     EXPECT_FALSE(d->guardar()->isEnabled());
     d->guardar()->click();
+    rechazo->abrir();
     EXPECT_TRUE(QTest::qWaitFor([&] { return d->guardar()->isEnabled(); }, 5000));
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(d->isVisible());
     ASSERT_EQ(a("insumos_crud.php").size(), 2u);
     EXPECT_EQ(a("insumos_crud.php").at(1).metodo, "PUT");
     EXPECT_EQ(json(a("insumos_crud.php").at(1).cuerpo),
               json(R"({"id":4,"nombre":"Vasos 12 oz","unidad":"unid","codigo":"","stock_minimo":0.0,"activo":1})"));
-    d->reject();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(hastaQueSeVaya(d, [d] { d->reject(); }));
 
     p->_abrirFormulario();
     d = qobject_cast<FormularioInsumoDialog *>(esperarDialogo(QStringLiteral("FormularioInsumoDialog")));
@@ -223,7 +227,8 @@ TEST_F(Catalogo, UnaCargaFallidaDejaElIndicadorYActualizarReintenta) {
     responderA("insumos_crud.php", "no es json");
     auto *p = abrir(new InsumosAlmacenScreen);
     EXPECT_TRUE(QTest::qWaitFor([&] { return a("insumos_crud.php").size() == 1; }, 5000));
-    QTest::qWait(100);
+    // The failed load has been read and the indicator stays.
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(p->cargando());
     responderA("insumos_crud.php", R"([{"id": 1, "nombre": "Sal"}])");
     porNombre<QToolButton>(nav.get(), QStringLiteral("Actualizar"))->click();
@@ -251,11 +256,18 @@ TEST_F(Sucursales, InactivaConSuChipYGuardadoQueEsperaLaRespuesta) {
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Editar Sucursal"));
     d->nombre()->setText(QStringLiteral(" Playa "));
     servidor->olvidarPeticiones();
-    retener("sucursales_crud.php", R"({"success": true})", 300);
+    auto guardado = retener("sucursales_crud.php", R"({"success": true})");
     d->guardar()->click();
     d->guardar()->click();
+    // Until the reply comes the dialog stays, and the second press sent nothing.
+    ASSERT_TRUE(esperarRetenidas(*guardado));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->guardar()->isEnabled());
+    guardado->abrir();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !nav->findChild<FormularioSucursalDialog *>(); }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return a("sucursales_crud.php").size() == 2; }, 5000));
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_EQ(a("sucursales_crud.php").size(), 2u);
     EXPECT_EQ(a("sucursales_crud.php").at(0).metodo, "PUT");
     EXPECT_EQ(json(a("sucursales_crud.php").at(0).cuerpo),
               json(R"({"id":3,"nombre":"Playa","db_nombre":"tavendra_3","activo":1})"));

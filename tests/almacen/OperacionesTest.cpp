@@ -63,8 +63,8 @@ TEST_F(Distribucion, SeleccionNegativasYConfirmacion) {
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(textos(d).contains(QStringLiteral("Se enviarán 2 insumo(s) a Tavendra Norte. ¿Confirmar?")));
     EXPECT_TRUE(apoyo::sinNombreAccesible(d).isEmpty());
-    d->botonCancelar()->click();
-    QTest::qWait(100);
+    ASSERT_TRUE(hastaQueSeVaya(d, [d] { d->botonCancelar()->click(); }));
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(a("distribuir.php").empty());
 
     p->selectorSucursal()->setCurrentIndex(-1);
@@ -111,8 +111,8 @@ TEST_F(Distribucion, NegativasDelServidorConservanLoEscrito) {
         QMessageBox *m = esperarAlerta(QStringLiteral("Error en distribución"));
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->text(), QString::fromUtf8(c.mensaje));
-        m->done(QMessageBox::Ok);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(hastaQueSeVaya(m, [m] { m->done(QMessageBox::Ok); }));
+        ASSERT_TRUE(esperarReposo());
         EXPECT_EQ(p->cantidad(3)->text(), QStringLiteral("6"));
         EXPECT_EQ(p->notas()->toPlainText(), QStringLiteral("Urgente"));
         EXPECT_EQ(p->selectorSucursal()->currentIndex(), 1);
@@ -236,7 +236,7 @@ TEST_F(Historial, ElUltimoDiaElegibleNuncaDejaFueraElMesEnCurso) {
     EXPECT_EQ(c->maximumDate(), QDate(2027, 3, 31));
     EXPECT_EQ(c->selectedDate(), QDate(2027, 3, 31));
     cerrarCalendario(false);
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(a("historial.php").empty());
     EXPECT_EQ(p->hasta(), QDate(2027, 3, 31));
 }
@@ -257,17 +257,23 @@ TEST_F(Mapeos, UnaSucursalDejadaAtrasNoSeMezcla) {
     auto *p = abrirMapeos();
     EXPECT_FALSE(p->accionNuevo()->isVisible());
     EXPECT_EQ(p->textoPanelDerecho(), QStringLiteral("Selecciona una sucursal"));
-    // Branch 1 answers late; branch 2 at once.
-    retener("mappings_crud.php", R"([{"id": 1, "nombre_insumo": "Tardío"}])", 600);
-    retener("mappings_crud.php", R"([{"idinv_insumo": 900, "nombre": "DE LA PRIMERA"}])", 600);
+    // Branch 1 answers only once branch 2 is shown. Its two loads (the
+    // mappings and the branch's own supplies) go out together and may reach
+    // the server in either order, so both get one reply that reads as either.
+    auto tarde = std::make_shared<prueba::Compuerta>();
+    const char *const deLaPrimera =
+        R"([{"id": 1, "nombre_insumo": "Tardío", "idinv_insumo": 900, "nombre": "DE LA PRIMERA"}])";
+    retener("mappings_crud.php", deLaPrimera, tarde);
+    retener("mappings_crud.php", deLaPrimera, tarde);
     p->_seleccionarSucursal(p->sucursales().at(0));
     EXPECT_TRUE(p->accionNuevo()->isVisible());
     EXPECT_FALSE(p->accionNuevo()->isEnabled());
     EXPECT_FALSE(p->accionImportar()->isEnabled());
-    QTest::qWait(50);
+    ASSERT_TRUE(esperarRetenidas(*tarde, 2));
     p->_seleccionarSucursal(p->sucursales().at(1));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !p->cargandoMapeos(); }, 5000));
-    QTest::qWait(900);  // the late replies land
+    tarde->abrir();
+    ASSERT_TRUE(esperarReposo());  // the late replies have landed
     EXPECT_EQ(p->sucursalSel()->id, 2);
     ASSERT_EQ(p->mapeos().size(), 2);
     EXPECT_EQ(p->mapeos().at(0).nombreInsumo, QStringLiteral("Aceite vegetal"));
@@ -279,11 +285,12 @@ TEST_F(Mapeos, UnaSucursalDejadaAtrasNoSeMezcla) {
     EXPECT_TRUE(apoyo::sinNombreAccesible(d).isEmpty());
     EXPECT_EQ(d->insumoSucursal()->accessibleName(), QStringLiteral("Insumo en Tavendra Norte"));
     // One choice alone sends nothing.
+    const auto antes = a("mappings_crud.php").size();
     d->insumoAlmacen()->setCurrentIndex(2);
     d->guardar()->click();
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(d->isVisible());
-    const auto antes = a("mappings_crud.php").size();
+    EXPECT_EQ(a("mappings_crud.php").size(), antes);
     d->insumoSucursal()->setCurrentIndex(2);
     d->guardar()->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !nav->findChild<NuevoMapeoDialog *>(); }, 5000));
@@ -310,8 +317,8 @@ TEST_F(Mapeos, BorrarEImportar) {
     ASSERT_NE(c, nullptr);
     EXPECT_TRUE(textos(c).contains(QStringLiteral(
         "Esto importará todos los insumos de Tavendra Centro al catálogo maestro y creará mapeos automáticos. ¿Continuar?")));
-    c->botonCancelar()->click();
-    QTest::qWait(100);
+    ASSERT_TRUE(hastaQueSeVaya(c, [c] { c->botonCancelar()->click(); }));
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(a("importar_insumos.php").empty());
 
     responderA("mappings_crud.php", "[]");
@@ -440,7 +447,7 @@ TEST_F(Reporte, SinSucursalesNadaCarga) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !p->cargando(); }, 5000));
     p->pestanas()->setCurrentIndex(SucursalReporteScreen::Insumos);
     porNombre<QToolButton>(nav.get(), QStringLiteral("Actualizar"))->click();
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(a("sucursal_reporte.php").empty());
     EXPECT_EQ(p->textoDe(SucursalReporteScreen::Hoy), QStringLiteral("Selecciona una sucursal"));
     EXPECT_EQ(p->textoDe(SucursalReporteScreen::PorFecha), QStringLiteral("Sin ventas en este período"));
@@ -470,8 +477,7 @@ TEST_F(Reporte, DisposicionesSegunElAnchoDeLaVentana) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !reporte->insumosStock().isEmpty(); }, 5000));
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.ancho);
-        nav->resize(c.ancho, 800);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(redimensionar(nav.get(), c.ancho, 800));
         EXPECT_EQ(catalogo->muestraTabla(), c.catalogoTabla);
         EXPECT_EQ(distribuir->esAnchaAhora(), c.distribucionAncha);
         EXPECT_EQ(historial->filtrosEnUnaFila(), c.filtrosEnFila);

@@ -35,10 +35,11 @@ protected:
         if (!carpetaCapturas.isEmpty())
             QDir().mkpath(carpetaCapturas);
     }
+    // What shows now, once what the screen was loading has arrived and been laid out.
     void guardar(const QString &nombre) {
         if (carpetaCapturas.isEmpty())
             return;
-        QTest::qWait(300);
+        EXPECT_TRUE(esperarReposo());  // it also runs what the last resize posted
         nav->grab().save(carpetaCapturas + QLatin1Char('/') + nombre + QStringLiteral(".png"));
     }
     template<typename P>

@@ -2,6 +2,7 @@
 // Screen tests of the indicators: a navigator window on the stand-in server,
 // a settings file of the test's own and a fixed day.
 
+#include "ApoyoEspera.h"
 #include "shell/ApoyoPantallas.h"
 
 #include "platform/Reloj.h"
@@ -20,6 +21,11 @@ protected:
         fijarHoy(QDate(2026, 12, 14));
     }
     void TearDown() override {
+        // Every request the screens sent settles before the stand-in is asked
+        // what it had no script for.
+        if (!HasFailure()) {
+            EXPECT_TRUE(esperarReposo()) << "una petición no terminó";
+        }
         ConNavegador::TearDown();
         reloj::fijar({});
         Configuracion::fijarArchivo(QString());
@@ -32,10 +38,17 @@ protected:
     void responderInd(const std::string &script, const std::string &cuerpo, int estado = 200) {
         servidor->responder(ruta(script), prueba::Respuesta::json(cuerpo, estado));
     }
-    void encolarInd(const std::string &script, const std::string &cuerpo, int demoraMs = 0) {
-        prueba::Respuesta r = prueba::Respuesta::json(cuerpo);
-        r.demora = std::chrono::milliseconds(demoraMs);
-        servidor->encolar(ruta(script), std::move(r));
+    void encolarInd(const std::string &script, const std::string &cuerpo) {
+        servidor->encolar(ruta(script), prueba::Respuesta::json(cuerpo));
+    }
+    // The next request to the script gets `r` only once the returned gate opens.
+    std::shared_ptr<prueba::Compuerta> retenerInd(const std::string &script, prueba::Respuesta r) {
+        auto c = std::make_shared<prueba::Compuerta>();
+        servidor->encolar(ruta(script), std::move(r).retenida(c));
+        return c;
+    }
+    std::shared_ptr<prueba::Compuerta> retenerInd(const std::string &script, const std::string &cuerpo) {
+        return retenerInd(script, prueba::Respuesta::json(cuerpo));
     }
     std::vector<PeticionRegistrada> pedidas(const std::string &script, const char *metodo = nullptr) const {
         std::vector<PeticionRegistrada> out;

@@ -5,6 +5,7 @@
 #include "../shell/ApoyoPantallas.h"
 
 #include "Accesibilidad.h"
+#include "ApoyoEspera.h"
 
 #include "platform/Reloj.h"
 #include "shell/Configuracion.h"
@@ -25,6 +26,11 @@ protected:
         fijarHoy(QDate(2026, 12, 16));
     }
     void TearDown() override {
+        // Every request the screens sent settles before the stand-in is asked
+        // what it had no script for.
+        if (!HasFailure()) {
+            EXPECT_TRUE(esperarReposo()) << "una petición no terminó";
+        }
         ConNavegador::TearDown();
         reloj::fijar({});
         Configuracion::fijarArchivo({});
@@ -39,10 +45,11 @@ protected:
         r.estado = estado;
         servidor->responder(ruta(script), r);
     }
-    void retener(const std::string &script, const std::string &cuerpo, int ms) {
-        prueba::Respuesta r = prueba::Respuesta::json(cuerpo);
-        r.demora = std::chrono::milliseconds(ms);
-        servidor->encolar(ruta(script), r);
+    // The next request to the script gets `cuerpo` only once the returned gate opens.
+    std::shared_ptr<prueba::Compuerta> retener(const std::string &script, const std::string &cuerpo) {
+        auto c = std::make_shared<prueba::Compuerta>();
+        servidor->encolar(ruta(script), prueba::Respuesta::json(cuerpo).retenida(c));
+        return c;
     }
     std::vector<PeticionRegistrada> a(const std::string &script) const { return servidor->peticionesA(ruta(script)); }
     template<typename P>
@@ -74,11 +81,11 @@ protected:
             5000);
         return c;
     }
+    // Closes the widget's dialog and waits until the code that awaited it has run.
     static void cerrarDialogoDe(QWidget *w, bool aceptar) {
         auto *d = qobject_cast<QDialog *>(w->window());
         ASSERT_NE(d, nullptr);
-        aceptar ? d->accept() : d->reject();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(hastaQueSeVaya(d, [&] { aceptar ? d->accept() : d->reject(); }));
     }
 };
 

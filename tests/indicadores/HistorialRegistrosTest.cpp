@@ -29,6 +29,7 @@ const char *const registros =
     R"({"id":7,"ubicacion_id":1,"fecha":"ayer","venta_total_caja":1,"imagen_cierre":"uploads/indicadores/falta.jpg",)"
     R"("nombre_usuario":"ana","nombre_ubicacion":"Batalla"}])";
 const std::string rutaFoto = "/quimora/uploads/indicadores/3_2026-12-13.jpg";
+const std::string rutaSinFoto = "/quimora/uploads/indicadores/falta.jpg";
 
 QByteArray jpeg(int ancho, int alto) {
     QImage img(ancho, alto, QImage::Format_RGB32);
@@ -57,6 +58,10 @@ protected:
         foto.tipoContenido = "image/jpeg";
         foto.cuerpo = jpeg(300, 200).toStdString();
         servidor->responder(rutaFoto, foto);
+        // The third record's photograph is one the server does not have.
+        prueba::Respuesta falta = prueba::Respuesta::json("<h1>404 Not Found</h1>", 404);
+        falta.tipoContenido = "text/html";
+        servidor->responder(rutaSinFoto, falta);
     }
     HistorialRegistrosScreen *abrir(const UserModel &u, bool reportador, int ancho = 1000) {
         nav->resize(ancho, 800);
@@ -101,6 +106,8 @@ TEST_F(Historial, EachModeAsksForItsRecords) {
         }
         EXPECT_EQ(ultimaConsulta(), c.consulta);
         EXPECT_EQ(p->filtroUbicacion() == nullptr, c.reportador);
+        // The photographs this case's list asked for land here, not in the next case.
+        ASSERT_TRUE(esperarReposo());
     }
 }
 
@@ -144,6 +151,7 @@ TEST_F(Historial, TheOwnLocationReadsByItsRule) {
         responderInd("ubicaciones_crud.php", c.lista);
         HistorialRegistrosScreen *p = abrir(conUbicacion("reportador", c.ubicacion), true);
         EXPECT_EQ(p->nombreUbicacionAsignada(), QString::fromUtf8(c.nombre));
+        ASSERT_TRUE(esperarReposo());
     }
 }
 
@@ -177,6 +185,7 @@ TEST_F(Historial, CardsShowTheirPhotographOrItsAbsence) {
         EXPECT_EQ(p->botonRefrescar()->isVisible(), escritorio);
         EXPECT_EQ(p->botonRefrescar()->text(), QStringLiteral("3 registros"));
         EXPECT_TRUE(sinNombreAccesible(p).isEmpty()) << sinNombreAccesible(p).join('\n').toStdString();
+        ASSERT_TRUE(esperarReposo());
     }
 }
 
@@ -238,14 +247,16 @@ TEST_F(Historial, AnOwnRecordOpensForCorrectionAndTheListReloadsAfter) {
 
 TEST_F(Historial, OnlyTheLatestListLoadIsShownAndAFailureKeepsThePrevious) {
     HistorialRegistrosScreen *p = abrir(usuarioDe("admin", 5), false);
-    encolarInd("listar_registros.php", "[]", 600);
+    // The first load is answered only after the second one has been shown.
+    auto tarde = retenerInd("listar_registros.php", "[]");
     encolarInd("listar_registros.php", R"([{"fecha":"2026-12-02","nombre_ubicacion":"Batalla"}])");
-    const size_t antes = pedidas("listar_registros.php").size();
     p->fijarPeriodo(QDate(2026, 11, 1), QDate(2026, 11, 30));
-    ASSERT_TRUE(esperarPedidas("listar_registros.php", antes + 1));
+    ASSERT_TRUE(esperarRetenidas(*tarde));
     p->elegirUbicacion(1);
     ASSERT_TRUE(QTest::qWaitFor([p] { return !p->cargando() && p->registros().size() == 1; }, 3000));
-    QTest::qWait(800);
+    tarde->abrir();
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_FALSE(p->cargando());
     EXPECT_EQ(p->registros().size(), 1);
     EXPECT_EQ(ultimaConsulta(), "ubicacion_id=1&fecha_inicio=2026-11-01&fecha_fin=2026-11-30");
 

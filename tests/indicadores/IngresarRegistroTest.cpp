@@ -69,7 +69,8 @@ protected:
     IngresarRegistroScreen *abrirListo() {
         IngresarRegistroScreen *p = abrir(reportador(3));
         EXPECT_TRUE(esperarPedidas("registros_crud.php", 1, "GET"));
-        QTest::qWait(30);
+        // The day's reply has filled (or emptied) the fields before the test types.
+        EXPECT_TRUE(esperarReposo());
         return p;
     }
     QString foto() {
@@ -162,14 +163,16 @@ TEST_F(Entrada, TheStartingLocationFollowsTheUserAndWhereHeCameFrom) {
             ASSERT_TRUE(esperarPedidas("registros_crud.php", 1, "GET"));
             EXPECT_EQ(pedidas("registros_crud.php")[0].consulta,
                       "ubicacion_id=" + std::to_string(*c.elegida) + "&fecha=2026-12-14");
+            // Its reply lands on this case's screen, not in the next case.
+            ASSERT_TRUE(esperarReposo());
         } else {
             // No day is loaded, and a save stops at the location check.
-            QTest::qWait(50);
+            ASSERT_TRUE(esperarReposo());
             EXPECT_TRUE(pedidas("registros_crud.php").empty());
             p->campoVenta()->setText(QStringLiteral("100"));
             p->_guardar();
             EXPECT_EQ(p->errorUbicacion(), QStringLiteral("Selecciona ubicación"));
-            QTest::qWait(50);
+            ASSERT_TRUE(esperarReposo());
             EXPECT_TRUE(pedidas("registros_crud.php", "POST").empty());
         }
     }
@@ -236,15 +239,29 @@ TEST_F(Entrada, EverySaveEndsAsItsRepliesSay) {
         auto respuesta = [](const std::string &cuerpo) {
             return cuerpo.empty() ? prueba::Respuesta::json("<b>Fatal error</b>", 500) : prueba::Respuesta::json(cuerpo);
         };
-        servidor->encolar(ruta("registros_crud.php"), respuesta(c.guardado));
-        servidor->responder(ruta("upload_imagen.php"), respuesta(c.subida));
+        const bool guardadoOk = c.guardado == ok;
+        const bool sube = c.conFoto && guardadoOk;
+        // Both replies are held, so the busy button is looked at while each is on its way.
+        auto guardado = retenerInd("registros_crud.php", respuesta(c.guardado));
+        auto subida = std::make_shared<prueba::Compuerta>();
+        servidor->responder(ruta("upload_imagen.php"), respuesta(c.subida).retenida(subida));
         QTest::keyClicks(p->campoVenta(), QStringLiteral("1500"));
         QTest::keyClicks(p->campoTransferencia(), QStringLiteral("200.5"));
         if (c.conFoto)
             p->adjuntarImagen(archivoFoto);
         p->botonGuardar()->click();
+        ASSERT_TRUE(esperarRetenidas(*guardado));
         EXPECT_FALSE(p->botonGuardar()->isEnabled());
         EXPECT_EQ(p->botonGuardar()->text(), QStringLiteral("Guardando..."));
+        guardado->abrir();
+        if (sube) {
+            // The record is stored; the button stays busy until the photograph is answered too.
+            ASSERT_TRUE(esperarRetenidas(*subida));
+            EXPECT_FALSE(p->botonGuardar()->isEnabled());
+            EXPECT_EQ(p->botonGuardar()->text(), QStringLiteral("Guardando..."));
+            EXPECT_TRUE(barra()->textos().isEmpty()) << mensajes();
+        }
+        subida->abrir();
         if (c.prefijo)
             ASSERT_TRUE(esperarMensajeQueEmpieza(QString::fromUtf8(c.mensaje))) << mensajes();
         else
@@ -255,9 +272,9 @@ TEST_F(Entrada, EverySaveEndsAsItsRepliesSay) {
                   json(R"({"ubicacion_id":3,"usuario_id":41,"fecha":"2026-12-14","venta_total_caja":1500.0,)"
                        R"("transferencia":200.5,"efectivo_cajero":1299.5,"entregas_saldo":0.0,"inventario_inicio":null,)"
                        R"("inventario_final":null,"saldo_anterior":null,"imagen_cierre":null,"accion":"guardar"})"));
+        ASSERT_TRUE(esperarReposo());
         const auto subidas = pedidas("upload_imagen.php");
-        const bool guardadoOk = c.guardado == ok;
-        ASSERT_EQ(subidas.size(), c.conFoto && guardadoOk ? 1u : 0u);
+        ASSERT_EQ(subidas.size(), sube ? 1u : 0u);
         if (!subidas.empty()) {
             ASSERT_EQ(subidas[0].partes.size(), 3u);
             EXPECT_EQ(subidas[0].partes[0].contenido, "3");
@@ -318,8 +335,7 @@ TEST_F(Entrada, ThePhotographCardChoosesChangesAndRemoves) {
     QDialog *d = opciones();
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(sinNombreAccesible(d).isEmpty()) << sinNombreAccesible(d).join('\n').toStdString();
-    d->reject();
-    QTest::qWait(30);
+    ASSERT_TRUE(hastaQueSeVaya(d, [d] { d->reject(); }));
     EXPECT_EQ(p->imagen(), *escritorio->ruta);
     EXPECT_EQ(escritorio->veces, 2);
     // "Cambiar" opens the file dialog again.
@@ -345,7 +361,7 @@ TEST_F(Entrada, ARequiredSaleIsCheckedOnlyOnSave) {
     EXPECT_EQ(p->errorVenta(), QString());
     p->botonGuardar()->click();
     EXPECT_EQ(p->errorVenta(), QStringLiteral("Campo requerido"));
-    QTest::qWait(50);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(pedidas("registros_crud.php", "POST").empty());
     QTest::keyClicks(p->campoVenta(), QStringLiteral("0"));
     EXPECT_EQ(p->errorVenta(), QString());
@@ -354,16 +370,17 @@ TEST_F(Entrada, ARequiredSaleIsCheckedOnlyOnSave) {
 TEST_F(Entrada, AnOvertakenFirstLoadNeverFillsTheFields) {
     UserModel libre = reportador(std::nullopt);
     // The first location's day answers late; the user has moved to Limón meanwhile.
-    encolarInd("registros_crud.php", R"({"venta_total_caja":999})", 700);
+    auto tarde = retenerInd("registros_crud.php", R"({"venta_total_caja":999})");
     encolarInd("registros_crud.php", registroLimon);
     auto *p = new IngresarRegistroScreen(libre);
     mostrar(p);
-    ASSERT_TRUE(esperarPedidas("registros_crud.php", 1, "GET"));
+    ASSERT_TRUE(esperarRetenidas(*tarde));
     ASSERT_EQ(p->ubicacionSeleccionada()->id, 1);
     p->campoUbicacion()->setCurrentIndex(1);
     emit p->campoUbicacion()->activated(1);
     ASSERT_TRUE(QTest::qWaitFor([p] { return p->campoVenta()->text() == QStringLiteral("1500.00"); }, 3000));
-    QTest::qWait(900);
+    tarde->abrir();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(p->campoVenta()->text(), QStringLiteral("1500.00"));
     EXPECT_EQ(pedidas("registros_crud.php")[1].consulta, "ubicacion_id=3&fecha=2026-12-14");
 }

@@ -23,6 +23,14 @@ QStringList titulos(const QList<OpcionMenuIndicadores> &o) {
 
 class MenusIndicadores : public ConNavegador {
 protected:
+    void TearDown() override {
+        // What the opened screens asked for settles before the stand-in is
+        // asked what it had no script for.
+        if (!HasFailure()) {
+            EXPECT_TRUE(esperarReposo()) << "una petición no terminó";
+        }
+        ConNavegador::TearDown();
+    }
     QToolButton *tarjeta(const QString &nombre) { return porNombre<QToolButton>(nav->actual(), nombre); }
 };
 
@@ -81,6 +89,8 @@ TEST_F(MenusIndicadores, TheApplicationMenuOffersIndicatorsAndWarehouseByFlagsAn
 }
 
 TEST_F(MenusIndicadores, OptionsOpenTheirScreensOnTopAndBackReturns) {
+    // The screens opened load what they show from the sample replies.
+    servidor->cargarMuestras(QUIMORA_MUESTRAS);
     mostrar(Rutas::indicadoresAppMenuScreen(usuarioDe("vendedor", 1)));
     auto *raiz = nav->actual();
     tarjeta(QStringLiteral("Indicadores Semanales"))->click();
@@ -135,7 +145,7 @@ TEST_F(MenusIndicadores, AboveTwelveHundredTheCardsWrapAtTheirOwnSize) {
         IndicadoresMenuScreen m(usuarioDe("admin", 5), AppFlavor::quimora);
         m.resize(ancho, 700);
         m.show();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
         EXPECT_EQ(m.escritorio(), escritorio);
         if (escritorio) {
             EXPECT_EQ(m.tarjetas()[0]->size(), QSize(220, 160));

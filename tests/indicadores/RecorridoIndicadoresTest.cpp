@@ -50,18 +50,18 @@ protected:
         ServicioEscritorio::fijar(nullptr);
         ConPantallasIndicadores::TearDown();
     }
-    // Both layouts of what shows now, when captures are asked for.
+    // Both layouts of what shows now, when captures are asked for, once
+    // what the screen was loading (its photographs too) has arrived.
     void guardar(const QString &nombre) {
         if (capturas.isEmpty())
             return;
+        EXPECT_TRUE(esperarReposo());
         const QSize antes = nav->size();
         for (const auto &[ancho, sufijo] : {std::pair{1300, "_ancho"}, std::pair{600, "_estrecho"}}) {
-            nav->resize(ancho, 800);
-            QTest::qWait(400);
+            EXPECT_TRUE(redimensionar(nav.get(), ancho, 800));
             nav->grab().save(capturas + QLatin1Char('/') + nombre + QLatin1String(sufijo) + QStringLiteral(".png"));
         }
-        nav->resize(antes);
-        QTest::qWait(100);
+        EXPECT_TRUE(redimensionar(nav.get(), antes.width(), antes.height()));
     }
     void entrar(const char *usuario, AppFlavor flavor) {
         mostrar(new LoginScreen(flavor));
@@ -131,6 +131,8 @@ TEST_F(RecorridoIndicadores, TheReporterEntersADayWithItsPhotographAndCorrectsIt
         auto *login = qobject_cast<LoginScreen *>(nav->actual());
         ASSERT_NE(login, nullptr);
         EXPECT_EQ(login->flavor(), flavor);
+        // The list's reload after the correction lands before the next round counts requests.
+        ASSERT_TRUE(esperarReposo());
     }
 }
 
@@ -143,7 +145,8 @@ TEST_F(RecorridoIndicadores, TheAdministratorReadsTheHistoryAndKeepsTheLocations
     auto *historial = opcion<HistorialRegistrosScreen>("Historial de Ingresos");
     ASSERT_NE(historial, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !historial->cargando() && !historial->tarjetas().isEmpty(); }, 5000));
-    QTest::qWait(300);
+    // The photographs of the cards have arrived.
+    ASSERT_TRUE(esperarReposo());
     guardar(QStringLiteral("historial"));
     auto *tile = historial->tarjetas()[0]->findChild<QToolButton *>(QStringLiteral("miniatura"));
     ASSERT_NE(tile, nullptr);

@@ -180,7 +180,7 @@ TEST_F(ReporteMensual, RangePickerSendsTheChosenRangeUnchanged) {
     desde = esperarCalendario(QStringLiteral("desde"));
     ASSERT_NE(desde, nullptr);
     cerrarDialogoDe(desde, false);
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cargas(), 2u);
 }
 
@@ -209,14 +209,17 @@ TEST_F(ReporteMensual, FailuresKeepWhatWasShown) {
 }
 
 TEST_F(ReporteMensual, OnlyTheLoadStartedLastIsShown) {
-    retener("reporte_mensual.php", R"({"ubicaciones": [{"nombre": "Viejo"}]})", 600);
+    // The first load is answered only after the second one has been shown.
+    auto tarde = retener("reporte_mensual.php", R"({"ubicaciones": [{"nombre": "Viejo"}]})");
     auto *p = new ReporteMensualScreen;
     mostrar(p);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cargas() == 1; }, 5000));
+    ASSERT_TRUE(esperarRetenidas(*tarde));
     responderA("reporte_mensual.php", R"({"ubicaciones": [{"nombre": "Nuevo"}]})");
     p->botonActualizar()->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return p->tabla() != nullptr; }, 5000));
-    QTest::qWait(800);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->tabla() != nullptr; }, 5000));
+    tarde->abrir();
+    ASSERT_TRUE(esperarReposo());
+    ASSERT_NE(p->tabla(), nullptr);
     EXPECT_EQ(p->tabla()->item(0, 0)->text(), QStringLiteral("Nuevo"));
     EXPECT_FALSE(p->cargando());
 }
@@ -227,8 +230,7 @@ TEST_F(ReporteMensual, LayoutSwitchesAbove1200AndEveryControlIsNamed) {
     EXPECT_TRUE(p->botonActualizar()->isVisible());
     EXPECT_EQ(p->botonRango()->text(), QStringLiteral("19/11/26 – 16/12/26"));
     EXPECT_EQ(apoyo::sinNombreAccesible(nav.get()), QStringList());
-    nav->resize(1200, 900);
-    QTest::qWait(50);
+    ASSERT_TRUE(redimensionar(nav.get(), 1200, 900));
     EXPECT_FALSE(p->escritorio());
     EXPECT_FALSE(p->botonActualizar()->isVisible());
     EXPECT_TRUE(p->botonRango()->text().startsWith(QStringLiteral("19/11/26 – 16/12/26")));

@@ -287,7 +287,7 @@ TEST_F(ReporteSemanal, PickingDaysReloadsAndAFailureKeepsTheReport) {
     c = esperarCalendario();
     ASSERT_NE(c, nullptr);
     cerrarDialogoDe(c, false);
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(reportes(), 2u);
 
     // Another location; then a reply that is not a report keeps the last one with a red bar.
@@ -304,14 +304,16 @@ TEST_F(ReporteSemanal, PickingDaysReloadsAndAFailureKeepsTheReport) {
 }
 
 TEST_F(ReporteSemanal, OnlyTheLoadStartedLastIsShown) {
-    retener("reporte_semanal.php", reporteCon({{"2026-12-14", "111"}}, "0"), 600);
+    // The first load is answered only after the second one has been shown.
+    auto tarde = retener("reporte_semanal.php", reporteCon({{"2026-12-14", "111"}}, "0"));
     auto *p = new ReporteSemanalScreen(usuarioDe("admin", 4));
     mostrar(p);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return reportes() == 1; }, 5000));
+    ASSERT_TRUE(esperarRetenidas(*tarde));
     responderA("reporte_semanal.php", reporteCon({{"2026-12-15", "222"}}, "0"));
     p->botonActualizar()->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return p->reporte().has_value(); }, 5000));
-    QTest::qWait(800);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->reporte().has_value(); }, 5000));
+    tarde->abrir();
+    ASSERT_TRUE(esperarReposo());
     ASSERT_EQ(p->reporte()->registros.size(), 1);
     EXPECT_EQ(p->reporte()->registros[0].fecha, QStringLiteral("2026-12-15"));
     EXPECT_FALSE(p->cargando());
@@ -325,9 +327,9 @@ TEST_F(ReporteSemanal, NoActiveLocationLeavesSinDatos) {
         auto *p = new ReporteSemanalScreen(usuarioDe("admin", 4));
         mostrar(p);
         EXPECT_TRUE(QTest::qWaitFor([&] { return a("ubicaciones_crud.php").size() == 1; }, 5000));
-        QTest::qWait(150);
+        ASSERT_TRUE(esperarReposo());
         p->botonActualizar()->click();
-        QTest::qWait(100);
+        ASSERT_TRUE(esperarReposo());
         EXPECT_EQ(reportes(), 0u);
         EXPECT_TRUE(textos(p).contains(QStringLiteral("Sin datos")));
         EXPECT_FALSE(barra()->visibleAhora());
@@ -341,8 +343,7 @@ TEST_F(ReporteSemanal, LayoutSwitchesAbove1200AndEveryControlIsNamed) {
     EXPECT_TRUE(p->escritorio());
     EXPECT_TRUE(p->botonActualizar()->isVisible());
     EXPECT_EQ(apoyo::sinNombreAccesible(nav.get()), QStringList());
-    nav->resize(1200, 900);
-    QTest::qWait(50);
+    ASSERT_TRUE(redimensionar(nav.get(), 1200, 900));
     EXPECT_FALSE(p->escritorio());
     EXPECT_FALSE(p->botonActualizar()->isVisible());
     // The narrow layout still has the chart and the cash card.
@@ -353,7 +354,7 @@ TEST_F(ReporteSemanal, LayoutSwitchesAbove1200AndEveryControlIsNamed) {
     QDialog *dlg = dialogoRetiro(p);
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(apoyo::sinNombreAccesible(dlg), QStringList());
-    dlg->reject();
+    ASSERT_TRUE(hastaQueSeVaya(dlg, [dlg] { dlg->reject(); }));
 }
 
 TEST_F(ReporteSemanal, RegisteringAWithdrawal) {
@@ -428,15 +429,15 @@ TEST_F(ReporteSemanal, WithdrawalRefusalsAndFailures) {
         else
             EXPECT_EQ(barra()->texto(), c.mensaje);
         EXPECT_EQ(a("retiros_crud.php").size(), enviados + 1);
-        QTest::qWait(100);
+        ASSERT_TRUE(esperarReposo());
         EXPECT_EQ(reportes(), antes);
     }
     // Cancelling sends nothing.
     QDialog *dlg = dialogoRetiro(p);
     ASSERT_NE(dlg, nullptr);
     porNombre<QLineEdit>(dlg, QStringLiteral("Monto retirado"))->setText(QStringLiteral("10"));
-    pulsar(dlg, QStringLiteral("Cancelar"));
-    QTest::qWait(100);
+    ASSERT_TRUE(hastaQueSeVaya(dlg, [dlg] { pulsar(dlg, QStringLiteral("Cancelar")); }));
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(a("retiros_crud.php").size(), std::size(casos));
 }
 
@@ -453,16 +454,17 @@ TEST_F(ReporteSemanal, DeletingAWithdrawalAsksThenReloadsWhateverTheReply) {
     EXPECT_EQ(filas[0]->findChild<QLabel *>(QStringLiteral("montoRetiro"))->text(), QStringLiteral("- L 1,234.50"));
     EXPECT_TRUE(textos(p->contenido()).contains(QStringLiteral("Retiros registrados")));
 
+    // Answers the question; once it is gone the screen has acted on the answer.
     auto borrar = [&](bool confirmar) {
         porNombre<QToolButton>(p->contenido(), QStringLiteral("Eliminar retiro de L 1,234.50"))->click();
         auto *c = qobject_cast<ConfirmacionDialog *>(esperarDialogo(QStringLiteral("EliminarRetiro")));
         ASSERT_NE(c, nullptr);
         EXPECT_TRUE(textos(c).contains(QStringLiteral("¿Eliminar retiro de L 1,234.50?")));
         EXPECT_EQ(apoyo::sinNombreAccesible(c), QStringList());
-        (confirmar ? c->botonConfirmar() : c->botonCancelar())->click();
+        ASSERT_TRUE(hastaQueSeVaya(c, [&] { (confirmar ? c->botonConfirmar() : c->botonCancelar())->click(); }));
     };
     borrar(false);
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(a("retiros_crud.php").empty());
 
     // A refusal is not shown: the list reloads and tells.
@@ -478,7 +480,7 @@ TEST_F(ReporteSemanal, DeletingAWithdrawalAsksThenReloadsWhateverTheReply) {
     borrar(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return barra()->visibleAhora(); }, 5000));
     EXPECT_TRUE(barra()->texto().startsWith(QStringLiteral("Error: ")));
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(reportes(), 2u);
 }
 

@@ -98,6 +98,8 @@ TEST_F(UbicacionesPantalla, SavesSendWhatWasTypedAndSayWhatHappened) {
         EXPECT_EQ(json(escrituras()[0].cuerpo), json(c.cuerpo));
         // A success reloads the list.
         EXPECT_TRUE(QTest::qWaitFor([&] { return pedidas("ubicaciones_crud.php", "GET").size() == 1; }, 5000));
+        // The reload has landed before the next case scripts its write.
+        ASSERT_TRUE(esperarReposo());
     }
 }
 
@@ -112,7 +114,7 @@ TEST_F(UbicacionesPantalla, ABlankNameKeepsTheDialogAndSendsNothing) {
     EXPECT_TRUE(esperarMensaje(QStringLiteral("El nombre es requerido")));
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(d->meta()->text(), QStringLiteral("500"));
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(escrituras().empty());
 }
 
@@ -158,7 +160,7 @@ TEST_F(UbicacionesPantalla, RefusalsAndFailuresOfWritesAreShown) {
             EXPECT_TRUE(esperarMensaje(QString::fromUtf8(c.mensaje))) << mensajes();
         EXPECT_EQ(escrituras().size(), 1u);
         // A refusal or failure does not reload.
-        QTest::qWait(50);
+        ASSERT_TRUE(esperarReposo());
         EXPECT_TRUE(pedidas("ubicaciones_crud.php", "GET").empty());
     }
 }
@@ -174,8 +176,8 @@ TEST_F(UbicacionesPantalla, DeleteSendsOnlyAfterYes) {
         textos << l->text();
     EXPECT_TRUE(textos.contains(QStringLiteral("¿Eliminar \"Batalla\"? Solo es posible si no tiene registros.")))
         << textos.join('|').toStdString();
-    conf->reject();
-    QTest::qWait(100);
+    ASSERT_TRUE(hastaQueSeVaya(conf, [conf] { conf->reject(); }));
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(escrituras().empty());
 
     servidor->encolar(ruta("ubicaciones_crud.php"), prueba::Respuesta::json(R"({"success":true})"));
@@ -194,7 +196,8 @@ TEST_F(UbicacionesPantalla, TheWidthChoosesWhereTheNewButtonIsAndEverythingIsNam
         SCOPED_TRACE(ancho);
         nav = std::make_unique<Navegador>();
         UbicacionesConfigScreen *p = abrir(ancho);
-        QCoreApplication::processEvents();
+        // The list is drawn and what its drawing posted has run.
+        ASSERT_TRUE(esperarReposo());
         EXPECT_EQ(p->escritorio(), escritorio);
         QList<QToolButton *> nuevos;
         for (auto *b : p->findChildren<QToolButton *>())
@@ -216,7 +219,7 @@ TEST_F(UbicacionesPantalla, TheWidthChoosesWhereTheNewButtonIsAndEverythingIsNam
         UbicacionDialog *d = dialogo();
         ASSERT_NE(d, nullptr);
         EXPECT_TRUE(sinNombreAccesible(d).isEmpty()) << sinNombreAccesible(d).join('\n').toStdString();
-        d->reject();
+        ASSERT_TRUE(hastaQueSeVaya(d, [d] { d->reject(); }));
     }
 }
 
