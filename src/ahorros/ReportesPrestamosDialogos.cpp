@@ -132,7 +132,7 @@ DialogoAbonoPrestamo::DialogoAbonoPrestamo(const Json &prestamo, bool independie
     monto_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     FiltroMonto::instalar(monto_, patronMontoPrestamo(), FiltroMonto::Modo::ConservarInicio);
     fecha_ = campo<CampoFecha>(v, this, QStringLiteral("Fecha del Abono *"));
-    fecha_->fijarFecha(QDate::currentDate());
+    fecha_->fijarFecha(reloj::hoy());
     connect(fecha_, &CampoFecha::pedido, this, [this] { elegirFecha(); });
     observaciones_ = campoObservaciones(v, this, QStringLiteral("Observaciones"));
     if (independiente)

@@ -5,6 +5,7 @@
 // screen sends the request once the dialog has closed.
 
 #include "ahorros/DataSourcePrestamos.h"
+#include "platform/Reloj.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -61,7 +62,7 @@ public:
     CampoFecha *campoFecha() const { return fecha_; }
     // The date picker's bounds.
     static QDate primerDia() { return {2020, 1, 1}; }
-    static QDate ultimoDia() { return QDate::currentDate(); }
+    static QDate ultimoDia() { return reloj::hoy(); }
 
 public slots:
     // Accepts the dialog when the amount passes its checks.
@@ -126,7 +127,7 @@ public:
     CampoFecha *campoFecha() const { return fecha_; }
     QComboBox *selectorTipo() const { return tipo_; }
     static QDate primerDia() { return {2020, 1, 1}; }
-    static QDate ultimoDia() { return QDateTime::currentDateTime().addSecs(24 * 3600).date(); }
+    static QDate ultimoDia() { return reloj::ahora().addSecs(24 * 3600).date(); }
 
 public slots:
     void guardar();

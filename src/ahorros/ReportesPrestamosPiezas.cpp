@@ -1,5 +1,6 @@
 #include "ahorros/ReportesPrestamosPiezas.h"
 
+#include "platform/Reloj.h"
 #include "shell/Constans.h"
 #include "widgets/Iconos.h"
 
@@ -135,7 +136,7 @@ QString textoFechaPago(const QString &fecha) {
 
 QDate fechaInicialEdicion(const QString &fecha) {
     const QDate d = diaDeTexto(fecha);
-    return d.isValid() ? d : QDate::currentDate();
+    return d.isValid() ? d : reloj::hoy();
 }
 
 QString textoInicio(const Json &prestamo) {

@@ -1,6 +1,7 @@
 #include "reportes/ReportePVScreen.h"
 #include "widgets/CampoEtiquetado.h"
 
+#include "platform/Reloj.h"
 #include "reportes/DataSourceReportes.h"
 #include "shell/Constans.h"
 #include "widgets/Columna.h"
@@ -95,7 +96,7 @@ QString valores(double valor, double limite, bool esDinero) {
 ReportePVScreen::ReportePVScreen(const UserModel &user, QWidget *parent) : Pantalla(parent), user_(user) {
     setObjectName(QStringLiteral("ReportePVScreen"));
     connect(this, &Pantalla::cerrada, this, [this] { cerrada_ = true; });
-    fecha_ = QDateTime::currentDateTime();
+    fecha_ = reloj::ahora();
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
@@ -471,7 +472,7 @@ QCoro::Task<> ReportePVScreen::_seleccionarFecha() {
     OpcionesFecha op;
     op.inicial = fecha_.date();
     op.primero = QDate(2023, 1, 1);
-    op.ultimo = QDate::currentDate().addDays(365);
+    op.ultimo = reloj::hoy().addDays(365);
     const auto elegida = co_await seleccionarFecha(this, op);
     if (!self || cerrada_ || !elegida)
         co_return;

@@ -1,6 +1,7 @@
 #include "reportes/ReportesScreen.h"
 
 #include "platform/ImpresionPdf.h"
+#include "platform/Reloj.h"
 #include "registros/LectorJson.h"
 #include "reportes/DataSourceReportes.h"
 #include "reportes/ReporteVentasPdf.h"
@@ -61,7 +62,7 @@ QString fechaCampo(const QDateTime &d) { return d.date().toString(QStringLiteral
 ReportesScreen::ReportesScreen(QWidget *parent) : Pantalla(parent) {
     setObjectName(QStringLiteral("ReportesScreen"));
     connect(this, &Pantalla::cerrada, this, [this] { cerrada_ = true; });
-    desde_ = hasta_ = QDateTime::currentDateTime();
+    desde_ = hasta_ = reloj::ahora();
 
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -279,7 +280,7 @@ QCoro::Task<> ReportesScreen::_seleccionarFecha(bool esDesde) {
     OpcionesFecha op;
     op.inicial = actual.date();
     op.primero = QDate(2020, 1, 1);
-    op.ultimo = QDate::currentDate().addDays(1);
+    op.ultimo = reloj::hoy().addDays(1);
     op.nombre = esDesde ? QStringLiteral("Desde") : QStringLiteral("Hasta");
     const auto elegida = co_await seleccionarFecha(this, op);
     if (!self || cerrada_ || !elegida)

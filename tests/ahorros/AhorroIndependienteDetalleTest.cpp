@@ -2,6 +2,7 @@
 #include "Accesibilidad.h"
 #include "Capturas.h"
 #include "ApoyoAhorros.h"
+#include "reportes/ApoyoReportes.h"
 
 #include "ahorros/AhorroIndependienteDetalleScreen.h"
 #include "ahorros/AhorroRegistros.h"
@@ -201,17 +202,15 @@ TEST_F(DetalleIndependiente, AnEarlierYearShowsItsOwnAndOffersNoWithdrawal) {
 // Of two overlapping loads the one started last is shown.
 TEST_F(DetalleIndependiente, TheLastLoadStartedWins) {
     auto *p = abrir();
-    auto lenta = prueba::Respuesta::json(R"({"success": true, "data": [{"id": 9, "monto_ahorro": 999}]})");
-    lenta.demora = std::chrono::milliseconds(500);
-    servidor->encolar(std::string("/quimora/") + kScript, lenta);
+    // The 2025 reply is held until the 2026 load has ended, and lands last.
+    auto lenta = retener(kScript, prueba::Respuesta::json(R"({"success": true, "data": [{"id": 9, "monto_ahorro": 999}]})"));
     const size_t antes = cuantas(kScript, "historial_generacion");
     p->seleccionarAnio(2025);
-    // The slow reply is the first to arrive; 2026 is asked for only once the
-    // 2025 request holds it, so the two cannot swap places on a busy machine.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cuantas(kScript, "historial_generacion") == antes + 1; }, 8000));
+    ASSERT_TRUE(esperarRetenidas(*lenta));
     p->seleccionarAnio(2026);
     ASSERT_TRUE(QTest::qWaitFor([&] { return cuantas(kScript, "historial_generacion") == antes + 2 && !p->cargando(); }, 8000));
-    QTest::qWait(700);
+    lenta->abrir();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(p->anioSeleccionado(), 2026);
     EXPECT_EQ(p->resumen()->totalAhorrado, 28550);
     EXPECT_EQ(cuantas(kScript, "historial_retiros"), 2u);
@@ -311,7 +310,7 @@ TEST_F(DetalleIndependiente, CorrectionAndDeletionOfARecord) {
     antes = cuantas(kScript, "historial_generacion");
     pulsar(d, "Eliminar");
     ASSERT_TRUE(esperarBarra("Error al eliminar"));
-    QTest::qWait(200);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_EQ(cuantas(kScript, "historial_generacion"), antes);
 
     porNombre<QToolButton>(p, "Eliminar registro")->click();

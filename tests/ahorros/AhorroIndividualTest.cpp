@@ -1,6 +1,7 @@
 // The savings of a coordinated vendor against the sample replies.
 #include "Accesibilidad.h"
 #include "ApoyoAhorros.h"
+#include "reportes/ApoyoReportes.h"
 
 #include "ahorros/AhorroIndividualScreen.h"
 #include "shell/Constans.h"
@@ -106,7 +107,7 @@ TEST_F(Ahorros, NoCoordinatorsLeavesNothingToChoose) {
     auto *p = new AhorroIndividualScreen(usuarioDe("admin", 1));
     mostrar(p);
     ASSERT_TRUE(QTest::qWaitFor([&] { return cuantas("coordinadores_crud.php", "listar") == 1; }, 5000));
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_NE(p->findChild<QLabel *>("seleccionaVendedor"), nullptr);
     EXPECT_FALSE(porNombre<QComboBox>(p, "Coordinador")->isVisible());
     EXPECT_FALSE(porNombre<QComboBox>(p, "Vendedor")->isVisible());
@@ -174,14 +175,18 @@ TEST_F(Ahorros, ARefusalEmptiesWhatItWouldReplace) {
     encolarJson("ahorros_crud.php", R"({"success": false, "error": "Sin retiros"})");
     encolarJson("ahorros_crud.php", R"({"success": false, "error": "Sin historial"})");
     const size_t antes = cuantas("ahorros_crud.php", "historial_generacion_ahorros");
+    // Each refusal is said as its request ends; the first may have timed out
+    // of the bar by the time the last one ends.
+    RegistroMensajes mensajes(barra());
     p->seleccionarAnio(2025);
     ASSERT_TRUE(esperarCarga(p, antes));
     EXPECT_FALSE(p->ahorro());
     EXPECT_TRUE(p->retiros().isEmpty());
     EXPECT_TRUE(p->historialGeneracion().empty());
     EXPECT_EQ(barra()->tipo(), BarraMensajes::Error);
-    EXPECT_TRUE(barra()->textos().contains("Sin historial"));
-    EXPECT_TRUE(barra()->textos().contains("Sin retiros"));
+    ASSERT_TRUE(esperarReposo());  // a message shows on a posted event
+    EXPECT_TRUE(mensajes.textos().contains("Sin historial")) << mensajes.textos().join('|').toStdString();
+    EXPECT_TRUE(mensajes.textos().contains("Sin retiros")) << mensajes.textos().join('|').toStdString();
     EXPECT_EQ(p->findChild<QLabel *>("montoRetiro"), nullptr);
 }
 
@@ -258,7 +263,7 @@ TEST_F(Ahorros, CorrectionAndDeletionOfAWeek) {
     const size_t antes = cuantas("ahorros_crud.php", "historial_generacion_ahorros");
     pulsar(d, "Eliminar");
     ASSERT_TRUE(esperarBarra("Error al eliminar"));
-    QTest::qWait(200);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_EQ(cuantas("ahorros_crud.php", "historial_generacion_ahorros"), antes);
     EXPECT_EQ(cuerpos("ahorros_crud.php", "eliminar_registro_historial_ahorro").back().dump(),
               R"({"accion":"eliminar_registro_historial_ahorro","historial_id":101,"usuario_id":1,"usuario_nombre":"ana"})");

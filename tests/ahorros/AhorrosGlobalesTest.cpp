@@ -2,6 +2,7 @@
 #include "Accesibilidad.h"
 #include "platform/Reloj.h"
 #include "afiliados/ApoyoAfiliados.h"
+#include "reportes/ApoyoReportes.h"
 
 #include "ahorros/AhorrosGlobalesScreen.h"
 #include "shell/Constans.h"
@@ -78,6 +79,7 @@ TEST_F(AhorrosGlobales, TheGateSendsNothing) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return nav->actual() != vivo.data(); }, 3000));
     EXPECT_EQ(barra()->tipo(), BarraMensajes::Error);
     EXPECT_EQ(barra()->duracion(), 4000);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_EQ(cuantas("ahorros_crud.php", "listar_todos_ahorros"), 0u);
 }
 

@@ -252,16 +252,16 @@ TEST_F(PeticionesAjustes, FailureTextsByFamily) {
 
 TEST_F(PeticionesAjustes, IndependentOperationsGiveUpAfterTenSecondsWithAnUnknownOutcome) {
     servidor::fijarEscalaDeLimites(0.01);  // 10 s become 0.1 s
+    // The replies are held until every limit has passed: only the limit can end the calls.
+    auto sinRespuesta = std::make_shared<prueba::Compuerta>();
     const char *scripts[] = {"listar_ajustes_retiros_independiente.php", "insertar_ajuste_retiro_independiente.php",
                              "eliminar_ajuste_retiro_independiente.php"};
-    for (const char *s : scripts) {
-        Respuesta lenta = Respuesta::json(R"({"success": true})");
-        lenta.demora = std::chrono::milliseconds(800);
-        responder(s, lenta);
-    }
+    for (const char *s : scripts)
+        responder(s, Respuesta::json(R"({"success": true})").retenida(sinRespuesta));
     const Json r[] = {esperar(DataSource::listarAjustesRetirosIndependientePorSorteo(30, 2, "f")),
                       esperar(DataSource::insertarAjusteRetiroIndependiente(30, 2, "f", "AJUSTE", 5, std::nullopt)),
                       esperar(DataSource::eliminarAjusteRetiroIndependiente(7))};
+    sinRespuesta->abrir();
     for (const Json &x : r) {
         EXPECT_FALSE(x["success"].get<bool>()) << x.dump();
         EXPECT_TRUE(QString::fromStdString(x["error"].get<std::string>()).startsWith("Error: ")) << x.dump();

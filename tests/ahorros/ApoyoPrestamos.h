@@ -1,7 +1,9 @@
 #pragma once
 // The loan reports on the stand-in server: sample loans, payments and
-// vendors, and the screens opened for a user.
+// vendors, the screens opened for a user, and a clock fixed at 14/12/2026
+// 10:00.
 
+#include "platform/Reloj.h"
 #include "shell/ApoyoPantallas.h"
 
 #include "ahorros/ReportesPrestamosIndependientesScreen.h"
@@ -49,6 +51,7 @@ class ConPrestamos : public ConNavegador {
 protected:
     void SetUp() override {
         ConNavegador::SetUp();
+        reloj::fijar([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 0)); });
         responderJson("coordinadores_crud.php", R"({"success": true, "data": [
             {"id": 1, "nombre": "Carlos", "telefono": "1", "porcentaje_comision": 15, "salario_base": 0, "activo": 1},
             {"id": 2, "nombre": "Diana", "telefono": "2", "porcentaje_comision": 15, "salario_base": 0, "activo": 1}]})");
@@ -65,6 +68,11 @@ protected:
                       R"({"success": true, "data": [{"idusuario": 20, "usuario": "Iris"}, {"idusuario": 21, "usuario": "Jorge"}]})");
         responderJson("listar_prestamos_independientes.php",
                       listaPrestamos({prestamoJson(11, "null"), prestamoJson(12, "null", "pagado")}));
+    }
+
+    void TearDown() override {
+        reloj::fijar({});
+        ConNavegador::TearDown();
     }
 
     template<typename S>

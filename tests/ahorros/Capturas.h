@@ -2,6 +2,8 @@
 // Pictures of what a test shows, for a person to look at: written only when
 // QUIMORA_CAPTURAS names a folder.
 
+#include "Apoyo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -20,7 +22,8 @@ inline void widget(QWidget *w, const QString &nombre) {
     const QString c = carpeta();
     if (c.isEmpty() || !w)
         return;
-    QTest::qWait(300);
+    // What the screen has posted (rows to show, deferred deletes) runs first.
+    EXPECT_TRUE(apoyo::esperarReposo());
     w->grab().save(c + QLatin1Char('/') + nombre + QStringLiteral(".png"));
 }
 

@@ -8,6 +8,8 @@
 #include "shell/Constans.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 using namespace apoyo;
 using DataSource::CambiosPrestamo;
@@ -184,20 +186,37 @@ TEST_F(DataSourcePrestamos, FailuresOfEachMethod) {
 
 TEST_F(DataSourcePrestamos, WritesGiveUpAfterTenSeconds) {
     servidor::fijarEscalaDeLimites(0.01);  // 10 s become 0.1 s
-    for (const Caso &c : casos()) {
-        Respuesta lenta = Respuesta::json(R"({"success": true})");
-        lenta.demora = std::chrono::milliseconds(c.familia == Familia::Simple ? 1500 : 300);
-        responder(c.script, lenta);
-    }
+    // A call whose reply is held until it has ended can only end by its
+    // limit. The gate opens afterwards, so the stand-in's workers are not
+    // all left waiting.
+    const auto sinRespuesta = [this](const std::string &script, const std::function<QCoro::Task<Json>()> &llamar) {
+        auto c = std::make_shared<prueba::Compuerta>();
+        responder(script, Respuesta::json(R"({"success": true})").retenida(c));
+        const Json r = esperar(llamar());
+        c->abrir();
+        return r;
+    };
+    // Once a write started later has given up, its limit has passed for a
+    // call started before it too.
+    const auto limitePasado = [] { return DataSource::abonarPrestamoIndependiente(5, 1, "2025-03-05", "x"); };
     for (const Caso &c : casos()) {
         SCOPED_TRACE(c.nombre);
-        const Json r = esperar(c.llamar());
         if (c.familia == Familia::Simple) {
+            const Json r = sinRespuesta(c.script, c.llamar);
             EXPECT_TRUE(error(r).startsWith("Error: ")) << error(r).toStdString();
-        } else {
-            // No limit: a slow reply still arrives.
-            EXPECT_TRUE(r.value("success", false));
+            continue;
         }
+        // No limit: a reply let go only after the writes' limit has passed still arrives.
+        auto tarde = std::make_shared<prueba::Compuerta>();
+        responder(c.script, Respuesta::json(R"({"success": true})").retenida(tarde));
+        auto r = std::make_shared<std::optional<Json>>();
+        [](QCoro::Task<Json> t, std::shared_ptr<std::optional<Json>> r) -> QCoro::Task<> { *r = co_await std::move(t); }(
+            c.llamar(), r);
+        ASSERT_TRUE(esperarRetenidas(*tarde));
+        EXPECT_TRUE(error(sinRespuesta("abonar_prestamo_independiente.php", limitePasado)).startsWith("Error: "));
+        tarde->abrir();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return r->has_value(); }));
+        EXPECT_TRUE((*r)->value("success", false)) << (*r)->dump();
     }
 }
 

@@ -71,15 +71,15 @@ TEST_F(RetiroIndependiente, ARefusalKeepsItOpenAndASuccessClosesWithTrue) {
     EXPECT_FALSE(d->procesando());
 
     // While on its way neither Escape nor the close button leaves.
-    servidor->encolar("/quimora/retirar_ahorro_vendedor.php", [] {
-        auto r = prueba::Respuesta::json(R"({"success": true})");
-        r.demora = std::chrono::milliseconds(400);
-        return r;
-    }());
+    auto enCamino = retener("retirar_ahorro_vendedor.php", prueba::Respuesta::json(R"({"success": true})"));
     pulsar(d, "Retirar");
     ASSERT_TRUE(d->procesando());
+    ASSERT_TRUE(esperarRetenidas(*enCamino));
+    EXPECT_TRUE(d->procesando());
     d->reject();
+    QTest::keyClick(d, Qt::Key_Escape);
     EXPECT_TRUE(d->isVisible());
+    enCamino->abrir();
     EXPECT_TRUE(esperarBarra("Retiro registrado: L. 1,234.50"));
     EXPECT_EQ(barra()->tipo(), BarraMensajes::Exito);
     EXPECT_TRUE(QTest::qWaitFor([&] { return resultado == QDialog::Accepted; }, 3000));

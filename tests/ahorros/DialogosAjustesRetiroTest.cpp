@@ -2,6 +2,7 @@
 // withdrawal, and the list of a draw's movements with deletion.
 #include "Accesibilidad.h"
 #include "afiliados/ApoyoAfiliados.h"
+#include "reportes/ApoyoReportes.h"
 
 #include "ahorros/DialogosAjustesRetiro.h"
 #include "servidor/Desenlace.h"
@@ -62,7 +63,8 @@ protected:
     QString titulo(QDialog *d) { return d->findChild<QLabel *>("tituloDialogo")->text(); }
     QString total(QDialog *d, const char *nombre) { return porNombre<QLabel>(d, QString::fromUtf8(nombre))->text(); }
     QStringList textosVisibles(QDialog *d) {
-        QCoreApplication::processEvents();
+        // Rows added to a shown dialog show on a posted event.
+        EXPECT_TRUE(esperarReposo());
         QStringList out;
         for (QLabel *l : d->findChildren<QLabel *>())
             if (l->isVisibleTo(d) && !l->text().isEmpty())
@@ -83,21 +85,20 @@ protected:
         pulsar(c, boton);
     }
     QToolButton *eliminar(QDialog *d, int i) {
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(esperarReposo());
         QList<QToolButton *> bs;
         for (QToolButton *b : d->findChildren<QToolButton *>())
             if (b->accessibleName() == "Eliminar" && b->isVisibleTo(d))
                 bs << b;
         return i < bs.size() ? bs[i] : nullptr;
     }
-    Respuesta lenta(const char *cuerpo, int ms) {
-        Respuesta r = Respuesta::json(cuerpo);
-        r.demora = std::chrono::milliseconds(ms);
-        return r;
-    }
+    // A reply that does not come while the test runs: only the time limit
+    // ends its call.
+    Respuesta sinRespuesta(const char *cuerpo) { return Respuesta::json(cuerpo).retenida(nunca); }
 
     int resultado = -1;
     Pantalla *p_ = nullptr;
+    std::shared_ptr<prueba::Compuerta> nunca = std::make_shared<prueba::Compuerta>();
 };
 
 }  // namespace
@@ -231,7 +232,7 @@ TEST_F(DialogosAjustes, RepliesDecideHowTheEntryEnds) {
 TEST_F(DialogosAjustes, WhileSavingItCannotBeLeftAndAnUnknownOutcomeReloads) {
     servidor::fijarEscalaDeLimites(0.01);  // the independent 10 s become 0.1 s
     auto *d = entrada(true);
-    responder(insertarIndependiente, lenta(R"({"success": true})", 800));
+    responder(insertarIndependiente, sinRespuesta(R"({"success": true})"));
     llenar(d, "40", "");
     pulsar(d, "Guardar");
     auto *dlg = qobject_cast<ahorros::DialogoEntradaAjuste *>(d);
@@ -318,7 +319,7 @@ TEST_F(DialogosAjustes, EmptyRefusedAndUnreadableLists) {
         EXPECT_TRUE(porNombre<QLabel>(d, "Neto")->styleSheet().contains("#1565c0")) << c.nombre;
         const QString m = QString::fromUtf8(c.mensaje);
         if (m.isEmpty()) {
-            QTest::qWait(50);
+            ASSERT_TRUE(esperarQuietud());
             EXPECT_FALSE(barra()->visibleAhora()) << c.nombre;
         } else if (m.endsWith('*')) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return barra()->visibleAhora(); }, 3000)) << c.nombre;
@@ -367,12 +368,13 @@ TEST_F(DialogosAjustes, DeletionAsksWithEachTwinsWordingAndClosesOnSuccess) {
         const size_t antes = peticionesA(c.script).size();
         // Cancelling deletes nothing and keeps the dialog.
         eliminar(d, c.indice)->click();
-        QDialog *conf = esperarDialogo("confirmarEliminacionMovimiento");
-        ASSERT_NE(conf, nullptr);
+        QPointer<QDialog> conf = esperarDialogo("confirmarEliminacionMovimiento");
+        ASSERT_TRUE(conf);
         EXPECT_TRUE(sinNombreAccesible(conf).isEmpty());
         EXPECT_TRUE(textosVisibles(conf).contains(QString::fromUtf8(c.pregunta))) << textosVisibles(conf).join("|").toStdString();
         pulsar(conf, "Cancelar");
-        QTest::qWait(100);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !conf || !conf->isVisible(); }));
+        ASSERT_TRUE(esperarQuietud());
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(peticionesA(c.script).size(), antes) << c.pregunta;
 
@@ -418,7 +420,7 @@ TEST_F(DialogosAjustes, AFailedDeletionKeepsTheListAndAnUnknownOutcomeCloses) {
 
     servidor::fijarEscalaDeLimites(0.01);
     auto *d = lista(true);
-    responder("eliminar_ajuste_retiro_independiente.php", lenta(R"({"success": true})", 800));
+    responder("eliminar_ajuste_retiro_independiente.php", sinRespuesta(R"({"success": true})"));
     eliminar(d, 2)->click();
     confirmar("Eliminar");
     EXPECT_TRUE(cerrado(QDialog::Accepted));
@@ -434,7 +436,7 @@ TEST_F(DialogosAjustes, WalkThroughTheFourDialogs) {
         if (carpeta.isEmpty())
             return;
         QDir().mkpath(carpeta);
-        QTest::qWait(300);
+        EXPECT_TRUE(esperarReposo());
         w->grab().save(carpeta + QLatin1Char('/') + QLatin1String(nombre) + QStringLiteral(".png"));
     };
     auto *d = entrada(false, 1250.75);

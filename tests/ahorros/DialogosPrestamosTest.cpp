@@ -2,6 +2,7 @@
 // reports, driven through the cards as a user would.
 #include "ApoyoPrestamos.h"
 #include "Accesibilidad.h"
+#include "reportes/ApoyoReportes.h"
 
 #include "ahorros/ReportesPrestamosDialogos.h"
 #include "registros/Montos.h"
@@ -88,7 +89,7 @@ TEST_F(DialogosPrestamos, PaymentChecks) {
         if (c.refusal) {
             EXPECT_TRUE(esperarBarra(QString::fromUtf8(c.refusal)));
             EXPECT_TRUE(d->isVisible());
-            QTest::qWait(50);
+            ASSERT_TRUE(esperarQuietud());
             EXPECT_TRUE(c.independiente ? peticionesA(script).empty() : cuerpos("abonar").empty());
             d->reject();
             ASSERT_TRUE(cerrado(QStringLiteral("dialogoAbono")));
@@ -104,7 +105,7 @@ TEST_F(DialogosPrestamos, PaymentChecks) {
                 cuerpo = json(p.cuerpo);
         EXPECT_EQ(cuerpo["monto_abono"].get<double>(), montos::leerMonto(QString::fromUtf8(c.monto)).value());
         EXPECT_EQ(cuerpo["observaciones"], c.obsEnviadas);
-        EXPECT_EQ(cuerpo["fecha_pago"], QDate::currentDate().toString("yyyy-MM-dd").toStdString());
+        EXPECT_EQ(cuerpo["fecha_pago"], "2026-12-14");
         EXPECT_EQ(cuerpo["prestamo_id"], c.independiente ? 11 : 1);
         // The list reloads with the server's figures.
         if (c.independiente) {
@@ -126,9 +127,8 @@ TEST_F(DialogosPrestamos, AmountFieldsDropWhatTheyCannotHold) {
     EXPECT_EQ(en<QLineEdit>(d, QStringLiteral("Monto del Abono *"))->text(), "1.52");
     // The payment date: from 1 January 2020 to today.
     EXPECT_EQ(limitesDelSelector(d, QStringLiteral("Fecha del Abono *")),
-              std::make_pair(QDate(2020, 1, 1), QDate::currentDate()));
-    EXPECT_EQ(en<QLineEdit>(d, QStringLiteral("Fecha del Abono *"))->text(),
-              QDate::currentDate().toString("dd/MM/yyyy"));
+              std::make_pair(QDate(2020, 1, 1), QDate(2026, 12, 14)));
+    EXPECT_EQ(en<QLineEdit>(d, QStringLiteral("Fecha del Abono *"))->text(), "14/12/2026");
     d->reject();
 }
 
@@ -192,7 +192,7 @@ TEST_F(DialogosPrestamos, RestructureFailures) {
         ASSERT_TRUE(cerrado(QStringLiteral("dialogoRestructurar")));
     }
     // Nothing changed on the server: the list is not reloaded.
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_EQ(cuerpos("listar_activos").size(), 1u);
 }
 
@@ -321,7 +321,7 @@ TEST_F(DialogosPrestamos, EditingAPayment) {
         EXPECT_EQ(en<QLineEdit>(d, QStringLiteral("Fecha *"))->text(), "05/03/2024");
         EXPECT_EQ(en<QComboBox>(d, QStringLiteral("Tipo de pago"))->currentText(), c.tipoMostrado);
         EXPECT_EQ(en<QPlainTextEdit>(d, QStringLiteral("Observaciones"))->toPlainText(), "");
-        EXPECT_EQ(limitesDelSelector(d, QStringLiteral("Fecha *")).second, QDate::currentDate().addDays(1));
+        EXPECT_EQ(limitesDelSelector(d, QStringLiteral("Fecha *")).second, QDate(2026, 12, 15));
 
         // A zero amount is refused and the dialog stays.
         teclear(d, QStringLiteral("Monto *"), QStringLiteral("0"));

@@ -1,6 +1,7 @@
 // The loan reports' loads and filters against the stand-in server.
 #include "ApoyoPrestamos.h"
 #include "Accesibilidad.h"
+#include "reportes/ApoyoReportes.h"
 
 #include <set>
 
@@ -54,22 +55,22 @@ TEST_F(FiltrosPrestamos, CoordinatorVendorAndStateFilters) {
     ASSERT_TRUE(esperarListas(5));
     EXPECT_EQ(cuerpos("listar_activos").back().dump(), R"({"accion":"listar_activos","estado_filtro":"todos"})");
     EXPECT_EQ(ids(), (std::vector<qint64>{1, 2, 3, 4}));
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_EQ(peticionesA("vendedores_afiliados_crud.php").size(), 1u);
 }
 
 TEST_F(FiltrosPrestamos, TheLaterChoiceWinsOverASlowerLoad) {
     auto *s = abrirCoordinados();
-    Respuesta lenta = Respuesta::json(listaPrestamos({prestamoJson(90, "7")}));
-    lenta.demora = std::chrono::milliseconds(800);
-    responder("prestamos_crud.php", lenta);
+    // The first choice's reply is held until the later one's has been shown.
+    auto lenta = retener("prestamos_crud.php", Respuesta::json(listaPrestamos({prestamoJson(90, "7")})));
     s->elegirEstado(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cuerpos("listar_activos").size() == 2; }));
+    ASSERT_TRUE(esperarRetenidas(*lenta));
     responderJson("prestamos_crud.php", listaPrestamos({prestamoJson(91, "7", "pagado")}));
     s->elegirEstado(2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ids() == std::vector<qint64>{91}; }));
     EXPECT_FALSE(s->cargando());
-    QTest::qWait(1200);  // the slow reply has landed by now, and is dropped
+    lenta->abrir();
+    ASSERT_TRUE(esperarReposo());  // the held reply has landed, and is dropped
     EXPECT_EQ(ids(), std::vector<qint64>{91});
     EXPECT_EQ(s->estadoFiltro(), "todos");
 }

@@ -5,6 +5,7 @@
 #include "Accesibilidad.h"
 
 #include "ahorros/ReportesPrestamosPiezas.h"
+#include "platform/Reloj.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -151,5 +152,8 @@ TEST(TarjetaPrestamo, PaymentKindsAndDates) {
     EXPECT_EQ(textoFechaPago("2024-03-05"), "05/03/2024");
     EXPECT_EQ(textoFechaPago("5/3/24"), "5/3/24");
     EXPECT_EQ(fechaInicialEdicion("2024-03-05 14:20:00"), QDate(2024, 3, 5));
-    EXPECT_EQ(fechaInicialEdicion("5/3/24"), QDate::currentDate());
+    // A date it cannot read starts the editor on the program's today.
+    reloj::fijar([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 0)); });
+    EXPECT_EQ(fechaInicialEdicion("5/3/24"), QDate(2026, 12, 14));
+    reloj::fijar({});
 }

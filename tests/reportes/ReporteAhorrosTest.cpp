@@ -3,6 +3,7 @@
 // the totals with and without a point filter, and the row actions by role
 // and window width.
 #include "Accesibilidad.h"
+#include "reportes/ApoyoReportes.h"
 #include "shell/ApoyoPantallas.h"
 
 #include "ahorros/AhorroIndependienteDetalleScreen.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -112,7 +114,8 @@ protected:
         auto *s = new ReporteAhorrosScreen(u, nullptr);
         mostrar(s);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !s->cargando(); }));
-        QTest::qWait(20);
+        // Rows added to a shown screen show on a posted event.
+        EXPECT_TRUE(esperarReposo());
         return s;
     }
     static QStringList textos(QWidget *w, const QString &nombre) {
@@ -164,7 +167,7 @@ TEST_F(PantallaAhorros, TotalsComeFromTheServerUnfilteredAndFromTheRowsFiltered)
     };
     for (const Caso &c : casos) {
         s->elegirPunto(c.punto);
-        QTest::qWait(10);  // new rows show once the event loop runs
+        ASSERT_TRUE(esperarReposo());  // new rows show on a posted event
         EXPECT_EQ(textos(s, QStringLiteral("tituloTotales")), QStringList{QString::fromUtf8(c.titulo)});
         EXPECT_EQ(textos(s, QStringLiteral("totalAhorrado")), QStringList{QString::fromUtf8(c.total)});
         EXPECT_EQ(textos(s, QStringLiteral("totalVendedores")), QStringList{QString::fromUtf8(c.vendedores)});
@@ -183,7 +186,7 @@ TEST_F(PantallaAhorros, FilterResetsOnAYearChangeAndWhenItsPointIsGone) {
                   R"({"success": true, "vendedores": [{"idusuario": 1, "vendedor": "A", "punto_venta": "Zona"}]})");
     esperar(s->_cargarReporteAhorros());
     EXPECT_FALSE(s->puntoVentaFiltro()) << "gone: back to Todos";
-    QTest::qWait(10);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(textos(s, QStringLiteral("tituloTotales")).isEmpty()) << "no totals, no totals card";
     s->elegirPunto(QStringLiteral("Zona"));
     s->elegirAnio(2024);
@@ -223,7 +226,7 @@ TEST_F(PantallaAhorros, RowActionsByRoleAndWidth) {
     for (const Caso &c : casos) {
         auto *s = abrir(c.coord ? coordinador() : usuarioDe("administrador", 1), c.ancho);
         ASSERT_TRUE(QTest::qWaitFor([&] { return s->formaAncha() == (c.ancho >= 600); }));
-        QTest::qWait(20);
+        ASSERT_TRUE(esperarReposo());
         const bool hayTabla = s->findChild<QWidget *>(QStringLiteral("tablaAhorros")) != nullptr;
         EXPECT_EQ(hayTabla, c.tabla) << c.ancho;
         EXPECT_EQ(porNombre<QToolButton>(s, QStringLiteral("Ver detalle Carlos")) != nullptr, c.tabla) << c.ancho;
@@ -249,7 +252,7 @@ TEST_F(PantallaAhorros, OpensTheSavingsScreenAndTheWithdrawalWithTheRowsFiguresA
     auto *s = abrir(usuarioDe("administrador", 5));
     s->elegirAnio(2025);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s->cargando(); }));
-    QTest::qWait(10);
+    ASSERT_TRUE(esperarReposo());
     const auto reportes = [&] { return peticionesA("obtener_reporte_ahorros_independientes.php").size(); };
     // The savings screen: the row's id read from its text, name, weekly amount and the report's year.
     for (bool cambio : {false, true}) {
@@ -267,7 +270,7 @@ TEST_F(PantallaAhorros, OpensTheSavingsScreenAndTheWithdrawalWithTheRowsFiguresA
         EXPECT_TRUE(semanal->text().contains(QLatin1String("250.00"))) << semanal->text().toStdString();
         nav->cerrar(d, cambio ? QVariant(true) : QVariant());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !s->cargando(); }));
-        QTest::qWait(50);
+        ASSERT_TRUE(esperarQuietud());
         EXPECT_EQ(reportes(), cambio ? 1u : 0u) << "reloads only after a change";
     }
     EXPECT_EQ(peticionesA("obtener_reporte_ahorros_independientes.php").back().consulta, "anio=2025");
@@ -275,7 +278,7 @@ TEST_F(PantallaAhorros, OpensTheSavingsScreenAndTheWithdrawalWithTheRowsFiguresA
     for (bool retira : {false, true}) {
         servidor->olvidarPeticiones();
         porNombre<QToolButton>(s, QStringLiteral("Retirar ahorro Carlos"))->click();
-        QDialog *d = esperarDialogo(QStringLiteral("dialogoRetiroAhorro"));
+        QPointer<QDialog> d = esperarDialogo(QStringLiteral("dialogoRetiroAhorro"));
         ASSERT_TRUE(d);
         EXPECT_TRUE(d->findChild<QLabel *>(QStringLiteral("saldo"))->text().contains(QLatin1String("L. 14,400.00")));
         EXPECT_TRUE(sinNombreAccesible(d).isEmpty());
@@ -289,7 +292,8 @@ TEST_F(PantallaAhorros, OpensTheSavingsScreenAndTheWithdrawalWithTheRowsFiguresA
             EXPECT_EQ(b.value("registrado_por", Json()), 5);
         } else {
             porNombre<QPushButton>(d, QStringLiteral("Cancelar"))->click();
-            QTest::qWait(100);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !d || !d->isVisible(); }));
+            ASSERT_TRUE(esperarQuietud());
             EXPECT_EQ(reportes(), 0u);
         }
     }

@@ -3,9 +3,11 @@
 // document read back page by page, and both screens as users work them.
 #include "Accesibilidad.h"
 #include "platform/LecturaPdf.h"
+#include "reportes/ApoyoReportes.h"
 #include "shell/ApoyoPantallas.h"
 
 #include "platform/ImpresionPdf.h"
+#include "platform/Reloj.h"
 #include "registros/Montos.h"
 #include "reportes/DataSourceReportes.h"
 #include "reportes/ReportePVScreen.h"
@@ -279,6 +281,7 @@ class PantallasReportes : public ConNavegador {
 protected:
     void SetUp() override {
         ConNavegador::SetUp();
+        reloj::fijar([] { return QDateTime(hoy, QTime(10, 0)); });
         ServicioImpresionPdf::fijar(impresora);
         responderJson("obtener_vendedores.php", R"({"success": true, "data": [{"id": 3, "nombre": "Ana"}, {"nombre": "Sin id"}]})");
         responderJson("puntos_venta.php", R"([
@@ -290,10 +293,12 @@ protected:
     }
     void TearDown() override {
         ServicioImpresionPdf::fijar(nullptr);
+        reloj::fijar({});
         ConNavegador::TearDown();
     }
     QStringList visibles(QWidget *raiz, const QString &nombre) {
-        QCoreApplication::processEvents();
+        // Rows added to a shown screen show on a posted event.
+        EXPECT_TRUE(esperarReposo());
         QStringList out;
         for (auto *l : raiz->findChildren<QLabel *>(nombre))
             if (l->isVisibleTo(raiz))
@@ -314,10 +319,12 @@ protected:
         auto *p = new ReportePVScreen(u);
         mostrar(p);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !p->cargando() && !p->reporteEnCurso() && p->isVisible(); }, 5000));
-        QTest::qWait(30);
+        EXPECT_TRUE(esperarReposo());
         return p;
     }
 
+    // The program's today while a screen of these tests is open.
+    static inline const QDate hoy{2026, 12, 14};
     std::shared_ptr<ImpresoraFalsa> impresora = std::make_shared<ImpresoraFalsa>();
     std::string numeros = R"({"success": true, "numeros": [
         {"numero": 7, "limite_diario": 10, "vendido_hoy": 8, "limite_venta": 1000, "total_vendido": 800, "fecha": "2025-03-07"},
@@ -339,9 +346,9 @@ TEST_F(PantallasReportes, SalesReportGeneratesShowsAndPrintsTheLetterDocument) {
         {"vendedor": "Luis", "total_ventas": 5.5, "total_boletos": "12.0"}]}})");
     porNombre<QPushButton>(s, "Generar Reporte")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return s->reporteVisible() && !s->generando(); }, 5000));
-    const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString dia = hoy.toString(QStringLiteral("yyyy-MM-dd"));
     EXPECT_EQ(json(peticionesA("generar_reportes.php").at(0).cuerpo).dump(),
-              Json({{"fecha_desde", hoy.toStdString()}, {"fecha_hasta", hoy.toStdString()}, {"vendedor_id", nullptr},
+              Json({{"fecha_desde", dia.toStdString()}, {"fecha_hasta", dia.toStdString()}, {"vendedor_id", nullptr},
                     {"punto_venta_id", nullptr}})
                   .dump());
     EXPECT_EQ(visibles(s, "valorCifra"), QStringList({"L.1500.00", "L.20.00", "L.0.00", "L.-20.00"}));
@@ -353,7 +360,7 @@ TEST_F(PantallasReportes, SalesReportGeneratesShowsAndPrintsTheLetterDocument) {
     EXPECT_EQ(impresora->trabajos[0].second, "Document");
     lectura_pdf::Pdf leido(impresora->trabajos[0].first);
     EXPECT_NEAR(leido.tamano().width(), 612, 0.5);
-    EXPECT_TRUE(leido.texto().contains(QStringLiteral("Período: ") + hoy + QStringLiteral(" - ") + hoy));
+    EXPECT_TRUE(leido.texto().contains(QStringLiteral("Período: ") + dia + QStringLiteral(" - ") + dia));
 
     // A failed generation keeps the report; a refusal without text gets the screen's own.
     struct Caso {
@@ -384,9 +391,9 @@ TEST_F(PantallasReportes, SalesReportGeneratesShowsAndPrintsTheLetterDocument) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return s->reporteVisible() && !s->generando(); }, 5000));
     EXPECT_EQ(json(peticionesA("generar_reportes.php").back().cuerpo)["vendedor_id"], 0);
     EXPECT_EQ(visibles(s, "sinVentas"), QStringList({"No hay ventas en el período seleccionado"}));
-    s->_aplicarFecha(true, QDateTime::currentDateTime().addDays(1));
+    s->_aplicarFecha(true, QDateTime(hoy.addDays(1), QTime(9, 0)));
     EXPECT_FALSE(s->reporteVisible());
-    EXPECT_EQ(s->hasta().date(), QDate::currentDate().addDays(1));
+    EXPECT_EQ(s->hasta().date(), hoy.addDays(1));
 }
 
 TEST_F(PantallasReportes, AVendorListThatFailsOrCannotBeReadLeavesOnlyAllVendors) {
@@ -397,7 +404,7 @@ TEST_F(PantallasReportes, AVendorListThatFailsOrCannotBeReadLeavesOnlyAllVendors
         auto *s = new ReportesScreen();
         mostrar(s);
         ASSERT_TRUE(QTest::qWaitFor([&] { return peticionesA("obtener_vendedores.php").size() > antes; }, 5000));
-        QTest::qWait(100);
+        ASSERT_TRUE(esperarReposo());
         EXPECT_EQ(porNombre<QComboBox>(s, "Filtrar por vendedor")->count(), 1);
         EXPECT_FALSE(barra()->visibleAhora()) << "nothing is shown to the user";
         s->cerrarCon();
@@ -413,24 +420,23 @@ TEST_F(PantallasReportes, NumbersAdministratorChoosesAnyPointAndSendsNoUser) {
     auto *sorteo = porNombre<QComboBox>(p, "Horario de Sorteo");
     EXPECT_EQ(sorteo->count(), 1) << "inactive draws are left out";
     EXPECT_EQ(sorteo->itemText(0), "15:00 - Tarde");
-    const std::string hoy = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
-    EXPECT_EQ(peticionesA("reporte_limites_pv.php").at(0).consulta, "punto_venta_id=1&horario_id=5&fecha=" + hoy);
+    const std::string dia = hoy.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    EXPECT_EQ(peticionesA("reporte_limites_pv.php").at(0).consulta, "punto_venta_id=1&horario_id=5&fecha=" + dia);
     EXPECT_EQ(visibles(p, "valorResumen"), QStringList({"11", "10", "5.5", "L830.50"}));
     EXPECT_EQ(visibles(p, "porcentaje"), QStringList({"80%", "0%"}));
     EXPECT_EQ(p->findChildren<QLabel *>("marcaAviso").size(), 1);
 
-    // Only the latest request counts: a slow earlier reply is dropped.
-    Respuesta lenta = Respuesta::json(R"({"success": true, "numeros": []})");
-    lenta.demora = std::chrono::milliseconds(600);
-    servidor->encolar("/quimora/reporte_limites_pv.php", lenta);
+    // Only the latest request counts: an earlier reply that lands last is dropped.
+    auto lenta = retener("reporte_limites_pv.php", Respuesta::json(R"({"success": true, "numeros": []})"));
     punto->setCurrentIndex(1);
     emit punto->activated(1);
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarRetenidas(*lenta));
     p->_cargarReporte();
     ASSERT_TRUE(QTest::qWaitFor([&] { return peticionesA("reporte_limites_pv.php").size() == 3 && !p->reporteEnCurso(); }, 5000));
-    QTest::qWait(800);
+    lenta->abrir();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(p->numeros().size(), 2);
-    EXPECT_EQ(peticionesA("reporte_limites_pv.php").back().consulta, "punto_venta_id=2&horario_id=5&fecha=" + hoy);
+    EXPECT_EQ(peticionesA("reporte_limites_pv.php").back().consulta, "punto_venta_id=2&horario_id=5&fecha=" + dia);
 
     // A failure shows the error card; the summary keeps the last figures.
     responderJson("reporte_limites_pv.php", "{}", 500);

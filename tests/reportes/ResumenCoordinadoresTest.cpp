@@ -2,6 +2,7 @@
 // group tabs and titles, the table's cells, the four closing cards, lines
 // without ids, registering an action and the history's server totals.
 #include "Accesibilidad.h"
+#include "reportes/ApoyoReportes.h"
 #include "shell/ApoyoPantallas.h"
 #include "widgets/Dialogos.h"
 
@@ -14,7 +15,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -272,13 +272,14 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return d && d->isVisible() && !d->cargando(); }));
         return d;
     }
+    // Asks to delete the first row, answers the confirmation and returns
+    // once the deletion has run its course.
     void eliminar(DialogoHistorialAcciones *d, bool confirmar) {
-        QPointer<DialogoHistorialAcciones> g(d);
-        QTimer::singleShot(50, [g, confirmar] {
-            if (QDialog *c = g ? g->findChild<QDialog *>(QStringLiteral("confirmarEliminacion")) : nullptr)
-                porNombre<QPushButton>(c, confirmar ? QStringLiteral("Eliminar") : QStringLiteral("Cancelar"))->click();
-        });
-        esperar(d->_eliminar(d->acciones()[0]));
+        const auto fin = lanzar(d->_eliminar(d->acciones()[0]));
+        QDialog *c = esperarDialogoEn(d, QStringLiteral("confirmarEliminacion"));
+        ASSERT_TRUE(c);
+        porNombre<QPushButton>(c, confirmar ? QStringLiteral("Eliminar") : QStringLiteral("Cancelar"))->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *fin; }));
     }
     std::shared_ptr<std::optional<int>> resultado;
 };
@@ -371,15 +372,16 @@ TEST_F(PantallaCoordinadores, HistoryChipReloadsTheSummaryOnlyAfterADeletion) {
         ASSERT_TRUE(d);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !d->cargando(); }));
         if (borrar) {
-            QTimer::singleShot(50, [d] {
-                if (QDialog *c = d ? d->findChild<QDialog *>(QStringLiteral("confirmarEliminacion")) : nullptr)
-                    porNombre<QPushButton>(c, QStringLiteral("Eliminar"))->click();
-            });
-            esperar(d->_eliminar(d->acciones()[0]));
+            const auto fin = lanzar(d->_eliminar(d->acciones()[0]));
+            QDialog *c = esperarDialogoEn(d, QStringLiteral("confirmarEliminacion"));
+            ASSERT_TRUE(c);
+            porNombre<QPushButton>(c, QStringLiteral("Eliminar"))->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return *fin; }));
         }
         porNombre<QPushButton>(d, QStringLiteral("Cerrar"))->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !d || !d->isVisible(); }));
-        QTest::qWait(100);
+        // The screen hears of the closing on a posted event; only then may it reload.
+        ASSERT_TRUE(esperarQuietud());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !s->cargando(); }));
         EXPECT_EQ(peticionesA("planillas_crud.php").size(), borrar ? 1u : 0u);
     }

@@ -1,6 +1,7 @@
 // The point-of-sale summary: its query, the signed cells and the formula
 // line, the two layouts, registering an action and the history it opens.
 #include "Accesibilidad.h"
+#include "reportes/ApoyoReportes.h"
 #include "shell/ApoyoPantallas.h"
 
 #include "platform/Reloj.h"
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QPointer>
-#include <QTimer>
 #include <QUrlQuery>
 
 using namespace apoyo;
@@ -272,20 +272,18 @@ TEST_F(PantallaResumenPV, HistoryOpensForTheRowAndReloadsOnlyAfterADeletion) {
         ASSERT_FALSE(l.empty());
         EXPECT_EQ(l[0].consulta, "vendedor_id=21&id_apertura=301");
         if (borrar) {
-            QPointer<DialogoAccionesPuntoVenta> g = d;
-            esperar([](QPointer<DialogoAccionesPuntoVenta> g) -> QCoro::Task<> {
-                QTimer::singleShot(50, [g] {
-                    if (auto *c = g ? g->findChild<QDialog *>(QStringLiteral("confirmarEliminacion")) : nullptr)
-                        porNombre<QPushButton>(c, QStringLiteral("Eliminar"))->click();
-                });
-                co_await g->eliminarMovimiento(g->acciones()[0]);
-            }(g));
+            const auto fin = lanzar(d->eliminarMovimiento(d->acciones()[0]));
+            QDialog *c = esperarDialogoEn(d, QStringLiteral("confirmarEliminacion"));
+            ASSERT_TRUE(c);
+            porNombre<QPushButton>(c, QStringLiteral("Eliminar"))->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return *fin; }));
             EXPECT_TRUE(d->cambiado());
         }
         // Escape closes it in both cases; only a deletion makes the summary reload.
         QTest::keyClick(d.data(), Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !d || !d->isVisible(); }));
-        QTest::qWait(100);
+        // The screen hears of the closing on a posted event; only then may it reload.
+        ASSERT_TRUE(esperarQuietud());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !s->cargando(); }));
         EXPECT_EQ(peticionesA("obtener_resumen_punto_venta.php").size(), borrar ? 1u : 0u);
     }
