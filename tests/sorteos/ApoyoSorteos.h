@@ -34,7 +34,7 @@ template<typename T>
 // down on its own timer, so on a slow machine a test that reads the bar later
 // may find it gone; it reads this record instead. A message shown again while
 // it still shows only restarts its time and is not recorded again: a test
-// that repeats one hides the bar and forgets the record first.
+// that repeats one calls olvidar() first.
 class MensajesVistos : public QObject {
 public:
     struct Mensaje {
@@ -61,7 +61,12 @@ public:
     [[nodiscard]] bool esperar(const QString &texto, int ms = 5000) const {
         return QTest::qWaitFor([&] { return buscar(texto) != nullptr; }, ms);
     }
-    void olvidar() { lista_.clear(); }
+    // Hides the bar and forgets what it showed, so a message shown again is
+    // seen again.
+    void olvidar() {
+        barra_->ocultar();
+        lista_.clear();
+    }
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override {
@@ -156,7 +161,6 @@ protected:
     }
     // The message the bar put up with this text, once it has.
     bool esperarMensaje(const QString &texto, int ms = 5000) const { return vistos->esperar(texto, ms); }
-    const MensajesVistos::Mensaje *mensaje(const QString &texto) const { return vistos->buscar(texto); }
 
     // A body as sent, read as JSON.
     Json cuerpo(const std::string &script, size_t i = 0) const { return json(peticionesA(script).at(i).cuerpo); }

@@ -110,12 +110,6 @@ protected:
         const auto *m = vistos->buscar(texto);
         return m ? m->ms : -1;
     }
-    // Hides the bar and forgets what it showed, so a message shown again is
-    // seen again.
-    void limpiarMensajes() {
-        nav->mensajes()->ocultar();
-        vistos->olvidar();
-    }
     void elegirPunto(int i) {
         pantalla->selectorPuntoVenta()->setCurrentIndex(i);
         emit pantalla->selectorPuntoVenta()->activated(i);
@@ -178,7 +172,7 @@ TEST_F(Configuracion, CutOffFieldAndSave) {
     abrir();
     for (const auto &c : casos) {
         SCOPED_TRACE(c.tecleado);
-        limpiarMensajes();
+        vistos->olvidar();
         servidor->olvidarPeticiones();
         if (c.respuesta)
             responderJson("actualizar_cierre_ventas.php", c.respuesta, c.estado);
@@ -538,7 +532,7 @@ TEST_F(Configuracion, PrinterSection) {
 
     pantalla->selectorImpresora()->setCurrentIndex(1);
     emit pantalla->selectorImpresora()->activated(1);
-    limpiarMensajes();
+    vistos->olvidar();
     QTest::mouseClick(pantalla->botonGuardarImpresora(), Qt::LeftButton);
     EXPECT_TRUE(esperarMensaje(QStringLiteral("Configuración de impresora guardada")));
     EXPECT_EQ(Preferencias().texto(clavesPreferencia::impresoraBoletos), QStringLiteral("Pos-58"));
@@ -549,7 +543,7 @@ TEST_F(Configuracion, PrinterSection) {
     ASSERT_TRUE(bloqueo.open(QIODevice::WriteOnly));
     bloqueo.close();
     Preferencias::fijarArchivo(carpeta.filePath(QStringLiteral("bloqueo/preferencias.ini")));
-    limpiarMensajes();
+    vistos->olvidar();
     QTest::mouseClick(pantalla->botonGuardarImpresora(), Qt::LeftButton);
     const QString fallaImpresora = QStringLiteral("Error al guardar la configuración de impresora");
     EXPECT_TRUE(esperarMensaje(fallaImpresora));
@@ -654,7 +648,7 @@ TEST_F(Configuracion, ResetAndTheSaveAction) {
 
     // The title bar's save stores nothing and says so.
     servidor->olvidarPeticiones();
-    limpiarMensajes();
+    vistos->olvidar();
     QTest::mouseClick(pantalla->accionGuardar(), Qt::LeftButton);
     const QString aviso = QStringLiteral(
         "Cada sección se guarda con su propio botón; horarios, multiplicador, montos y límites de apuesta no se guardan");

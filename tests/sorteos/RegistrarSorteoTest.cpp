@@ -295,6 +295,7 @@ TEST_F(Registrar, ClosingIsBookedOnceWhicheverWayItsDialogIsLeft) {
     for (const Caso &c : casos) {
         servidor->olvidarPeticiones();
         pdf->trabajos.clear();
+        vistos->olvidar();
         llenar(1, QStringLiteral("7"), QStringLiteral("+1"));
         responderJson("cierre_sorteo.php", kCierre);
         esperar(pantalla->realizarCierre());
