@@ -2,6 +2,7 @@
 #include "widgets/CampoEtiquetado.h"
 
 #include "platform/ImpresionPdf.h"
+#include "platform/Reloj.h"
 #include "registros/LectorJson.h"
 #include "servidor/Desenlace.h"
 #include "shell/Constans.h"
@@ -106,7 +107,7 @@ RegistrarSorteoScreen::Disposicion RegistrarSorteoScreen::disposicionPara(int an
 RegistrarSorteoScreen::RegistrarSorteoScreen(const UserModel &user, QWidget *parent)
     : Pantalla(parent), user_(user) {
     setObjectName(QStringLiteral("RegistrarSorteoScreen"));
-    const QDateTime ahora = QDateTime::currentDateTime();
+    const QDateTime ahora = reloj::ahora();
     _fechaSeleccionada = ahora;
     _fechaDesde = ahora.addSecs(-2592000);
     _fechaHasta = ahora;
@@ -438,7 +439,7 @@ QCoro::Task<> RegistrarSorteoScreen::_seleccionarFecha() {
     if (_sorteoRegistrado)
         co_return;
     QPointer<RegistrarSorteoScreen> yo(this);
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = reloj::hoy();
     const auto dia = co_await seleccionarFecha(this, {_fechaSeleccionada.date(), hoy.addDays(-2), hoy.addDays(7),
                                                       QStringLiteral("Fecha del Sorteo"),
                                                       QStringLiteral("Fecha del Sorteo")});
@@ -792,8 +793,9 @@ void RegistrarSorteoScreen::_buscarConPausa(const QString &texto) {
 
 QCoro::Task<> RegistrarSorteoScreen::_seleccionarFechaDesde() {
     QPointer<RegistrarSorteoScreen> yo(this);
-    const QDate hoy = QDate::currentDate();
-    const QDateTime inicio = QDateTime::currentDateTime().addSecs(-31536000);
+    const QDateTime ahora = reloj::ahora();
+    const QDate hoy = ahora.date();
+    const QDateTime inicio = ahora.addSecs(-31536000);
     const auto dia = co_await seleccionarFecha(this, {_fechaDesde.date(), inicio.date(), hoy, QStringLiteral("Desde"),
                                                       QStringLiteral("Desde")});
     if (yo && dia)
@@ -802,7 +804,7 @@ QCoro::Task<> RegistrarSorteoScreen::_seleccionarFechaDesde() {
 
 QCoro::Task<> RegistrarSorteoScreen::_seleccionarFechaHasta() {
     QPointer<RegistrarSorteoScreen> yo(this);
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = reloj::hoy();
     // A window whose start lies after today opens on today.
     const auto dia = co_await seleccionarFecha(this, {_fechaHasta.date(), _fechaDesde.date(), hoy,
                                                       QStringLiteral("Hasta"), QStringLiteral("Hasta")});

@@ -1,17 +1,116 @@
 #pragma once
-// A window on the stand-in server with stand-in printers, and the alert
-// dialogs of the draw screens found by their titles.
+// A window on the stand-in server with stand-in printers, the alert dialogs
+// of the draw screens found by their titles, and the messages of the bar as
+// they appeared.
 
 #include "../shell/ApoyoPantallas.h"
 #include "../ventas/ReciboFalsos.h"
 
 #include "Accesibilidad.h"
 
+#include <QChildEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <optional>
 
 namespace sorteos_prueba {
 
 using namespace apoyo;
+
+// Waits until the object is destroyed. A dialog shown through mostrarDialogo
+// goes once the code awaiting it has run, so this is the point after which
+// what that code did can be asserted.
+template<typename T>
+[[nodiscard]] bool esperarDestruccion(const QPointer<T> &objeto, int ms = 5000) {
+    return QTest::qWaitFor([&] { return objeto.isNull(); }, ms);
+}
+
+// Every message the bar put up, read as it appeared. The bar takes a message
+// down on its own timer, so on a slow machine a test that reads the bar later
+// may find it gone; it reads this record instead. A message shown again while
+// it still shows only restarts its time and is not recorded again: a test
+// that repeats one calls olvidar() first.
+class MensajesVistos : public QObject {
+public:
+    struct Mensaje {
+        QString texto;
+        std::optional<BarraMensajes::Tipo> tipo;  // known when it was the newest
+        int ms = 0;                               // how long it was to stay
+    };
+
+    explicit MensajesVistos(BarraMensajes *barra) : QObject(barra), barra_(barra) { barra->installEventFilter(this); }
+
+    QStringList textos() const {
+        QStringList t;
+        for (const Mensaje &m : lista_)
+            t << m.texto;
+        return t;
+    }
+    // The latest message with this text, or none.
+    const Mensaje *buscar(const QString &texto) const {
+        for (qsizetype i = lista_.size() - 1; i >= 0; --i)
+            if (lista_[i].texto == texto)
+                return &lista_[i];
+        return nullptr;
+    }
+    [[nodiscard]] bool esperar(const QString &texto, int ms = 5000) const {
+        return QTest::qWaitFor([&] { return buscar(texto) != nullptr; }, ms);
+    }
+    // Hides the bar and forgets what it showed, so a message shown again is
+    // seen again.
+    void olvidar() {
+        barra_->ocultar();
+        lista_.clear();
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (o == barra_ && e->type() == QEvent::ChildAdded) {
+            // The row is still being built: read it once the bar is done with
+            // it, which is long before its own timer can take it down.
+            QPointer<QObject> fila(static_cast<QChildEvent *>(e)->child());
+            QMetaObject::invokeMethod(this, [this, fila] { anotar(fila); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void anotar(QObject *fila) {
+        auto *w = qobject_cast<QWidget *>(fila);
+        if (!w || w->objectName() != QStringLiteral("mensaje"))
+            return;
+        auto *etiqueta = w->findChild<QLabel *>(QStringLiteral("textoMensaje"));
+        if (!etiqueta)
+            return;
+        auto *reloj = w->findChild<QTimer *>();
+        Mensaje m{etiqueta->text(), std::nullopt, reloj ? reloj->interval() : 0};
+        // The bar tells only its newest message's kind.
+        const QLayout *columna = barra_->layout();
+        if (columna && columna->count() > 0 && columna->itemAt(columna->count() - 1)->widget() == w)
+            m.tipo = barra_->tipo();
+        lista_.append(m);
+    }
+
+    BarraMensajes *barra_;
+    QList<Mensaje> lista_;
+};
+
+// A port on 127.0.0.1 that refuses connections for as long as this lives: it
+// is held bound and never listens, so no other process can take it meanwhile.
+class PuertoCerrado {
+public:
+    PuertoCerrado() { socket_.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress); }
+    int numero() const { return socket_.localPort(); }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(numero()); }
+
+private:
+    QTcpSocket socket_;
+};
 
 class PantallaSorteos : public ConNavegador {
 protected:
@@ -19,6 +118,7 @@ protected:
         ConNavegador::SetUp();
         ServicioImpresionCruda::fijar(cruda);
         ServicioImpresionPdf::fijar(pdf);
+        vistos = new MensajesVistos(barra());
     }
     void TearDown() override {
         ServicioImpresionCruda::fijar(nullptr);
@@ -47,17 +147,27 @@ protected:
                 t << m->windowTitle();
         return t;
     }
+    // Closes every visible alert and waits until the code that showed each
+    // one has seen it closed.
     void cerrarAlertas() {
+        QList<QPointer<QMessageBox>> cerradas;
         for (QMessageBox *m : nav->findChildren<QMessageBox *>())
-            if (m->isVisible())
+            if (m->isVisible()) {
+                cerradas << m;
                 m->done(QMessageBox::Ok);
-        QCoreApplication::processEvents();
+            }
+        for (const auto &m : cerradas)
+            EXPECT_TRUE(esperarDestruccion(m));
     }
+    // The message the bar put up with this text, once it has.
+    bool esperarMensaje(const QString &texto, int ms = 5000) const { return vistos->esperar(texto, ms); }
+
     // A body as sent, read as JSON.
     Json cuerpo(const std::string &script, size_t i = 0) const { return json(peticionesA(script).at(i).cuerpo); }
 
     std::shared_ptr<falsos::ImpresoraCruda> cruda = std::make_shared<falsos::ImpresoraCruda>();
     std::shared_ptr<falsos::ImpresoraPdf> pdf = std::make_shared<falsos::ImpresoraPdf>();
+    QPointer<MensajesVistos> vistos;
 };
 
 }  // namespace sorteos_prueba

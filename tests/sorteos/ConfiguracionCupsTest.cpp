@@ -31,6 +31,8 @@ TEST_F(ConfiguracionCups, ChosenPrinterAndCopiesReachTheQueue) {
     nav.apilar(ajustes);
     nav.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ajustes->impresorasDisponibles().contains(QStringLiteral("Recibo-80")); }));
+    // The screen's loads land before it closes.
+    ASSERT_TRUE(esperarReposo());
     const int i = static_cast<int>(ajustes->impresorasDisponibles().indexOf(QStringLiteral("Recibo-80")));
     ajustes->selectorImpresora()->setCurrentIndex(i);
     emit ajustes->selectorImpresora()->activated(i);

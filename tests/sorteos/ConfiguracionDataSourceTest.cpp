@@ -1,6 +1,6 @@
 // The requests of the sales settings against the stand-in server: exact
 // bodies and headers, how replies are read, and the text of every failure.
-#include "Apoyo.h"
+#include "ApoyoSorteos.h"
 
 #include "shell/Constans.h"
 #include "sorteos/DataSourceConfiguracion.h"
@@ -181,7 +181,8 @@ TEST_F(ConfiguracionDataSource, EveryFailureReadsAsTheScreensShowIt) {
     }
 
     // No server at all.
-    Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
+    const sorteos_prueba::PuertoCerrado cerrado;
+    Constans::setUrlGlobal(cerrado.url());
     for (const Llamada &l : {cierre, actualizar, premios, guardarPremios})
         EXPECT_TRUE(l().startsWith(QStringLiteral("Exception: Error: ")));
     for (const Llamada &l : {limites, guardarLimites})

@@ -2,9 +2,7 @@
 // table with its loads and saves, the allowed amounts, the per-number limits
 // dialog, the printer section, the reset, the layout and what assistive
 // technology can name.
-#include "Apoyo.h"
-#include "Accesibilidad.h"
-#include "ventas/ReciboFalsos.h"
+#include "ApoyoSorteos.h"
 
 #include "platform/Preferencias.h"
 #include "shell/Navegador.h"
@@ -20,16 +18,9 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-using namespace apoyo;
-using namespace std::chrono_literals;
+using namespace sorteos_prueba;
 
 namespace {
-
-Respuesta demorada(std::string cuerpo, std::chrono::milliseconds demora) {
-    Respuesta r = Respuesta::json(std::move(cuerpo));
-    r.demora = demora;
-    return r;
-}
 
 const char *dosPuntos = R"([
  {"id": 1, "nombre": "Punto Central", "codigo": "PV00001", "telefono": "", "direccion": "", "encargado": "",
@@ -57,7 +48,7 @@ D *dialogoAbierto(QWidget *padre) {
 
 template<typename D>
 bool dialogoCerrado(QWidget *padre) {
-    return QTest::qWaitFor([&] { return dialogoVisible<D>(padre) == nullptr; }, 3000);
+    return QTest::qWaitFor([&] { return dialogoVisible<D>(padre) == nullptr; });
 }
 
 QStringList textos(const QList<QLineEdit *> &campos) {
@@ -97,6 +88,7 @@ protected:
     LotterySettingsScreen *abrir(int ancho = 1000) {
         nav = new Navegador;
         nav->resize(ancho, 800);
+        vistos = new MensajesVistos(nav->mensajes());
         pantalla = new LotterySettingsScreen;
         nav->apilar(pantalla);
         nav->show();
@@ -104,12 +96,19 @@ protected:
             return !pantalla->cargandoPuntosVenta() && !pantalla->cargandoPremios() && !pantalla->cargandoImpresoras()
                 && peticionesA("obtener_cierre_ventas.php").size() == 1 && peticionesA("horarios_sorteo.php").size() == 1;
         }));
-        QTest::qWait(50);  // the cut-off and draw times land
+        // The cut-off and the draw times land too.
+        EXPECT_TRUE(esperarReposo());
         return pantalla;
     }
-    QString mensaje() const { return nav->mensajes()->visibleAhora() ? nav->mensajes()->texto() : QString(); }
-    bool esperarMensaje(const QString &texto) {
-        return QTest::qWaitFor([&] { return nav->mensajes()->textos().contains(texto); }, 5000);
+    bool esperarMensaje(const QString &texto) const { return vistos->esperar(texto); }
+    // The kind and time of the latest message with this text.
+    std::optional<BarraMensajes::Tipo> tipoDe(const QString &texto) const {
+        const auto *m = vistos->buscar(texto);
+        return m ? m->tipo : std::nullopt;
+    }
+    int duracionDe(const QString &texto) const {
+        const auto *m = vistos->buscar(texto);
+        return m ? m->ms : -1;
     }
     void elegirPunto(int i) {
         pantalla->selectorPuntoVenta()->setCurrentIndex(i);
@@ -125,6 +124,7 @@ protected:
     std::shared_ptr<falsos::ImpresoraCruda> impresora;
     Navegador *nav = nullptr;
     LotterySettingsScreen *pantalla = nullptr;
+    QPointer<MensajesVistos> vistos;
 };
 
 TEST_F(Configuracion, OpensWithTheServersValues) {
@@ -144,7 +144,7 @@ TEST_F(Configuracion, OpensWithTheServersValues) {
     EXPECT_EQ(pantalla->campoMaxBet()->text(), QStringLiteral("500.0"));
     EXPECT_EQ(pantalla->campoDailyLimit()->text(), QStringLiteral("10000.0"));
     EXPECT_EQ(pantalla->chips().size(), 10);
-    EXPECT_EQ(mensaje(), QString());
+    EXPECT_TRUE(vistos->textos().isEmpty()) << vistos->textos().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(Configuracion, CutOffFieldAndSave) {
@@ -172,15 +172,16 @@ TEST_F(Configuracion, CutOffFieldAndSave) {
     abrir();
     for (const auto &c : casos) {
         SCOPED_TRACE(c.tecleado);
-        nav->mensajes()->ocultar();
+        vistos->olvidar();
         servidor->olvidarPeticiones();
         if (c.respuesta)
             responderJson("actualizar_cierre_ventas.php", c.respuesta, c.estado);
         escribir(pantalla->campoMinutos(), QString::fromUtf8(c.tecleado));
         QTest::mouseClick(pantalla->botonGuardarCierre(), Qt::LeftButton);
         EXPECT_TRUE(esperarMensaje(QString::fromUtf8(c.barra)));
-        EXPECT_EQ(nav->mensajes()->tipo(), c.tipo);
-        EXPECT_EQ(nav->mensajes()->duracion(), c.ms);
+        EXPECT_EQ(tipoDe(QString::fromUtf8(c.barra)), c.tipo);
+        EXPECT_EQ(duracionDe(QString::fromUtf8(c.barra)), c.ms);
+        ASSERT_TRUE(esperarReposo());
         const auto enviadas = peticionesA("actualizar_cierre_ventas.php");
         if (c.respuesta) {
             ASSERT_EQ(enviadas.size(), 1u);
@@ -209,6 +210,7 @@ TEST_F(Configuracion, ServerCutOffAboveAnHourShowsAndIsRefused) {
     EXPECT_EQ(pantalla->lineasCierre().first(), QStringLiteral("Sorteo 11:00 AM → Cierre 9:30 AM"));
     QTest::mouseClick(pantalla->botonGuardarCierre(), Qt::LeftButton);
     EXPECT_TRUE(esperarMensaje(QStringLiteral("El tiempo debe estar entre 0 y 60 minutos")));
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("actualizar_cierre_ventas.php").empty());
 }
 
@@ -226,6 +228,7 @@ TEST_F(Configuracion, FailedLoadsAtOpening) {
     // No point of sale: saving the table is refused.
     QTest::mouseClick(pantalla->botonGuardarPremios(), Qt::LeftButton);
     EXPECT_TRUE(esperarMensaje(QStringLiteral("Debe seleccionar un punto de venta")));
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("guardar_configuracion_premios.php").empty());
 }
 
@@ -267,10 +270,10 @@ TEST_F(Configuracion, PrizeTableRules) {
         EXPECT_TRUE(sinNombreAccesible(d).isEmpty()) << sinNombreAccesible(d).join(QLatin1Char('\n')).toStdString();
         escribir(d->campo(), tecleado);
         EXPECT_EQ(d->campo()->text(), tecleado);
+        QPointer<DialogoEditarPremio> editar(d);
         QTest::mouseClick(d->guardar(), Qt::LeftButton);
-        EXPECT_TRUE(dialogoCerrado<DialogoEditarPremio>(pantalla));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return pantalla->filasPremios().first() == fila; }, 1000))
-            << pantalla->filasPremios().first().toStdString();
+        ASSERT_TRUE(esperarDestruccion(editar));
+        EXPECT_EQ(pantalla->filasPremios().first(), fila);
     }
 
     // Adding 35: a bad amount keeps the dialog open; 35 lands between 30 and
@@ -312,16 +315,21 @@ TEST_F(Configuracion, PrizeTableRules) {
 TEST_F(Configuracion, LastChosenPointsTableWinsAndAFailedLoadBlocksTheSave) {
     abrir();
     // Point 2 answers late; point 1, chosen after it, answers first.
-    servidor->encolar("/quimora/obtener_configuracion_premios.php",
-                      demorada(R"({"success": true, "data": [{"apuesta": 5, "premio": 111}]})", 700ms));
+    auto tarde = retener("obtener_configuracion_premios.php",
+                         Respuesta::json(R"({"success": true, "data": [{"apuesta": 5, "premio": 111}]})"));
     servidor->encolar("/quimora/obtener_configuracion_premios.php",
                       Respuesta::json(R"({"success": true, "data": [{"apuesta": 5, "premio": 222}]})"));
     elegirPunto(1);
+    ASSERT_TRUE(esperarRetenidas(*tarde));
+    EXPECT_EQ(peticionesA("obtener_configuracion_premios.php").back().consulta, "punto_venta_id=2");
     EXPECT_FALSE(pantalla->botonGuardarPremios()->isEnabled());
-    QTest::qWait(50);
     elegirPunto(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peticionesA("obtener_configuracion_premios.php").size() == 3; }));
-    QTest::qWait(1000);  // the late reply has landed
+    ASSERT_TRUE(esperarPeticiones("obtener_configuracion_premios.php", 3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pantalla->cargandoPremios(); }));
+    EXPECT_EQ(pantalla->filasPremios(), QStringList{QStringLiteral("L.5.00 | L.222.00")});
+    // The late reply lands and is dropped.
+    tarde->abrir();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(pantalla->filasPremios(), QStringList{QStringLiteral("L.5.00 | L.222.00")});
     EXPECT_TRUE(pantalla->botonGuardarPremios()->isEnabled());
 
@@ -329,14 +337,15 @@ TEST_F(Configuracion, LastChosenPointsTableWinsAndAFailedLoadBlocksTheSave) {
     // load of the selected point succeeds.
     responderJson("obtener_configuracion_premios.php", "{}", 500);
     elegirPunto(1);
-    EXPECT_TRUE(esperarMensaje(QStringLiteral(
-        "Error al cargar configuración: Exception: Error: Exception: Error al cargar configuración de premios")));
-    EXPECT_EQ(nav->mensajes()->tipo(), BarraMensajes::Aviso);
+    const QString fallaCarga =
+        QStringLiteral("Error al cargar configuración: Exception: Error: Exception: Error al cargar configuración de premios");
+    EXPECT_TRUE(esperarMensaje(fallaCarga));
+    EXPECT_EQ(tipoDe(fallaCarga), BarraMensajes::Aviso);
     EXPECT_EQ(pantalla->filasPremios(), QStringList{QStringLiteral("L.5.00 | L.222.00")});
     EXPECT_FALSE(pantalla->botonGuardarPremios()->isEnabled());
     servidor->olvidarPeticiones();
     pantalla->_guardarConfiguracionPremios();
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("guardar_configuracion_premios.php").empty());
     responderJson("obtener_configuracion_premios.php", tablaUno);
     elegirPunto(1);
@@ -361,6 +370,7 @@ TEST_F(Configuracion, APointWithoutIdLoadsNothingAndIsNotSaved) {
     EXPECT_TRUE(pantalla->botonGuardarPremios()->isEnabled());
     QTest::mouseClick(pantalla->botonGuardarPremios(), Qt::LeftButton);
     EXPECT_TRUE(esperarMensaje(QStringLiteral("Debe seleccionar un punto de venta")));
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("guardar_configuracion_premios.php").empty());
 }
 
@@ -377,11 +387,12 @@ TEST_F(Configuracion, PerNumberLimitsDialog) {
     EXPECT_EQ(d->campos()[1]->accessibleName(), QStringLiteral("Límite 05"));
 
     // Another point: its list replaces the rows wholly; "Guardar" waits for it.
-    servidor->encolar("/quimora/listar_limites.php",
-                      demorada(R"({"success": true, "limites": [{"numero": 1, "limite": 100}]})", 400ms));
+    auto lista = retener("listar_limites.php", Respuesta::json(R"({"success": true, "limites": [{"numero": 1, "limite": 100}]})"));
     d->selector()->setCurrentIndex(1);
     emit d->selector()->activated(1);
+    ASSERT_TRUE(esperarRetenidas(*lista));
     EXPECT_FALSE(d->guardar()->isEnabled());
+    lista->abrir();
     ASSERT_TRUE(QTest::qWaitFor([&] { return d->guardar()->isEnabled(); }));
     EXPECT_EQ(d->puntoSeleccionado(), 2);
     EXPECT_EQ(d->numeros(), QList<qint64>{1});
@@ -400,8 +411,9 @@ TEST_F(Configuracion, PerNumberLimitsDialog) {
     escribir(d->campos()[0], QStringLiteral("150"));
     servidor->encolar("/quimora/listar_limites.php", Respuesta::json(R"({"success": false, "error": "Sin permiso"})"));
     QTest::mouseClick(d->guardar(), Qt::LeftButton);
-    EXPECT_TRUE(esperarMensaje(QStringLiteral("Error al guardar: Exception: Error de conexión: Exception: Sin permiso")));
-    EXPECT_EQ(nav->mensajes()->tipo(), BarraMensajes::Error);
+    const QString fallaGuardar = QStringLiteral("Error al guardar: Exception: Error de conexión: Exception: Sin permiso");
+    EXPECT_TRUE(esperarMensaje(fallaGuardar));
+    EXPECT_EQ(tipoDe(fallaGuardar), BarraMensajes::Error);
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(d->campos()[0]->text(), QStringLiteral("150"));
 
@@ -410,7 +422,7 @@ TEST_F(Configuracion, PerNumberLimitsDialog) {
     servidor->encolar("/quimora/listar_limites.php", Respuesta::json(R"({"success": true})"));
     QTest::mouseClick(d->guardar(), Qt::LeftButton);
     EXPECT_TRUE(esperarMensaje(QStringLiteral("Límites guardados correctamente")));
-    EXPECT_EQ(nav->mensajes()->tipo(), BarraMensajes::Exito);
+    EXPECT_EQ(tipoDe(QStringLiteral("Límites guardados correctamente")), BarraMensajes::Exito);
     EXPECT_TRUE(dialogoCerrado<DialogoLimitesNumeros>(pantalla));
     ASSERT_EQ(peticionesA("listar_limites.php").size(), 1u);
     EXPECT_EQ(peticionesA("listar_limites.php")[0].cuerpo,
@@ -423,16 +435,18 @@ TEST_F(Configuracion, PerNumberLimitsLateReplyForAnAbandonedPointIsDropped) {
     QTest::mouseClick(pantalla->botonLimites(), Qt::LeftButton);
     auto *d = dialogoAbierto<DialogoLimitesNumeros>(pantalla);
     ASSERT_TRUE(d);
-    servidor->encolar("/quimora/listar_limites.php",
-                      demorada(R"({"success": true, "limites": [{"numero": 1, "limite": 100}]})", 500ms));
+    auto tarde = retener("listar_limites.php", Respuesta::json(R"({"success": true, "limites": [{"numero": 1, "limite": 100}]})"));
     d->selector()->setCurrentIndex(1);
     emit d->selector()->activated(1);
+    ASSERT_TRUE(esperarRetenidas(*tarde));
     EXPECT_FALSE(d->guardar()->isEnabled());
     // Back to the point whose rows show, before the other answers.
     d->selector()->setCurrentIndex(0);
     emit d->selector()->activated(0);
     EXPECT_TRUE(d->guardar()->isEnabled());
-    QTest::qWait(800);
+    tarde->abrir();
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_TRUE(d->guardar()->isEnabled());
     EXPECT_EQ(d->puntoSeleccionado(), 1);
     EXPECT_EQ(d->numeros(), QList<qint64>{7});
     EXPECT_EQ(d->selector()->currentIndex(), 0);
@@ -472,8 +486,8 @@ TEST_F(Configuracion, PerNumberLimitsDialogDoesNotOpenWhenLoadsFail) {
         responderJson("listar_limites.php", R"({"success": true, "limites": []})", c.estadoLimites);
         QTest::mouseClick(pantalla->botonLimites(), Qt::LeftButton);
         EXPECT_TRUE(esperarMensaje(QString::fromUtf8(c.barra)));
-        QTest::qWait(50);
-        EXPECT_FALSE(dialogoVisible<DialogoLimitesNumeros>(pantalla));
+        ASSERT_TRUE(esperarReposo());
+        EXPECT_FALSE(pantalla->findChild<DialogoLimitesNumeros *>());
     }
 }
 
@@ -500,7 +514,7 @@ TEST_F(Configuracion, PrinterSection) {
     // Saving without a new choice writes the stored name again.
     QTest::mouseClick(pantalla->botonGuardarImpresora(), Qt::LeftButton);
     EXPECT_TRUE(esperarMensaje(QStringLiteral("Configuración de impresora guardada")));
-    EXPECT_EQ(nav->mensajes()->duracion(), 2000);
+    EXPECT_EQ(duracionDe(QStringLiteral("Configuración de impresora guardada")), 2000);
     EXPECT_EQ(Preferencias().texto(clavesPreferencia::impresoraBoletos), QStringLiteral("Vieja"));
 
     // The stepper stays within 1 to 5.
@@ -518,7 +532,7 @@ TEST_F(Configuracion, PrinterSection) {
 
     pantalla->selectorImpresora()->setCurrentIndex(1);
     emit pantalla->selectorImpresora()->activated(1);
-    nav->mensajes()->ocultar();
+    vistos->olvidar();
     QTest::mouseClick(pantalla->botonGuardarImpresora(), Qt::LeftButton);
     EXPECT_TRUE(esperarMensaje(QStringLiteral("Configuración de impresora guardada")));
     EXPECT_EQ(Preferencias().texto(clavesPreferencia::impresoraBoletos), QStringLiteral("Pos-58"));
@@ -529,11 +543,12 @@ TEST_F(Configuracion, PrinterSection) {
     ASSERT_TRUE(bloqueo.open(QIODevice::WriteOnly));
     bloqueo.close();
     Preferencias::fijarArchivo(carpeta.filePath(QStringLiteral("bloqueo/preferencias.ini")));
-    nav->mensajes()->ocultar();
+    vistos->olvidar();
     QTest::mouseClick(pantalla->botonGuardarImpresora(), Qt::LeftButton);
-    EXPECT_TRUE(esperarMensaje(QStringLiteral("Error al guardar la configuración de impresora")));
-    EXPECT_EQ(nav->mensajes()->tipo(), BarraMensajes::Error);
-    EXPECT_EQ(nav->mensajes()->duracion(), 3000);
+    const QString fallaImpresora = QStringLiteral("Error al guardar la configuración de impresora");
+    EXPECT_TRUE(esperarMensaje(fallaImpresora));
+    EXPECT_EQ(tipoDe(fallaImpresora), BarraMensajes::Error);
+    EXPECT_EQ(duracionDe(fallaImpresora), 3000);
 }
 
 TEST_F(Configuracion, PrinterSaveWithNothingChosenWritesOnlyTheCopies) {
@@ -560,9 +575,9 @@ TEST_F(Configuracion, DrawTimesEditing) {
         EXPECT_TRUE(sinNombreAccesible(d).isEmpty());
         d->horas()->setValue(hora.hour());
         d->minutos()->setValue(hora.minute());
+        QPointer<DialogoHoraSorteo> dialogo(d);
         aceptar ? d->accept() : d->reject();
-        EXPECT_TRUE(dialogoCerrado<DialogoHoraSorteo>(pantalla));
-        QTest::qWait(20);
+        ASSERT_TRUE(esperarDestruccion(dialogo));
     };
     // 11:00 AM, 12:10 AM as the server sent them; an addition sorts the list.
     elegirHora(pantalla->botonAgregarHorario(), QTime(8, 30));
@@ -591,10 +606,11 @@ TEST_F(Configuracion, ResetAndTheSaveAction) {
             return d && d->isVisible();
         }));
         EXPECT_TRUE(sinNombreAccesible(d).isEmpty());
+        QPointer<QDialog> dialogo(d);
         for (QPushButton *b : d->findChildren<QPushButton *>())
             if (b->text() == boton)
                 QTest::mouseClick(b, Qt::LeftButton);
-        QTest::qWait(50);
+        ASSERT_TRUE(esperarDestruccion(dialogo));
     };
     // Amount 35 added earlier, a multiplier of 10 and changed limits.
     escribir(pantalla->campoMultiplicador(), QStringLiteral("10"));
@@ -616,7 +632,7 @@ TEST_F(Configuracion, ResetAndTheSaveAction) {
 
     restablecer(QStringLiteral("Restablecer"));
     EXPECT_TRUE(esperarMensaje(QStringLiteral("Configuración restablecida")));
-    EXPECT_EQ(nav->mensajes()->tipo(), BarraMensajes::Info);
+    EXPECT_EQ(tipoDe(QStringLiteral("Configuración restablecida")), BarraMensajes::Info);
     EXPECT_EQ(pantalla->filasHorarios(),
               (QStringList{QStringLiteral("9:00 AM"), QStringLiteral("3:00 PM"), QStringLiteral("9:00 PM")}));
     EXPECT_EQ(pantalla->lineasCierre(), (QStringList{QStringLiteral("Sorteo 9:00 AM → Cierre 8:58 AM"),
@@ -632,11 +648,13 @@ TEST_F(Configuracion, ResetAndTheSaveAction) {
 
     // The title bar's save stores nothing and says so.
     servidor->olvidarPeticiones();
-    nav->mensajes()->ocultar();
+    vistos->olvidar();
     QTest::mouseClick(pantalla->accionGuardar(), Qt::LeftButton);
-    EXPECT_TRUE(esperarMensaje(QStringLiteral(
-        "Cada sección se guarda con su propio botón; horarios, multiplicador, montos y límites de apuesta no se guardan")));
-    EXPECT_EQ(nav->mensajes()->tipo(), BarraMensajes::Info);
+    const QString aviso = QStringLiteral(
+        "Cada sección se guarda con su propio botón; horarios, multiplicador, montos y límites de apuesta no se guardan");
+    EXPECT_TRUE(esperarMensaje(aviso));
+    EXPECT_EQ(tipoDe(aviso), BarraMensajes::Info);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(servidor->peticiones().empty());
 }
 
@@ -650,7 +668,7 @@ TEST_F(Configuracion, LayoutByWidth) {
     for (const Caso &c : {Caso{800, false, 16}, Caso{1200, false, 20}, Caso{1201, true, 24}, Caso{801, false, 20}}) {
         SCOPED_TRACE(c.ancho);
         nav->resize(c.ancho, 800);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return pantalla->width() == c.ancho; }, 1000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pantalla->width() == c.ancho; }));
         ASSERT_EQ(pantalla->width(), c.ancho);
         EXPECT_EQ(pantalla->dosColumnas(), c.dos);
         EXPECT_EQ(pantalla->margen(), c.margen);
@@ -658,6 +676,8 @@ TEST_F(Configuracion, LayoutByWidth) {
 }
 
 TEST_F(Configuracion, PanelsOpenTheAdministrationScreens) {
+    // What the administration screens load comes from the sample replies.
+    servidor->cargarMuestras(QUIMORA_MUESTRAS);
     abrir();
     const QStringList esperadas = {QStringLiteral("CrearPuntoVentaScreen"), QStringLiteral("ListaPuntosVentaScreen"),
                                    QStringLiteral("CrearUsuarioScreen"), QStringLiteral("ListaUsuariosScreen")};
@@ -666,6 +686,8 @@ TEST_F(Configuracion, PanelsOpenTheAdministrationScreens) {
         QTest::mouseClick(pantalla->botonesPaneles()[i], Qt::LeftButton);
         ASSERT_EQ(nav->profundidad(), 2);
         EXPECT_EQ(nav->actual()->objectName(), esperadas[i]);
+        // Its loads land before it closes.
+        ASSERT_TRUE(esperarReposo());
         nav->cerrar(nav->actual());
         EXPECT_EQ(nav->actual(), pantalla);
     }

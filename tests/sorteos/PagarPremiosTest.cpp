@@ -118,9 +118,10 @@ TEST_F(Pagar, ASellerWithAClosedBoxCannotPay) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->text(), "No puedes pagar premios sin una caja abierta.\n\nPor favor, abre una caja primero.");
     EXPECT_EQ(peticionesA("verificar_caja_abierta.php").at(0).consulta, "usuario_id=7");
-    EXPECT_EQ(esperarDialogo(QStringLiteral("confirmarPago"), 300), nullptr);
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_EQ(nav->findChild<QDialog *>(QStringLiteral("confirmarPago")), nullptr);
     EXPECT_TRUE(peticionesA("boleto_pagado.php").empty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !pantalla->pagando(); }, 2000));
+    EXPECT_FALSE(pantalla->pagando());
     EXPECT_TRUE(botonesPagar().at(0)->isEnabled());
 }
 
@@ -149,7 +150,7 @@ TEST_F(Pagar, ASellerPaysAndTheReceiptBytesMatchTheGoldenFile) {
     EXPECT_TRUE(textos.contains(QStringLiteral("Número: 55")));
     EXPECT_TRUE(std::ranges::all_of(botonesPagar(), [](QPushButton *b) { return !b->isEnabled(); }));
     porNombre<QPushButton>(d, QStringLiteral("Confirmar Pago"))->click();
-    EXPECT_TRUE(esperarBarra(QStringLiteral("Recibo impreso - Premio de L.1750.00 pagado correctamente")));
+    EXPECT_TRUE(esperarMensaje(QStringLiteral("Recibo impreso - Premio de L.1750.00 pagado correctamente")));
     EXPECT_EQ(peticionesA("boleto_pagado.php").at(0).cuerpo,
               R"({"numero_sorteo_id":502,"vendedor_id":7,"monto_premio":1750.0,"omitir_caja":false})");
     EXPECT_EQ(peticionesA("generar_recibo.php").at(0).cuerpo,
@@ -166,7 +167,8 @@ TEST_F(Pagar, ASellerPaysAndTheReceiptBytesMatchTheGoldenFile) {
     EXPECT_EQ(escpos_datos::legible(bytes), escpos_datos::legible(golden));
     EXPECT_EQ(bytes.count("\x1B\x42"), 1);  // one beep
     // The lines reload after the payment and the buttons come back.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !pantalla->pagando(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pantalla->pagando(); }));
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(peticionesA("obtener_premios_ganadores.php").size(), 1u);
     EXPECT_TRUE(botonesPagar().at(0)->isEnabled());
 }
@@ -180,12 +182,13 @@ TEST_F(Pagar, TheMasterPaysForTheSellerWithoutBoxOrReceipt) {
     botonesPagar().at(1)->click();
     porNombre<QPushButton>(confirmacion(), QStringLiteral("Confirmar Pago"))->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !peticionesA("obtener_premios_ganadores.php").empty() && !pantalla->pagando(); }, 5000));
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("verificar_caja_abierta.php").empty());
     EXPECT_EQ(peticionesA("boleto_pagado.php").at(0).cuerpo,
               R"({"numero_sorteo_id":502,"vendedor_id":12,"monto_premio":1750.0,"omitir_caja":true})");
     EXPECT_TRUE(cruda->trabajos.isEmpty());
     EXPECT_TRUE(pdf->trabajos.isEmpty());
-    EXPECT_FALSE(barra()->visibleAhora());
+    EXPECT_TRUE(vistos->textos().isEmpty()) << vistos->textos().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(Pagar, RefusalsAfterAndBeforeThePayment) {
@@ -221,7 +224,8 @@ TEST_F(Pagar, RefusalsAfterAndBeforeThePayment) {
         auto *m = esperarAlerta(QString::fromUtf8(c.titulo));
         ASSERT_NE(m, nullptr) << c.nombre;
         EXPECT_EQ(m->text(), QString::fromUtf8(c.texto)) << c.nombre;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !pantalla->pagando(); }, 3000)) << c.nombre;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !pantalla->pagando(); })) << c.nombre;
+        ASSERT_TRUE(esperarReposo()) << c.nombre;
         EXPECT_EQ(peticionesA("obtener_premios_ganadores.php").size(), c.recarga ? 1u : 0u) << c.nombre;
         cerrarAlertas();
     }
@@ -245,7 +249,7 @@ TEST_F(Pagar, APdfPrinterGetsThe72mmReceipt) {
     abrir(usuarioDe("vendedor", 7));
     botonesPagar().at(0)->click();
     porNombre<QPushButton>(confirmacion(), QStringLiteral("Confirmar Pago"))->click();
-    EXPECT_TRUE(esperarBarra(QStringLiteral("Premio de L.700.00 pagado correctamente")));
+    EXPECT_TRUE(esperarMensaje(QStringLiteral("Premio de L.700.00 pagado correctamente")));
     ASSERT_EQ(pdf->trabajos.size(), 1);
     EXPECT_EQ(pdf->trabajos.at(0).trabajo, "recibo_REC-000145.pdf");
     EXPECT_TRUE(cruda->trabajos.isEmpty());
@@ -285,9 +289,9 @@ TEST_F(Pagar, ReceiptFailuresLeaveThePaymentStanding) {
         QDialog *d = confirmacion();
         ASSERT_NE(d, nullptr) << c.nombre;
         porNombre<QPushButton>(d, QStringLiteral("Confirmar Pago"))->click();
-        EXPECT_TRUE(esperarBarra(QString::fromUtf8(c.barra))) << c.nombre << " " << barra()->texto().toStdString();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !peticionesA("obtener_premios_ganadores.php").empty() && !pantalla->pagando(); },
-                                    3000))
+        EXPECT_TRUE(esperarMensaje(QString::fromUtf8(c.barra)))
+            << c.nombre << " " << vistos->textos().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !peticionesA("obtener_premios_ganadores.php").empty() && !pantalla->pagando(); }))
             << c.nombre;
     }
 }
@@ -300,7 +304,7 @@ TEST_F(Pagar, LayoutFollowsTheWindowWidth) {
         EXPECT_EQ(PagarPremiosScreen::disposicionPara(ancho), d) << ancho;
     abrir(usuarioDe("vendedor", 7));
     nav->resize(500, 800);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pantalla->disposicion() == D::movil; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pantalla->disposicion() == D::movil; }));
 }
 
 #include "../platform/CupsPrivado.h"
@@ -317,7 +321,7 @@ TEST_F(Pagar, ASellersReceiptArrivesUnchangedAtAPrivateCupsQueue) {
     abrir(usuarioDe("vendedor", 7));
     botonesPagar().at(0)->click();
     porNombre<QPushButton>(confirmacion(), QStringLiteral("Confirmar Pago"))->click();
-    EXPECT_TRUE(esperarBarra(QStringLiteral("Recibo impreso - Premio de L.700.00 pagado correctamente"), 20000));
+    EXPECT_TRUE(esperarMensaje(QStringLiteral("Recibo impreso - Premio de L.700.00 pagado correctamente"), 20000));
     const QList<QByteArray> recibidos = cupsd.trabajos(1);
     ASSERT_EQ(recibidos.size(), 1);
     EXPECT_EQ(escpos_datos::legible(recibidos[0]),

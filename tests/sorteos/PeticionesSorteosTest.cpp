@@ -169,15 +169,18 @@ TEST_F(PeticionesSorteos, EachFamilyWordsAStatus500ItsOwnWay) {
 
 TEST_F(PeticionesSorteos, TimeLimitsAndTheirTexts) {
     servidor::fijarEscalaDeLimites(0.01);  // 30 s -> 300 ms, 15 s -> 150 ms
-    prueba::Respuesta lenta = prueba::Respuesta::json(R"({"success": true})");
-    lenta.demora = std::chrono::milliseconds(1200);
-    responder("ganadores.php", lenta);
-    responder("revertir_sorteo.php", lenta);
+    // The replies are held until both limits have run out, however slow the
+    // machine: only the limit can end these requests.
+    auto compuerta = std::make_shared<prueba::Compuerta>();
+    responder("ganadores.php", prueba::Respuesta::json(R"({"success": true})").retenida(compuerta));
+    responder("revertir_sorteo.php", prueba::Respuesta::json(R"({"success": true})").retenida(compuerta));
     const Json preview = esperar(DataSource::calcularPremios(1, 5, QStringLiteral("x")));
     EXPECT_EQ(preview.at("error"), "Error de conexión: Exception: Tiempo de espera agotado. Verifica tu conexión.");
     const Json revert = esperar(DataSource::revertirSorteo(1, 2));
     EXPECT_EQ(revert.at("success"), false);
     EXPECT_TRUE(QString::fromStdString(revert.at("error").get<std::string>()).startsWith(QStringLiteral("Error: ")));
+    EXPECT_EQ(compuerta->llegadas(), 2);
+    compuerta->abrir();
 }
 
 TEST_F(PeticionesSorteos, RepliesThatAreNotObjectsFailByTheirFamily) {

@@ -26,10 +26,17 @@ protected:
         if (!carpetaCapturas.isEmpty())
             QDir().mkpath(carpetaCapturas);
     }
+    // The window takes its new size, and its layouts follow, before the
+    // next step.
+    void redimensionar(int ancho, int alto) {
+        nav->resize(ancho, alto);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return nav->size() == QSize(ancho, alto); }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
     void guardar(QWidget *w, const QString &nombre) {
         if (carpetaCapturas.isEmpty())
             return;
-        QTest::qWait(150);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         w->window()->grab().save(carpetaCapturas + QLatin1Char('/') + nombre + QStringLiteral(".png"));
     }
     void guardarBytes(const QByteArray &b, const QString &nombre) {
@@ -55,9 +62,9 @@ TEST_F(Recorrido, AdminRegistersClosesRevertsAndReprints) {
     esperar(p->calcularPremios());
     ASSERT_EQ(p->ganadores().size(), 3);
     guardar(p, QStringLiteral("registrar_ancho"));
-    nav->resize(700, 900);
+    redimensionar(700, 900);
     guardar(p, QStringLiteral("registrar_estrecho"));
-    nav->resize(1250, 800);
+    redimensionar(1250, 800);
     esperar(p->_procesarSorteo());
     ASSERT_TRUE(p->sorteoRegistrado());
     guardar(p, QStringLiteral("registrado"));
@@ -67,30 +74,33 @@ TEST_F(Recorrido, AdminRegistersClosesRevertsAndReprints) {
     ASSERT_NE(d, nullptr);
     guardar(d, QStringLiteral("cierre_dialogo"));
     d->botonImprimir()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peticionesA("cierre_sorteo.php").size() == 2; }, 5000));
+    ASSERT_TRUE(esperarPeticiones("cierre_sorteo.php", 2));
+    ASSERT_TRUE(esperarReposo());
     ASSERT_EQ(pdf->trabajos.size(), 1);
     guardarBytes(pdf->trabajos.at(0).pdf, QStringLiteral("cierre.pdf"));
 
     p->findChild<QTabWidget *>()->setCurrentIndex(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return p->historial().size() == 3 && !p->cargandoHistorial(); }, 5000));
     guardar(p, QStringLiteral("historial_ancho"));
-    nav->resize(560, 900);
+    redimensionar(560, 900);
     guardar(p, QStringLiteral("historial_estrecho"));
-    nav->resize(1250, 800);
+    redimensionar(1250, 800);
 
     p->findChildren<QPushButton *>(QStringLiteral("revertir")).at(0)->click();
     QDialog *r = esperarDialogo(QStringLiteral("revertirSorteo"));
     ASSERT_NE(r, nullptr);
     guardar(r, QStringLiteral("revertir_dialogo"));
     porNombre<QPushButton>(r, QStringLiteral("Sí, Revertir"))->click();
-    ASSERT_TRUE(esperarBarra(QStringLiteral("Sorteo revertido correctamente")));
+    ASSERT_TRUE(esperarMensaje(QStringLiteral("Sorteo revertido correctamente")));
+    // The rows reload after the revert; the reprint is asked of the new ones.
+    ASSERT_TRUE(esperarReposo());
 
     p->findChildren<QPushButton *>(QStringLiteral("reimprimirCierre")).at(1)->click();
     auto *re = qobject_cast<CierreSorteoDialog *>(esperarDialogo(QStringLiteral("CierreSorteoDialog")));
     ASSERT_NE(re, nullptr);
     guardar(re, QStringLiteral("reimprimir_dialogo"));
     re->botonImprimir()->click();
-    ASSERT_TRUE(esperarBarra(QStringLiteral("Cierre reimpreso exitosamente")));
+    ASSERT_TRUE(esperarMensaje(QStringLiteral("Cierre reimpreso exitosamente")));
     ASSERT_EQ(pdf->trabajos.size(), 2);
     guardarBytes(pdf->trabajos.at(1).pdf, QStringLiteral("cierre_reimpresion.pdf"));
 }
@@ -101,15 +111,15 @@ TEST_F(Recorrido, SellerAndAdminPayPrizes) {
     mostrar(p);
     ASSERT_TRUE(QTest::qWaitFor([&] { return p->pendientes().size() == 2 && !p->cargandoPremios(); }, 5000));
     guardar(p, QStringLiteral("pagar_vendedor_ancho"));
-    nav->resize(520, 900);
+    redimensionar(520, 900);
     guardar(p, QStringLiteral("pagar_vendedor_estrecho"));
-    nav->resize(1250, 800);
+    redimensionar(1250, 800);
     p->findChildren<QPushButton *>(QStringLiteral("pagar")).at(0)->click();
     QDialog *d = esperarDialogo(QStringLiteral("confirmarPago"));
     ASSERT_NE(d, nullptr);
     guardar(d, QStringLiteral("pagar_confirmacion"));
     porNombre<QPushButton>(d, QStringLiteral("Confirmar Pago"))->click();
-    ASSERT_TRUE(esperarBarra(QStringLiteral("Recibo impreso - Premio de L.700.00 pagado correctamente")));
+    ASSERT_TRUE(esperarMensaje(QStringLiteral("Recibo impreso - Premio de L.700.00 pagado correctamente")));
     ASSERT_EQ(cruda->trabajos.size(), 1);
     guardarBytes(cruda->trabajos.at(0).datos, QStringLiteral("recibo_premio.bin"));
     // With a PDF printer the receipt goes to the print dialog as a 72 mm page.
@@ -117,7 +127,7 @@ TEST_F(Recorrido, SellerAndAdminPayPrizes) {
     cruda->lista = {QStringLiteral("Microsoft Print to PDF")};
     p->findChildren<QPushButton *>(QStringLiteral("pagar")).at(1)->click();
     porNombre<QPushButton>(esperarDialogo(QStringLiteral("confirmarPago")), QStringLiteral("Confirmar Pago"))->click();
-    ASSERT_TRUE(esperarBarra(QStringLiteral("Premio de L.1750.00 pagado correctamente")));
+    ASSERT_TRUE(esperarMensaje(QStringLiteral("Premio de L.1750.00 pagado correctamente")));
     ASSERT_EQ(pdf->trabajos.size(), 1);
     guardarBytes(pdf->trabajos.at(0).pdf, QStringLiteral("recibo_premio.pdf"));
     nav->cerrar(p);

@@ -2,6 +2,9 @@
 // with its booking whichever way its dialog is left, and the history.
 #include "ApoyoSorteos.h"
 
+#include "platform/Reloj.h"
+#include "servidor/Nucleo.h"
+#include "sorteos/CierreSorteo.h"
 #include "sorteos/RegistrarSorteoScreen.h"
 
 #include <QCalendarWidget>
@@ -22,8 +25,22 @@ const char *const kCierre = R"({"success": true, "punto_venta": {"nombre": "Cent
     "monto_vendido": 100.5, "monto_premios": 50, "ganancia": 50.5, "saldo_caja": 900, "total_boletos": 4,
     "total_numeros": 6, "total_ganadores": 1, "id_apertura": 18})";
 
+// The program's "now" for these tests: the screen's dates never depend on
+// when the test runs.
+const QDateTime kAhora(QDate(2026, 3, 5), QTime(10, 15));
+const QDate kHoy = kAhora.date();
+
 class Registrar : public PantallaSorteos {
 protected:
+    void SetUp() override {
+        PantallaSorteos::SetUp();
+        reloj::fijar([] { return kAhora; });
+    }
+    void TearDown() override {
+        PantallaSorteos::TearDown();
+        reloj::fijar(nullptr);
+        cierre::fijarReloj(nullptr);
+    }
     RegistrarSorteoScreen *abrir(const UserModel &u = usuarioDe("administrador", 5)) {
         auto *p = new RegistrarSorteoScreen(u);
         mostrar(p);
@@ -58,7 +75,7 @@ TEST_F(Registrar, FormButtonsFollowTheFieldsAndAPreviewIsForgottenWhenTheInputsC
     abrir();
     EXPECT_FALSE(calcular()->isEnabled());
     EXPECT_FALSE(registrar()->isVisible());
-    EXPECT_EQ(porNombre<QPushButton>(pantalla, QStringLiteral("Fecha del Sorteo"))->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(porNombre<QPushButton>(pantalla, QStringLiteral("Fecha del Sorteo"))->text(), kHoy.toString(QStringLiteral("dd/MM/yyyy")));
 
     elegirSorteo(1);
     escribir("numeroGanador", QStringLiteral("7"));
@@ -76,13 +93,13 @@ TEST_F(Registrar, FormButtonsFollowTheFieldsAndAPreviewIsForgottenWhenTheInputsC
     EXPECT_EQ(registrar()->text(), "Registrar Sorteo (1 ganadores)");
     EXPECT_EQ(hijo<QLabel>("pildoraGanadores")->text(), "1 ganador");
     EXPECT_EQ(hijo<QLabel>("totalPremios")->text(), "L700.00");
-    EXPECT_TRUE(esperarBarra(QStringLiteral("1 ganador encontrado")));
+    EXPECT_TRUE(esperarMensaje(QStringLiteral("1 ganador encontrado")));
 
     // Each change of what was previewed takes the winners and the right to register away.
     const std::vector<std::pair<const char *, std::function<void()>>> cambios = {
         {"winning number", [&] { escribir("numeroGanador", QStringLiteral("8")); }},
         {"draw", [&] { elegirSorteo(2); }},
-        {"date", [&] { pantalla->_aplicarFecha(QDate::currentDate()); }},
+        {"date", [&] { pantalla->_aplicarFecha(kHoy); }},
     };
     for (const auto &[nombre, cambiar] : cambios) {
         previsualizar();
@@ -141,9 +158,9 @@ TEST_F(Registrar, RegistrationSendsTheResultAndLocksTheForm) {
     responderJson("registrar_sorteo.php", R"({"success": true})");
     esperar(pantalla->_procesarSorteo());
     EXPECT_EQ(peticionesA("registrar_sorteo.php").at(0).cuerpo,
-              R"({"sorteo_id":3,"numero_ganador":7,"fecha":")" + QDate::currentDate().toString(Qt::ISODate).toStdString()
+              R"({"sorteo_id":3,"numero_ganador":7,"fecha":")" + kHoy.toString(Qt::ISODate).toStdString()
                   + R"(","numero_extra":1,"usuario_id":9})");
-    EXPECT_TRUE(esperarBarra(QStringLiteral("Sorteo registrado exitosamente")));
+    EXPECT_TRUE(esperarMensaje(QStringLiteral("Sorteo registrado exitosamente")));
     EXPECT_TRUE(pantalla->sorteoRegistrado());
     EXPECT_FALSE(hijo<QLineEdit>("numeroGanador")->isEnabled());
     EXPECT_FALSE(hijo<QComboBox>("comboSorteo")->isEnabled());
@@ -176,8 +193,10 @@ TEST_F(Registrar, TheConfirmationNamesTheResultAndCancelSendsNothing) {
     EXPECT_TRUE(textos.contains(QStringLiteral("Número ganador: 07")));
     EXPECT_TRUE(textos.contains(QStringLiteral("Ganadores encontrados: 0")));
     EXPECT_FALSE(std::ranges::any_of(textos, [](const QString &t) { return t.startsWith(QStringLiteral("Total en premios")); }));
+    QPointer<QDialog> pregunta(d);
     porNombre<QPushButton>(d, QStringLiteral("Cancelar"))->click();
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarDestruccion(pregunta));
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("registrar_sorteo.php").empty());
 
     previsualizar();
@@ -222,6 +241,7 @@ TEST_F(Registrar, RegistrationRefusesWhatItCannotSend) {
         EXPECT_EQ(m->text(), QString::fromUtf8(c.texto));
         cerrarAlertas();
     }
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("registrar_sorteo.php").empty());
 }
 
@@ -260,7 +280,7 @@ TEST_F(Registrar, ClosingRefusalsGetTheirOwnDialogs) {
 
 TEST_F(Registrar, ClosingIsBookedOnceWhicheverWayItsDialogIsLeft) {
     abrir(usuarioDe("administrador", 9));
-    cierre::fijarReloj([] { return QDateTime(QDate(2026, 3, 5), QTime(10, 15)); });
+    cierre::fijarReloj([] { return kAhora; });
     struct Caso {
         const char *salida;
         std::function<void(CierreSorteoDialog *)> salir;
@@ -275,12 +295,13 @@ TEST_F(Registrar, ClosingIsBookedOnceWhicheverWayItsDialogIsLeft) {
     for (const Caso &c : casos) {
         servidor->olvidarPeticiones();
         pdf->trabajos.clear();
+        vistos->olvidar();
         llenar(1, QStringLiteral("7"), QStringLiteral("+1"));
         responderJson("cierre_sorteo.php", kCierre);
         esperar(pantalla->realizarCierre());
         auto *d = qobject_cast<CierreSorteoDialog *>(esperarDialogo(QStringLiteral("CierreSorteoDialog")));
         ASSERT_NE(d, nullptr) << c.salida;
-        EXPECT_TRUE(esperarBarra(QStringLiteral("El cierre fue generado.")));
+        EXPECT_TRUE(esperarMensaje(QStringLiteral("El cierre fue generado.")));
         EXPECT_EQ(d->findChild<QLabel *>(QStringLiteral("numeroCierre"))->text(), "07 + +1");
         EXPECT_EQ(d->findChild<QLabel *>(QStringLiteral("ganadoresCierre"))->text(), "1 ganador");
         EXPECT_EQ(d->findChild<QLabel *>(QStringLiteral("Saldo en caja:"))->text(), "L900.00");
@@ -288,8 +309,9 @@ TEST_F(Registrar, ClosingIsBookedOnceWhicheverWayItsDialogIsLeft) {
         // The form changes while the dialog is open; the closing keeps what it started with.
         escribir("numeroGanador", QStringLiteral("9"));
         c.salir(d);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return peticionesA("cierre_sorteo.php").size() == 2; }, 5000)) << c.salida;
-        QTest::qWait(50);
+        EXPECT_TRUE(esperarPeticiones("cierre_sorteo.php", 2)) << c.salida;
+        // The booking's reply handled: nothing else went out.
+        ASSERT_TRUE(esperarReposo()) << c.salida;
         ASSERT_EQ(peticionesA("cierre_sorteo.php").size(), 2u) << c.salida;
         EXPECT_EQ(cuerpo("cierre_sorteo.php", 0)["numero_ganador"], 7);
         EXPECT_EQ(cuerpo("cierre_sorteo.php", 0)["numero_extra"], 1);
@@ -304,7 +326,6 @@ TEST_F(Registrar, ClosingIsBookedOnceWhicheverWayItsDialogIsLeft) {
         }
         EXPECT_TRUE(alertas().isEmpty()) << alertas().join(QLatin1Char(',')).toStdString();
     }
-    cierre::fijarReloj(nullptr);
 }
 
 TEST_F(Registrar, ClosingWithoutAnOpenBoxOrWithAFailedBookingSaysSo) {
@@ -314,17 +335,22 @@ TEST_F(Registrar, ClosingWithoutAnOpenBoxOrWithAFailedBookingSaysSo) {
     sinCaja["id_apertura"] = 0;
     responderJson("cierre_sorteo.php", sinCaja.dump());
     esperar(pantalla->realizarCierre());
-    esperarDialogo(QStringLiteral("CierreSorteoDialog"))->reject();
+    QDialog *d = esperarDialogo(QStringLiteral("CierreSorteoDialog"));
+    ASSERT_NE(d, nullptr);
+    d->reject();
     auto *m = esperarAlerta(QStringLiteral("Caja no encontrada"));
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->text(), "No se pudo registrar el movimiento en caja.");
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(peticionesA("cierre_sorteo.php").size(), 1u);
     cerrarAlertas();
 
     servidor->encolar("/quimora/cierre_sorteo.php", prueba::Respuesta::json(kCierre));
     servidor->encolar("/quimora/cierre_sorteo.php", prueba::Respuesta::json(R"({"success": false, "error": "Caja cerrada"})"));
     esperar(pantalla->realizarCierre());
-    esperarDialogo(QStringLiteral("CierreSorteoDialog"))->reject();
+    d = esperarDialogo(QStringLiteral("CierreSorteoDialog"));
+    ASSERT_NE(d, nullptr);
+    d->reject();
     m = esperarAlerta(QStringLiteral("Error"));
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->text(), "No se pudo registrar el movimiento en caja: Caja cerrada");
@@ -333,16 +359,18 @@ TEST_F(Registrar, ClosingWithoutAnOpenBoxOrWithAFailedBookingSaysSo) {
 TEST_F(Registrar, ClosingButtonWaitsForItsRequest) {
     abrir();
     llenar(0, QStringLiteral("7"), QStringLiteral("1"));
-    prueba::Respuesta lenta = prueba::Respuesta::json(R"({"success": false, "error": "x"})");
-    lenta.demora = std::chrono::milliseconds(400);
-    responder("cierre_sorteo.php", lenta);
+    auto compuerta = retener("cierre_sorteo.php", prueba::Respuesta::json(R"({"success": false, "error": "x"})"));
     auto *boton = hijo<QPushButton>("realizarCierre");
     boton->click();
+    ASSERT_TRUE(esperarRetenidas(*compuerta));
     EXPECT_TRUE(pantalla->calculando());
     EXPECT_FALSE(boton->isEnabled());
     EXPECT_EQ(calcular()->text(), "Calculando...");
     boton->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !pantalla->calculando(); }, 5000));
+    compuerta->abrir();
+    EXPECT_NE(esperarAlerta(QStringLiteral("Error")), nullptr);
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_FALSE(pantalla->calculando());
     EXPECT_TRUE(boton->isEnabled());
     EXPECT_EQ(peticionesA("cierre_sorteo.php").size(), 1u);
 }
@@ -358,8 +386,8 @@ TEST_F(Registrar, HistoryLoadsOnItsTabDebouncesTheSearchAndRevertsForTheMasterOn
     EXPECT_TRUE(QTest::qWaitFor([&] { return pantalla->historial().size() == 2 && !pantalla->cargandoHistorial(); }, 5000));
     const Json primero = cuerpo("historial_sorteos.php");
     EXPECT_EQ(primero["busqueda"], "");
-    EXPECT_EQ(primero["fecha_hasta"], QDate::currentDate().toString(Qt::ISODate).toStdString());
-    EXPECT_EQ(primero["fecha_desde"], QDate::currentDate().addDays(-30).toString(Qt::ISODate).toStdString());
+    EXPECT_EQ(primero["fecha_hasta"], kHoy.toString(Qt::ISODate).toStdString());
+    EXPECT_EQ(primero["fecha_desde"], kHoy.addDays(-30).toString(Qt::ISODate).toStdString());
     QStringList insignias, titulos, pildoras;
     for (auto *l : pantalla->findChildren<QLabel *>(QStringLiteral("insigniaSorteo")))
         insignias << l->text();
@@ -373,15 +401,15 @@ TEST_F(Registrar, HistoryLoadsOnItsTabDebouncesTheSearchAndRevertsForTheMasterOn
     EXPECT_EQ(pantalla->findChildren<QPushButton *>(QStringLiteral("revertir")).size(), 2);
     EXPECT_TRUE(sinNombreAccesible(pantalla).isEmpty()) << sinNombreAccesible(pantalla).join(QLatin1Char('\n')).toStdString();
 
-    // Three keystrokes within half a second send one request, after the last.
+    // Three keystrokes within the pause send one request, after the last;
+    // none goes out while the keys are typed.
     servidor->olvidarPeticiones();
     auto *busqueda = hijo<QLineEdit>("busquedaHistorial");
-    QTest::keyClicks(busqueda, QStringLiteral("23"), Qt::NoModifier, 100);
+    QTest::keyClicks(busqueda, QStringLiteral("23"));
     QTest::keyClick(busqueda, Qt::Key_4);
-    QTest::qWait(300);
-    EXPECT_TRUE(peticionesA("historial_sorteos.php").empty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !peticionesA("historial_sorteos.php").empty(); }, 2000));
-    QTest::qWait(600);
+    EXPECT_EQ(servidor::peticionesEnCurso(), 0);
+    ASSERT_TRUE(esperarPeticiones("historial_sorteos.php"));
+    ASSERT_TRUE(esperarReposo());
     ASSERT_EQ(peticionesA("historial_sorteos.php").size(), 1u);
     EXPECT_EQ(cuerpo("historial_sorteos.php")["busqueda"], "234");
 
@@ -393,14 +421,16 @@ TEST_F(Registrar, HistoryLoadsOnItsTabDebouncesTheSearchAndRevertsForTheMasterOn
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(sinNombreAccesible(d).isEmpty());
     porNombre<QPushButton>(d, QStringLiteral("Sí, Revertir"))->click();
-    EXPECT_TRUE(esperarBarra(QStringLiteral("Sorteo revertido")));
+    EXPECT_TRUE(esperarMensaje(QStringLiteral("Sorteo revertido")));
     EXPECT_EQ(peticionesA("revertir_sorteo.php").at(0).cuerpo, R"({"registro_id":40,"admin_id":1})");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return peticionesA("historial_sorteos.php").size() == 1; }, 3000));
+    // The rows reload once, and that load lands before the next revert.
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_EQ(peticionesA("historial_sorteos.php").size(), 1u);
 
     responderJson("revertir_sorteo.php", R"({"success": false})");
     pantalla->findChildren<QPushButton *>(QStringLiteral("revertir")).at(0)->click();
     porNombre<QPushButton>(esperarDialogo(QStringLiteral("revertirSorteo")), QStringLiteral("Sí, Revertir"))->click();
-    EXPECT_TRUE(esperarBarra(QStringLiteral("Error al revertir")));
+    EXPECT_TRUE(esperarMensaje(QStringLiteral("Error al revertir")));
 }
 
 TEST_F(Registrar, OnlyTheMasterUserSeesRevert) {
@@ -430,9 +460,10 @@ TEST_F(Registrar, ReprintShowsTheKeptFiguresAndPrintsWithoutBooking) {
     EXPECT_EQ(d->findChild<QLabel *>(QStringLiteral("Monto a Pagar:"))->text(), "L0.00");
     EXPECT_EQ(d->findChild<QLabel *>(QStringLiteral("numeroCierre"))->text(), "07 + ");
     d->botonImprimir()->click();
-    EXPECT_TRUE(esperarBarra(QStringLiteral("Cierre reimpreso exitosamente")));
+    EXPECT_TRUE(esperarMensaje(QStringLiteral("Cierre reimpreso exitosamente")));
     ASSERT_EQ(pdf->trabajos.size(), 1);
     EXPECT_EQ(pdf->trabajos.at(0).trabajo, "Cierre_Reimp_Noche_7");
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(peticionesA("cierre_sorteo.php").size(), 1u);  // nothing booked
 
     responderJson("cierre_sorteo.php", R"({"success": false})");
@@ -445,14 +476,14 @@ TEST_F(Registrar, ReprintShowsTheKeptFiguresAndPrintsWithoutBooking) {
 TEST_F(Registrar, DatePickersOfferTheirWindows) {
     abrir();
     EXPECT_FALSE(hijo<QToolButton>("accionNuevoSorteo")->isVisible());
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = kHoy;
     struct Caso {
         const char *boton;
         QDate primero, ultimo, inicial;
     };
     const std::vector<Caso> casos = {
         {"Fecha del Sorteo", hoy.addDays(-2), hoy.addDays(7), hoy},
-        {"Desde:", QDateTime::currentDateTime().addSecs(-31536000).date(), hoy, hoy.addDays(-30)},
+        {"Desde:", kAhora.addSecs(-31536000).date(), hoy, hoy.addDays(-30)},
         {"Hasta:", hoy.addDays(-30), hoy, hoy},
     };
     for (const Caso &c : casos) {
@@ -465,15 +496,18 @@ TEST_F(Registrar, DatePickersOfferTheirWindows) {
         EXPECT_EQ(cal->minimumDate(), c.primero) << c.boton;
         EXPECT_EQ(cal->maximumDate(), c.ultimo) << c.boton;
         EXPECT_EQ(cal->selectedDate(), c.inicial) << c.boton;
-        qobject_cast<QDialog *>(cal->window())->reject();
-        QTest::qWait(50);
+        QPointer<QDialog> ventana(qobject_cast<QDialog *>(cal->window()));
+        ventana->reject();
+        ASSERT_TRUE(esperarDestruccion(ventana)) << c.boton;
     }
     // A different "Desde" day reloads the rows; the same day changes nothing.
+    responderJson("historial_sorteos.php", R"({"success": true, "data": []})");
     pantalla->_aplicarFechaDesde(hoy.addDays(-10));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return peticionesA("historial_sorteos.php").size() == 1; }, 3000));
+    EXPECT_TRUE(esperarPeticiones("historial_sorteos.php"));
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuerpo("historial_sorteos.php")["fecha_desde"], hoy.addDays(-10).toString(Qt::ISODate).toStdString());
     pantalla->_aplicarFechaDesde(hoy.addDays(-10));
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(peticionesA("historial_sorteos.php").size(), 1u);
     // A first pick of today still counts as a change of the form date.
     llenar(0, QStringLiteral("7"), QStringLiteral("1"));
@@ -490,11 +524,11 @@ TEST_F(Registrar, LayoutFollowsTheWindowWidth) {
         EXPECT_EQ(RegistrarSorteoScreen::disposicionPara(ancho), d) << ancho;
     abrir();
     nav->resize(700, 800);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pantalla->disposicion() == D::movil; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pantalla->disposicion() == D::movil; }));
     auto *form = hijo<QWidget>("formularioSorteo");
     auto *res = hijo<QWidget>("resultadosSorteo");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->geometry().bottom() < res->geometry().top(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->geometry().bottom() < res->geometry().top(); }));
     nav->resize(1000, 800);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->geometry().right() < res->geometry().left(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->geometry().right() < res->geometry().left(); }));
     EXPECT_TRUE(sinNombreAccesible(pantalla).isEmpty()) << sinNombreAccesible(pantalla).join(QLatin1Char('\n')).toStdString();
 }
