@@ -31,6 +31,7 @@ TEST_F(Venta, TheMenuRouteBuildsTheScreenAndItsLoadsStartAtOnce) {
     EXPECT_EQ(peticionesA("obtener_configuracion_premios_v2.php")[0].consulta, "punto_venta_id=1&usuario_id=7");
     EXPECT_FALSE(peticionesA("hora_servidor.php")[0].tieneCabecera("content-type"));
     delete w;
+    EXPECT_TRUE(apoyo::esperarReposo());  // the replies land on a screen that is gone
 }
 
 TEST_F(Venta, ReloadsOfTheOpenDrawsKeepTheChoiceValid) {
