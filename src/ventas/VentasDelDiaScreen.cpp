@@ -1,5 +1,6 @@
 #include "ventas/VentasDelDiaScreen.h"
 
+#include "platform/Reloj.h"
 #include "servidor/Falla.h"
 #include "shell/Constans.h"
 #include "shell/Navegador.h"
@@ -206,7 +207,7 @@ QCoro::Task<std::optional<T>> anotandoFalla(QCoro::Task<T> tarea, std::shared_pt
 }  // namespace
 
 VentasDelDiaScreen::VentasDelDiaScreen(const UserModel &user, QWidget *parent)
-    : Pantalla(parent), user_(user), fechaSeleccionada_(QDateTime::currentDateTime()) {
+    : Pantalla(parent), user_(user), fechaSeleccionada_(reloj::ahora()) {
     setObjectName(QStringLiteral("VentasDelDiaScreen"));
     modelo_ = new VentasDelDiaModelo(this);
     filtrados_ = new QSortFilterProxyModel(this);
@@ -595,7 +596,7 @@ QCoro::Task<> VentasDelDiaScreen::_seleccionarFecha() {
     OpcionesFecha opciones;
     opciones.inicial = fechaSeleccionada_.date();
     opciones.primero = QDate(2023, 1, 1);
-    opciones.ultimo = QDateTime::currentDateTime().addSecs(24 * 3600).date();
+    opciones.ultimo = reloj::ahora().addSecs(24 * 3600).date();
     const std::optional<QDate> dia = co_await seleccionarFecha(this, opciones);
     if (!self || !dia)
         co_return;

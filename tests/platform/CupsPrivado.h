@@ -5,7 +5,6 @@
 // library is pointed at it through CUPS_SERVER while it runs.
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
@@ -75,27 +74,31 @@ public:
                                QStringLiteral("-s"), base_ + QStringLiteral("/conf/cups-files.conf")});
         if (!proceso_.waitForStarted(5000))
             return QStringLiteral("cupsd did not start: ") + proceso_.errorString();
-        QElapsedTimer reloj;
-        reloj.start();
-        while (reloj.elapsed() < 15000) {
-            if (proceso_.state() != QProcess::Running)
-                return QStringLiteral("cupsd stopped at once: ") + QString::fromLocal8Bit(proceso_.readAll()) +
-                       leer(QStringLiteral("log/error_log"));
-            QLocalSocket s;
-            s.connectToServer(socket_);
-            if (s.waitForConnected(200)) {
-                anterior_ = qgetenv("CUPS_SERVER");
-                habiaAnterior_ = qEnvironmentVariableIsSet("CUPS_SERVER");
-                qputenv("CUPS_SERVER", socket_.toLocal8Bit());
-                // The client library keeps the server and its connection per
-                // thread; the calling thread (where the print dialog prints)
-                // must let go of an earlier scheduler's.
-                cupsSetServer(socket_.toLocal8Bit().constData());
-                return {};
-            }
-            QTest::qWait(20);
-        }
-        return QStringLiteral("cupsd did not open its socket in time: ") + leer(QStringLiteral("log/error_log"));
+        // Ready once its socket takes a connection (or stopped trying).
+        bool conectado = false;
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                if (proceso_.state() != QProcess::Running)
+                    return true;
+                QLocalSocket s;
+                s.connectToServer(socket_);
+                conectado = s.waitForConnected(200);
+                return conectado;
+            },
+            15000));
+        if (proceso_.state() != QProcess::Running)
+            return QStringLiteral("cupsd stopped at once: ") + QString::fromLocal8Bit(proceso_.readAll()) +
+                   leer(QStringLiteral("log/error_log"));
+        if (!conectado)
+            return QStringLiteral("cupsd did not open its socket in time: ") + leer(QStringLiteral("log/error_log"));
+        anterior_ = qgetenv("CUPS_SERVER");
+        habiaAnterior_ = qEnvironmentVariableIsSet("CUPS_SERVER");
+        qputenv("CUPS_SERVER", socket_.toLocal8Bit());
+        // The client library keeps the server and its connection per thread;
+        // the calling thread (where the print dialog prints) must let go of an
+        // earlier scheduler's.
+        cupsSetServer(socket_.toLocal8Bit().constData());
+        return {};
     }
 
     ~Cupsd() {

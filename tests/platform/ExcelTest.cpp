@@ -12,6 +12,7 @@
 #include "widgets/BarraMensajes.h"
 
 #include <QDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -240,7 +241,9 @@ TEST(BarraMensajesAccion, StaysUntilUsedAndUsingItRunsTheActionOnce) {
     barra.mostrarConAccion(QStringLiteral("Excel guardado en: /x"), BarraMensajes::Exito, QStringLiteral("Abrir carpeta"),
                            [&usos] { ++usos; });
     EXPECT_EQ(barra.duracion(), 0);
-    QTest::qWait(50);
+    // Nothing is counting down to hide it.
+    for (const QTimer *t : barra.findChildren<QTimer *>())
+        EXPECT_FALSE(t->isActive());
     EXPECT_TRUE(barra.visibleAhora());
     QToolButton *accion = barra.findChild<QToolButton *>(QStringLiteral("accionMensaje"));
     ASSERT_TRUE(accion);

@@ -128,6 +128,8 @@ TEST_F(ArbolAccesible, EveryControlOfEverySalesScreenHasAName) {
         crear(c.usuario);
         QWidget *raiz = c.preparar();
         ASSERT_NE(raiz, nullptr);
+        // Every load the case started is in, so what it lists is walked too.
+        ASSERT_TRUE(apoyo::esperarReposo());
         EXPECT_EQ(apoyo::sinNombreAccesible(raiz), QStringList());
         // A fresh window and server for the next case.
         TearDown();

@@ -47,7 +47,7 @@ protected:
         return QTest::qWaitFor([&] { return e->lista; }, 5000);
     }
     QList<QPushButton *> tarjetas() {
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();  // a layout shows what is added to it through a posted call
         QList<QPushButton *> out;
         for (auto *b : dialogo->findChildren<QPushButton *>(QStringLiteral("tarjetaCliente")))
             out << b;
@@ -177,12 +177,12 @@ TEST_F(BuscarCliente, CardsShowIdentityAndPhoneEvenWhenEmpty) {
 }
 
 TEST_F(BuscarCliente, TextTypedDuringTheLoadAppliesAtItsNextChange) {
-    auto r = prueba::Respuesta::json(listaClientes);
-    r.demora = std::chrono::milliseconds(300);
-    responder("clientes.php", r);
+    auto lista = retenerClientes(listaClientes);
     auto e = elegir();
-    ASSERT_TRUE(esperarPeticiones(1));
+    ASSERT_TRUE(esperarRetenidas(*lista));
     hijo<QLineEdit>(dialogo, "buscar")->setText("pedro");
+    EXPECT_TRUE(dialogo->cargando());
+    lista->abrir();
     ASSERT_TRUE(cargado());
     EXPECT_EQ(nombres().size(), 6);
     hijo<QLineEdit>(dialogo, "buscar")->setText("pedr");
@@ -205,15 +205,14 @@ TEST_F(BuscarCliente, AFailedLoadIsShownBeneathAndTheDialogStaysUsable) {
 }
 
 TEST_F(BuscarCliente, AReplyAfterTheDialogClosedTouchesNothing) {
-    auto r = prueba::Respuesta::json("{}", 500);
-    r.demora = std::chrono::milliseconds(300);
-    responder("clientes.php", r);
+    auto fallo = retenerClientes("{}", 500);
     auto e = elegir();
-    ASSERT_TRUE(esperarPeticiones(1));
+    ASSERT_TRUE(esperarRetenidas(*fallo));
     QTest::keyClick(dialogo, Qt::Key_Escape);
     ASSERT_TRUE(respondida(e));
     EXPECT_FALSE(e->cliente.has_value());
-    QTest::qWait(500);
+    fallo->abrir();
+    ASSERT_TRUE(esperarReposo());
     EXPECT_FALSE(barra()->visibleAhora()) << mensaje().toStdString();
     EXPECT_TRUE(dialogo.isNull());
 }

@@ -1,6 +1,7 @@
 // Cart lines, the cart panel and the checkout against the stand-in server.
 #include "VentaApoyo.h"
 
+#include "shell/Constans.h"
 #include "ventas/BarraVerde.h"
 #include "ventas/PanelCarrito.h"
 
@@ -97,8 +98,7 @@ TEST_F(Carrito, RemovingALineTakesOnlyThatOne) {
             quitar << b;
     ASSERT_EQ(quitar.size(), 2);
     quitar[1]->click();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(estado()._cart.size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return estado()._cart.size() == 2; }));
     EXPECT_EQ(estado()._cart[0].numeroJugado, 7);
     EXPECT_EQ(estado()._cart[1].numeroJugado, 8);
 }
@@ -237,7 +237,8 @@ TEST_F(Carrito, RefusalsOfThePointOfSaleKeepTheCart) {
         EXPECT_EQ(tituloDe(d), c.titulo);
         EXPECT_EQ(d->findChild<QLabel *>("mensajeRechazo")->text(), c.texto);
         pulsar("Entendido", d);
-        QTest::qWait(20);
+        ASSERT_TRUE(apoyo::esperarReposo());
+        EXPECT_FALSE(hayDialogo("dialogoRechazo"));
         EXPECT_EQ(estado()._cart.size(), 1) << c.titulo.toStdString();
     }
     EXPECT_TRUE(peticionesA("crear_boleto.php").empty());
@@ -302,7 +303,8 @@ TEST_F(Carrito, BrokenPrizeTableAtCheckoutIsReportedAndKeepsTheCart) {
 TEST_F(Carrito, UnreachableServerAtCheckoutKeepsTheCart) {
     crear();
     agregarLinea(7, 10, {"A"});
-    servidor.reset();  // nobody listens any more
+    // Nobody listens there.
+    Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(apoyo::puertoCerrado()));
     pantalla->_processPayment();
     QDialog *d = dialogo("dialogoRechazo");
     ASSERT_NE(d, nullptr);

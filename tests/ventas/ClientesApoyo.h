@@ -70,10 +70,12 @@ protected:
     }
 
     // The replies to "clientes.php" in the order the requests arrive.
-    void encolarClientes(const std::string &cuerpo, int estado = 200, int demoraMs = 0) {
-        auto r = prueba::Respuesta::json(cuerpo, estado);
-        r.demora = std::chrono::milliseconds(demoraMs);
-        servidor->encolar("/quimora/clientes.php", std::move(r));
+    void encolarClientes(const std::string &cuerpo, int estado = 200) {
+        servidor->encolar("/quimora/clientes.php", prueba::Respuesta::json(cuerpo, estado));
+    }
+    // The same, held until the test opens the returned gate.
+    std::shared_ptr<prueba::Compuerta> retenerClientes(const std::string &cuerpo, int estado = 200) {
+        return retener("clientes.php", prueba::Respuesta::json(cuerpo, estado));
     }
     std::vector<Json> cuerposClientes() const {
         std::vector<Json> out;
@@ -101,7 +103,8 @@ protected:
     }
     // The texts of the visible widgets of a kind named `nombre`, in layout order.
     QStringList textos(const QWidget *w, const char *nombre) const {
-        QCoreApplication::processEvents();  // new cards are shown on the next turn of the loop
+        // A layout shows the widgets added to it through a posted call.
+        QCoreApplication::sendPostedEvents();
         QStringList out;
         for (auto *l : w->findChildren<QLabel *>(QString::fromLatin1(nombre)))
             if (l->isVisibleTo(w))

@@ -3,6 +3,7 @@
 // guard, overlapping loads and replies that land after the screen closed.
 #include "ClientesApoyo.h"
 
+#include "servidor/Nucleo.h"
 #include "ventas/ClientesScreen.h"
 #include "widgets/ConfirmacionDialog.h"
 
@@ -153,13 +154,15 @@ TEST_F(ClientesPantalla, SaveOutcomesAsTheUserSeesThem) {
         llenar(p, "Ana", "0801", "9999", "");
         hijo<QAbstractButton>(p, "interruptorEstado")->click();  // a client created inactive
         EXPECT_EQ(hijo<QLabel>(p, "textoEstado")->text(), "Inactivo");
-        encolarClientes(c.respuesta, c.estado);
+        auto guardado = retenerClientes(c.respuesta, c.estado);
         if (c.exito)
             encolarClientes(R"({"success": true, "clientes": []})");
         barra()->ocultar();
         pulsar(p, "botonGuardar");
+        ASSERT_TRUE(esperarRetenidas(*guardado));
         EXPECT_TRUE(p->cargando());
         EXPECT_FALSE(hijo<QPushButton>(p, "botonGuardar")->isEnabled());
+        guardado->abrir();
         EXPECT_TRUE(esperarMensaje());
         EXPECT_FALSE(p->cargando());
         EXPECT_TRUE(hijo<QPushButton>(p, "botonGuardar")->isEnabled());
@@ -244,7 +247,7 @@ TEST_F(ClientesPantalla, DeleteAsksFirstAndLeavesTheFormAlone) {
     ASSERT_TRUE(dialogo);
     EXPECT_EQ(dialogo->windowTitle(), "Confirmar eliminación");
     dialogo->botonCancelar()->click();
-    QTest::qWait(50);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(cuerposCon("eliminar").empty());
 
     for (const auto &c : casos) {
@@ -350,8 +353,7 @@ TEST_F(ClientesPantalla, CardsShowWhatEachClientHas) {
     ClientesScreen *p = abrir();
     for (bool estrecha : {false, true}) {
         ventana->resize(estrecha ? 560 : 1000, 800);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(p->estrecha(), estrecha);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p->estrecha() == estrecha; }));
         for (const auto &c : casos) {
             SCOPED_TRACE(c.id);
             QFrame *t = tarjeta(p, c.id);
@@ -439,7 +441,7 @@ TEST_F(ClientesPantalla, WithoutAPointOfSaleNothingIsListedOrCreated) {
 
         pulsar(p, "chipActivos");
         EXPECT_EQ(mensaje(), "Error al cargar clientes: no hay un punto de venta seleccionado");
-        QTest::qWait(50);
+        ASSERT_TRUE(esperarReposo());
         EXPECT_TRUE(peticionesA("clientes.php").empty());
         ventana->cerrar(p);
     }
@@ -478,20 +480,23 @@ TEST_F(ClientesPantalla, TheLoadStartedLastOwnsTheList) {
         servidor->olvidarPeticiones();
         encolarClientes(listaClientes);
         ClientesScreen *p = abrir();
-        encolarClientes(soloAna, 200, viejaLenta ? 600 : 0);
-        encolarClientes(soloPedro, 200, viejaLenta ? 0 : 600);
+        auto vieja = retenerClientes(soloAna);
+        auto nueva = retenerClientes(soloPedro);
         pulsar(p, "chipActivos");
-        ASSERT_TRUE(esperarPeticiones(2));
+        ASSERT_TRUE(esperarRetenidas(*vieja));
         pulsar(p, "chipInactivos");
-        ASSERT_TRUE(esperarPeticiones(3));
-        QTest::qWait(250);  // the fast reply has landed
+        ASSERT_TRUE(esperarRetenidas(*nueva));
+        (viejaLenta ? nueva : vieja)->abrir();
+        // The first reply has been handled once only the held one is out.
+        ASSERT_TRUE(QTest::qWaitFor([] { return servidor::peticionesEnCurso() == 1; }));
         if (viejaLenta) {
             EXPECT_FALSE(p->cargando());
             EXPECT_EQ(nombres(p), QStringList{"Pedro"});
         } else {
             EXPECT_TRUE(p->cargando());  // the older reply neither shows nor ends the wait
         }
-        QTest::qWait(600);
+        (viejaLenta ? vieja : nueva)->abrir();
+        ASSERT_TRUE(esperarReposo());
         EXPECT_FALSE(p->cargando());
         EXPECT_EQ(nombres(p), QStringList{"Pedro"});
         EXPECT_FALSE(barra()->visibleAhora());
@@ -502,23 +507,19 @@ TEST_F(ClientesPantalla, TheLoadStartedLastOwnsTheList) {
 TEST_F(ClientesPantalla, AReplyAfterTheScreenClosedTouchesNothing) {
     struct Caso {
         const char *nombre;
+        const char *respuesta;
+        int estado;
         std::function<void(ClientesScreen *)> empezar;
     };
     const std::vector<Caso> casos = {
-        {"list load",
+        {"list load", "{}", 500, [this](ClientesScreen *p) { pulsar(p, "chipActivos"); }},
+        {"save", R"({"success": false, "error": "no"})", 200,
          [this](ClientesScreen *p) {
-             encolarClientes("{}", 500, 300);
-             pulsar(p, "chipActivos");
-         }},
-        {"save",
-         [this](ClientesScreen *p) {
-             encolarClientes(R"({"success": false, "error": "no"})", 200, 300);
              llenar(p, "Ana", "", "9999", "");
              pulsar(p, "botonGuardar");
          }},
-        {"delete",
+        {"delete", "{}", 500,
          [this](ClientesScreen *p) {
-             encolarClientes("{}", 500, 300);
              menu(p, 11, "accionEliminar");
              p->findChild<ConfirmacionDialog *>()->botonConfirmar()->click();
          }},
@@ -528,12 +529,13 @@ TEST_F(ClientesPantalla, AReplyAfterTheScreenClosedTouchesNothing) {
         servidor->olvidarPeticiones();
         encolarClientes(listaClientes);
         QPointer<ClientesScreen> p = abrir();
+        auto respuesta = retenerClientes(c.respuesta, c.estado);
         c.empezar(p);
-        ASSERT_TRUE(esperarPeticiones(2));
+        ASSERT_TRUE(esperarRetenidas(*respuesta));
         ventana->cerrar(p);
-        QTest::qWait(500);
+        respuesta->abrir();
+        ASSERT_TRUE(esperarReposo());
         EXPECT_FALSE(barra()->visibleAhora()) << mensaje().toStdString();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(p.isNull());
     }
 }
@@ -544,6 +546,6 @@ TEST_F(ClientesPantalla, ClosingWithTheConfirmationOpenDeletesNothing) {
     menu(p, 11, "accionEliminar");
     ASSERT_TRUE(p->findChild<ConfirmacionDialog *>());
     ventana->cerrar(p);
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(cuerposCon("eliminar").empty());
 }

@@ -209,7 +209,7 @@ TEST_F(Duplicar, NoOpenDrawEvenAfterAReload) {
     responderJson("obtener_sorteos_disponibles.php", R"({"success": true, "sorteos": []})");
     crear(vendedor(), {1024, 768}, false);
     ASSERT_TRUE(QTest::qWaitFor([this] { return estado()._configuracionCargada; }));
-    QTest::qWait(50);
+    ASSERT_TRUE(apoyo::esperarReposo());  // the first, empty list of draws is in
     duplicar("46");
     EXPECT_EQ(mensaje(), "No hay sorteos disponibles en este momento");
     EXPECT_EQ(tipoMensaje(), BarraMensajes::Aviso);

@@ -152,7 +152,7 @@ TEST_F(KeypadPantalla, WithoutOpenDrawsThePaneAsksForOne) {
     responderJson("obtener_sorteos_disponibles.php", R"({"success": true, "sorteos": []})");
     crear(vendedor(), {1024, 768}, false);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !peticionesA("obtener_sorteos_disponibles.php").empty(); }));
-    QTest::qWait(100);
+    ASSERT_TRUE(apoyo::esperarReposo());
     auto *aviso = [this]() -> QLabel * {
         for (QLabel *l : pantalla->findChildren<QLabel *>())
             if (l->text() == "Debe seleccionar al menos un sorteo")

@@ -148,7 +148,7 @@ TEST_F(NumerosPopulares, FiltersByRole) {
     EXPECT_EQ(cuerpos("resumen_general.php").back(), json(R"({"periodo": "mes", "sorteo_id": 2})"));
     // The chosen chip again changes nothing.
     pantalla->findChild<QPushButton *>(QStringLiteral("periodo_mes"))->click();
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuerpos("numeros_populares.php").size(), 3u);
     EXPECT_TRUE(pantalla->findChild<QPushButton *>(QStringLiteral("periodo_mes"))->isChecked());
 }
@@ -169,29 +169,27 @@ TEST_F(NumerosPopulares, AFailedLoadKeepsTheFiguresAndStopsThere) {
 TEST_F(NumerosPopulares, OnlyTheLoadStartedLastShowsItsOutcome) {
     struct Caso {
         const char *nombre;
-        prueba::Respuesta primera;  // the slow reply of the older load
-    };
-    auto lenta = [](prueba::Respuesta r) {
-        r.demora = std::chrono::milliseconds(600);
-        return r;
+        prueba::Respuesta primera;  // the reply of the older load, held until the newer one is done
     };
     const std::vector<Caso> casos = {
-        {"older figures", lenta(prueba::Respuesta::json(R"({"success": true, "numeros": [{"numero": 1}]})"))},
-        {"older failure", lenta(prueba::Respuesta::json("{}", 500))},
+        {"older figures", prueba::Respuesta::json(R"({"success": true, "numeros": [{"numero": 1}]})")},
+        {"older failure", prueba::Respuesta::json("{}", 500)},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        servidor->encolar("/quimora/numeros_populares.php", c.primera);
+        auto primera = retener("numeros_populares.php", c.primera);
         servidor->encolar("/quimora/numeros_populares.php",
                           prueba::Respuesta::json(R"({"success": true, "numeros": [{"numero": 2}]})"));
         nav = new Navegador;
         pantalla = new NumerosPopularesScreen(usuario(7, 4));
         nav->apilar(pantalla);
         nav->show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return peticionesA("numeros_populares.php").size() == 1; }));
+        ASSERT_TRUE(esperarRetenidas(*primera));
         pantalla->elegirPeriodo(QStringLiteral("mes"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !pantalla->cargando(); }));
-        QTest::qWait(800);  // the older reply is in too
+        EXPECT_EQ(pantalla->numerosPopulares(), json(R"([{"numero": 2}])"));
+        primera->abrir();
+        ASSERT_TRUE(esperarReposo());  // the older reply is in too
         EXPECT_EQ(pantalla->numerosPopulares(), json(R"([{"numero": 2}])"));
         EXPECT_FALSE(pantalla->cargando());
         EXPECT_TRUE(mensaje().isEmpty());

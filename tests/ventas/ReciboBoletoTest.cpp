@@ -168,6 +168,8 @@ TEST_F(Recibo, ThreeCopiesCarryBannersPauseWithoutBlockingAndBeepOnlyAtTheEnd) {
     int latidos = 0;
     QTimer latido;
     QObject::connect(&latido, &QTimer::timeout, [&] { ++latidos; });
+    QList<int> latidosAlEnviar;
+    cruda->alEnviar = [&] { latidosAlEnviar << latidos; };
     latido.start(20);
     imprimir();
     latido.stop();
@@ -189,7 +191,11 @@ TEST_F(Recibo, ThreeCopiesCarryBannersPauseWithoutBlockingAndBeepOnlyAtTheEnd) {
     EXPECT_EQ(cortes, 3);
     EXPECT_GE(cruda->trabajos[1].ms - cruda->trabajos[0].ms, 790);
     EXPECT_GE(cruda->trabajos[2].ms - cruda->trabajos[1].ms, 790);
-    EXPECT_GT(latidos, 30) << "the pauses must leave the event loop running";
+    // The pauses must leave the event loop running: the heartbeat beats
+    // within each of them, however few turns a loaded machine grants.
+    ASSERT_EQ(latidosAlEnviar.size(), 3);
+    EXPECT_GT(latidosAlEnviar[1], latidosAlEnviar[0]) << "the first pause blocked the event loop";
+    EXPECT_GT(latidosAlEnviar[2], latidosAlEnviar[1]) << "the second pause blocked the event loop";
     EXPECT_EQ(mensaje(), "3 boletos impresos correctamente");
 }
 
@@ -226,7 +232,11 @@ TEST_F(Recibo, PrinterProblemsShowTheirErrorAndPrintNothing) {
 
 TEST_F(Recibo, ScreenClosedBetweenCopiesStillPrintsThemAndShowsNothing) {
     configurar({termica}, termica, 2);
-    QTimer::singleShot(300, [this] { delete pantalla; });
+    // The screen goes once the first copy is handed over, before the pause.
+    cruda->alEnviar = [this] {
+        if (cruda->trabajos.size() == 1)
+            delete pantalla;
+    };
     imprimir();
     EXPECT_TRUE(pantalla.isNull());
     EXPECT_EQ(cruda->trabajos.size(), 2);

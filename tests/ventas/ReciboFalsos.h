@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace falsos {
@@ -32,6 +33,7 @@ public:
     QList<bool> respuestas;             // one per job in order; missing: accepted
     QList<TrabajoCrudo> trabajos;
     int consultas = 0;
+    std::function<void()> alEnviar;  // runs as each job is handed over
 
     ImpresoraCruda() { reloj.start(); }
 
@@ -44,6 +46,8 @@ public:
     QCoro::Task<bool> enviar(QString impresora, QByteArray datos, QString trabajo) override {
         trabajos.append({impresora, datos, trabajo, reloj.elapsed()});
         const qsizetype i = trabajos.size() - 1;
+        if (alEnviar)
+            alEnviar();
         co_return i < respuestas.size() ? respuestas[i] : true;
     }
 

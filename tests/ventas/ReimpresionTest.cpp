@@ -357,7 +357,7 @@ TEST_F(ReimpresionFlujo, TicketReplyFailuresAndCancel) {
         if (d)
             responderDialogo(d, c.boton);
         if (c.mensaje.isEmpty()) {
-            QTest::qWait(300);
+            ASSERT_TRUE(esperarReposo());
             EXPECT_EQ(mensaje(), "");
         } else {
             ASSERT_TRUE(esperarMensaje());

@@ -76,7 +76,8 @@ TEST_F(Reloj, AFireRefreshesResyncsAndSchedulesTheNext) {
     ASSERT_EQ(peticionesA("proximo_sorteo.php").size(), 1u);
     ASSERT_EQ(peticionesA("obtener_sorteos_disponibles.php").size(), 1u);
     horaServidor("2025-09-17 11:00:00");
-    responderJson("proximo_sorteo.php", R"({"success": true, "mensaje": "Próximo sorteo: Noche"})");
+    // Held, so the bar is seen waiting however fast the reply could come.
+    auto proximo = retener("proximo_sorteo.php", Respuesta::json(R"({"success": true, "mensaje": "Próximo sorteo: Noche"})"));
     responderJson("obtener_sorteos_disponibles.php",
                   R"({"success": true, "sorteos": [{"unique_key": "C", "id": 3, "label": "Noche"}]})");
 
@@ -85,6 +86,9 @@ TEST_F(Reloj, AFireRefreshesResyncsAndSchedulesTheNext) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return !reloj->esperasPendientes().isEmpty(); }));
     EXPECT_EQ(reloj->esperasPendientes(), QList<qint64>({4 * 3600 * 1000}));
     EXPECT_EQ(sincronizaciones(), 2u);  // one sync per fire, none more after a good one
+    ASSERT_TRUE(apoyo::esperarRetenidas(*proximo));
+    EXPECT_EQ(estado()._proximoSorteoData.estado, ProximoSorteoTexto::Pendiente);
+    proximo->abrir();
     ASSERT_TRUE(QTest::qWaitFor([this] { return estado()._proximoSorteoData.estado == ProximoSorteoTexto::Listo; }));
     EXPECT_EQ(estado()._proximoSorteoData.texto, "Próximo sorteo: Noche");
     ASSERT_TRUE(QTest::qWaitFor([this] { return estado()._sorteosDisponibles.size() == 1; }));
@@ -156,6 +160,6 @@ TEST_F(Reloj, NothingRunsAfterTheScreenIsGone) {
     EXPECT_TRUE(reloj->esperasPendientes().isEmpty());
     servidor->olvidarPeticiones();
     reloj->avanzar(24h);
-    QTest::qWait(50);
+    ASSERT_TRUE(apoyo::esperarReposo());
     EXPECT_TRUE(servidor->peticiones().empty());
 }

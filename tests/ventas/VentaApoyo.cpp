@@ -79,7 +79,9 @@ void ConPantallaVenta::esperarCargas() {
 
 void ConPantallaVenta::redimensionar(QSize tam) {
     ventana->resize(tam);
-    QCoreApplication::processEvents();
+    // The window system applies the size; the layouts follow on posted events.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ventana->size() == tam; }));
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(ventana->size(), tam);
 }
 

@@ -119,6 +119,11 @@ TEST_F(VentaRecibo, TwoCopiesOfTheSoldTicketArriveAtTheReceiptQueueUnchanged) {
     preferir(colaRecibo, 2);
     abrir();
     const QList<CartItem> lineas = venderDosLineas();
+    // Read while both are up: the print's own message leaves after its two
+    // seconds, however long the queue then takes.
+    const QStringList mensajes = ventana->mensajes()->textos();
+    EXPECT_EQ(mensajes.mid(mensajes.size() - 2), QStringList({"2 boletos impresos correctamente", creado()}));
+    EXPECT_EQ(tipoMensaje(), BarraMensajes::Exito);
 
     const QList<QByteArray> recibidos = cupsd.trabajos(2);
     ASSERT_EQ(recibidos.size(), 2);
@@ -134,9 +139,6 @@ TEST_F(VentaRecibo, TwoCopiesOfTheSoldTicketArriveAtTheReceiptQueueUnchanged) {
     EXPECT_TRUE(recibidos[0].contains(lineaRecibo(15, QStringLiteral("Ratón"), 20, 1400).toUtf8()));
     EXPECT_TRUE(recibidos[0].contains(lineaRecibo(7, QStringLiteral("Navaja"), 40, 2800).toUtf8()));
 
-    const QStringList mensajes = ventana->mensajes()->textos();
-    EXPECT_EQ(mensajes.mid(mensajes.size() - 2), QStringList({"2 boletos impresos correctamente", creado()}));
-    EXPECT_EQ(tipoMensaje(), BarraMensajes::Exito);
     EXPECT_TRUE(dialogoPdf->trabajos.isEmpty());
     EXPECT_TRUE(escritorio->archivos.isEmpty());
 }

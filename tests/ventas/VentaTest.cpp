@@ -10,12 +10,6 @@ using prueba::Respuesta;
 
 namespace {
 
-Respuesta demorada(const std::string &cuerpo, int ms) {
-    Respuesta r = Respuesta::json(cuerpo);
-    r.demora = std::chrono::milliseconds(ms);
-    return r;
-}
-
 std::string sorteos(const std::string &lista) { return R"({"success": true, "sorteos": [)" + lista + "]}"; }
 
 const std::string A = R"({"unique_key": "A", "id": 1, "label": "Mañana"})";
@@ -37,6 +31,7 @@ TEST_F(Venta, TheMenuRouteBuildsTheScreenAndItsLoadsStartAtOnce) {
     EXPECT_EQ(peticionesA("obtener_configuracion_premios_v2.php")[0].consulta, "punto_venta_id=1&usuario_id=7");
     EXPECT_FALSE(peticionesA("hora_servidor.php")[0].tieneCabecera("content-type"));
     delete w;
+    EXPECT_TRUE(apoyo::esperarReposo());  // the replies land on a screen that is gone
 }
 
 TEST_F(Venta, ReloadsOfTheOpenDrawsKeepTheChoiceValid) {
@@ -110,41 +105,47 @@ TEST_F(Venta, ABrokenFirstPrizeTableShowsNothingAndTheScreenStillSells) {
     responderJson("obtener_configuracion_premios_v2.php", R"({"success": true, "configuracion": [{"apuesta": "5"}]})");
     crear(vendedor(), {1024, 768}, false);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !estado()._sorteosDisponibles.isEmpty(); }));
-    QTest::qWait(50);
+    ASSERT_TRUE(apoyo::esperarReposo());  // the broken table has been read too
     EXPECT_FALSE(estado()._configuracionCargada);
     EXPECT_EQ(mensaje(), "");
 }
 
 TEST_F(Venta, OfOverlappingLoadsTheOneStartedLastWins) {
     crear();
-    // Draws: the first load answers late, the second at once.
-    servidor->encolar("/quimora/obtener_sorteos_disponibles.php", demorada(sorteos(A), 400));
-    servidor->encolar("/quimora/obtener_sorteos_disponibles.php", demorada(sorteos(B + "," + C), 0));
+    // Each time the first load is held until the second has answered; its
+    // late reply must change nothing.
+    auto primera = retener("obtener_sorteos_disponibles.php", Respuesta::json(sorteos(A)));
+    servidor->encolar("/quimora/obtener_sorteos_disponibles.php", Respuesta::json(sorteos(B + "," + C)));
     pantalla->_cargarSorteosDisponibles();
-    QTest::qWait(50);
+    ASSERT_TRUE(apoyo::esperarRetenidas(*primera));
     apoyo::esperar(pantalla->_cargarSorteosDisponibles());
-    QTest::qWait(600);
+    primera->abrir();
+    ASSERT_TRUE(apoyo::esperarReposo());
     ASSERT_EQ(estado()._sorteosDisponibles.size(), 2);
     EXPECT_EQ(estado()._sorteosDisponibles[0].uniqueKey, "B");
 
     // Prize table.
+    primera = retener("obtener_configuracion_premios_v2.php",
+                      Respuesta::json(R"({"success": true, "configuracion": [{"apuesta": 5, "premio": 1}]})"));
     servidor->encolar("/quimora/obtener_configuracion_premios_v2.php",
-                      demorada(R"({"success": true, "configuracion": [{"apuesta": 5, "premio": 1}]})", 400));
-    servidor->encolar("/quimora/obtener_configuracion_premios_v2.php",
-                      demorada(R"({"success": true, "configuracion": [{"apuesta": 5, "premio": 2}]})", 0));
+                      Respuesta::json(R"({"success": true, "configuracion": [{"apuesta": 5, "premio": 2}]})"));
     pantalla->_cargarConfiguracionPremios();
-    QTest::qWait(50);
+    ASSERT_TRUE(apoyo::esperarRetenidas(*primera));
     apoyo::esperar(pantalla->_cargarConfiguracionPremios());
-    QTest::qWait(600);
+    primera->abrir();
+    ASSERT_TRUE(apoyo::esperarReposo());
     EXPECT_EQ(estado()._configuracionPremios.value(5), 2);
 
     // Next-draw text: the draw timer's request replaces the first one.
-    servidor->encolar("/quimora/proximo_sorteo.php", demorada(R"({"success": true, "mensaje": "viejo"})", 400));
-    servidor->encolar("/quimora/proximo_sorteo.php", demorada(R"({"success": true, "mensaje": "nuevo"})", 0));
+    primera = retener("proximo_sorteo.php", Respuesta::json(R"({"success": true, "mensaje": "viejo"})"));
+    servidor->encolar("/quimora/proximo_sorteo.php", Respuesta::json(R"({"success": true, "mensaje": "nuevo"})"));
     pantalla->_updateProximoSorteo();
-    QTest::qWait(50);
+    ASSERT_TRUE(apoyo::esperarRetenidas(*primera));
     pantalla->_updateProximoSorteo();
-    QTest::qWait(600);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return estado()._proximoSorteoData.estado == ProximoSorteoTexto::Listo; }));
+    EXPECT_EQ(estado()._proximoSorteoData.texto, "nuevo");
+    primera->abrir();
+    ASSERT_TRUE(apoyo::esperarReposo());
     EXPECT_EQ(estado()._proximoSorteoData.texto, "nuevo");
 }
 
@@ -163,7 +164,14 @@ TEST_F(Venta, AScreenGoneWhileItsRequestsRunIsNeverTouched) {
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        responder(c.script, demorada(R"({"success": true, "datetime": "2025-09-17 10:00:00", "sorteos": []})", 300));
+        // The screen's own clock sync goes to the same script as the one the
+        // case starts: both are held.
+        const int retenidas = c.script == "hora_servidor.php" ? 2 : 1;
+        auto compuerta = std::make_shared<prueba::Compuerta>();
+        for (int i = 0; i < retenidas; ++i)
+            servidor->encolar("/quimora/" + c.script,
+                              Respuesta::json(R"({"success": true, "datetime": "2025-09-17 10:00:00", "sorteos": []})")
+                                  .retenida(compuerta));
         crear(vendedor(), {1024, 768}, c.script != "obtener_sorteos_disponibles.php" && c.script != "hora_servidor.php");
         if (c.script == "hora_servidor.php") {
             ASSERT_TRUE(QTest::qWaitFor([this] { return !estado()._sorteosDisponibles.isEmpty(); }));
@@ -171,11 +179,12 @@ TEST_F(Venta, AScreenGoneWhileItsRequestsRunIsNeverTouched) {
         agregarLinea(7, 10, {"A"});
         c.accion(pantalla);
         // The held request must have reached the server before the screen
-        // goes; else a slow machine records it after the list is cleared.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !peticionesA(c.script).empty(); }));
+        // goes; else it would be recorded after the list is cleared.
+        ASSERT_TRUE(apoyo::esperarRetenidas(*compuerta, retenidas));
         delete ventana;
         servidor->olvidarPeticiones();
-        QTest::qWait(500);  // the replies land on a screen that is gone
+        compuerta->abrir();  // the replies land on a screen that is gone
+        ASSERT_TRUE(apoyo::esperarReposo());
         EXPECT_TRUE(peticionesA("crear_boleto.php").empty());
         SetUp();
     }

@@ -2,6 +2,7 @@
 // search, the summary, cancellation and which reply is shown.
 #include "Apoyo.h"
 
+#include "platform/Reloj.h"
 #include "shell/Navegador.h"
 #include "ventas/VentasDelDiaModelo.h"
 #include "ventas/VentasDelDiaScreen.h"
@@ -79,6 +80,9 @@ class VentasDelDia : public ConServidor {
 protected:
     void SetUp() override {
         ConServidor::SetUp();
+        // "Today" is the program's day, not the machine's: a run that
+        // crosses midnight still asks for the day it expects.
+        reloj::fijar([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 30)); });
         responderJson("puntos_venta.php", kPuntos);
         responderJson("horarios_sorteo.php", kHorarios);
         responderJson("vendedores.php", kVendedores);
@@ -87,6 +91,7 @@ protected:
     }
     void TearDown() override {
         delete nav;
+        reloj::fijar({});
         ConServidor::TearDown();
     }
 
@@ -100,6 +105,7 @@ protected:
         nav->show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return peticionesA("vendedores.php").size() == 1; }));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !pantalla->cargando() && !pantalla->consultaPendiente(); }));
+        EXPECT_TRUE(esperarReposo());  // the prize table too
         return pantalla;
     }
     std::vector<std::string> consultas() const {
@@ -117,7 +123,7 @@ protected:
     }
     QString mensaje() const { return nav->mensajes()->visibleAhora() ? nav->mensajes()->texto() : QString(); }
 
-    const std::string hoy = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    const std::string hoy = "2026-12-14";
     Navegador *nav = nullptr;
     VentasDelDiaScreen *pantalla = nullptr;
 };
@@ -340,15 +346,15 @@ TEST_F(VentasDelDia, OnlyTheMasterGetsTheCancelButton) {
 
 TEST_F(VentasDelDia, TheLastStartedRequestIsTheOneShown) {
     abrir(usuario(1, "administrador", 1));
-    prueba::Respuesta lenta = prueba::Respuesta::json(lista({boleto(5, "TKT-LENTO", 10, 1, 1)}));
-    lenta.demora = std::chrono::milliseconds(600);
-    servidor->encolar("/quimora/ventas_del_dia.php", lenta);
+    auto lenta = retener("ventas_del_dia.php", prueba::Respuesta::json(lista({boleto(5, "TKT-LENTO", 10, 1, 1)})));
     servidor->encolar("/quimora/ventas_del_dia.php", prueba::Respuesta::json(lista({boleto(6, "TKT-NUEVO", 20, 1, 1)})));
     pantalla->_cargarVentas();
-    QTest::qWait(100);  // the slow one is on its way first
+    ASSERT_TRUE(esperarRetenidas(*lenta));  // the slow one is on its way first
     pantalla->_cargarVentas();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return consultas().size() == 3; }));
-    QTest::qWait(900);  // both replies are in
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pantalla->consultaPendiente(); }));
+    EXPECT_EQ(consultas().size(), 3u);
+    lenta->abrir();
+    ASSERT_TRUE(esperarReposo());  // both replies are in
     ASSERT_EQ(pantalla->modelo()->rowCount(), 1);
     EXPECT_EQ(pantalla->modelo()->boleto(0).numeroBoleto, "TKT-NUEVO");
 }
@@ -404,13 +410,18 @@ TEST_F(VentasDelDia, FiltersStandInTwoRowsFrom600Pixels) {
     };
     for (const auto &[ancho, dosColumnas] : std::vector<std::pair<int, bool>>{{599, false}, {600, true}}) {
         SCOPED_TRACE(ancho);
-        // The window width that leaves the card exactly `ancho` pixels.
-        int ventana = 800;
-        for (int intento = 0; intento < 3 && filtros->width() != ancho; ++intento) {
-            ventana += ancho - filtros->width();
-            nav->resize(ventana, 800);
-            QTest::qWait(50);
-        }
+        // The window width that leaves the card exactly `ancho` pixels: once
+        // the last size asked for is applied, correct it by what is missing.
+        int ventana = nav->width();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            if (filtros->width() == ancho)
+                return true;
+            if (nav->width() == ventana) {
+                ventana += ancho - filtros->width();
+                nav->resize(ventana, 800);
+            }
+            return false;
+        }));
         ASSERT_EQ(filtros->width(), ancho);
         EXPECT_EQ(fila("filtroPuntoVenta") == fila("filtroVendedor"), dosColumnas);
         EXPECT_EQ(fila("filtroSorteo") == fila("filtroFecha"), dosColumnas);
@@ -464,6 +475,7 @@ TEST_F(VentasDelDia, AnOpenedCardIsWholeWithOneTicket) {
 }
 
 TEST_F(VentasDelDia, ReprintWorksFromTheKeyboard) {
+    responderJson("obtener_boleto_completo.php", R"({"success": false, "error": "Boleto no encontrado"})");
     abrir(usuario(7, "vendedor", 1));
     VentasDelDiaLista *l = pantalla->lista();
     l->setFocus();
@@ -481,11 +493,13 @@ TEST_F(VentasDelDia, ReprintWorksFromTheKeyboard) {
         pedidos.clear();
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return !peticionesA("obtener_boleto_completo.php").empty(); }));
+    EXPECT_TRUE(esperarReposo());
 }
 
 // What assistive technology reads of the cards: each head, the state, the
 // toggle and, when open, the rows, the buttons and the lines in screen order.
 TEST_F(VentasDelDia, CardsReadAndOpenThroughAccessibility) {
+    responderJson("obtener_boleto_completo.php", R"({"success": false, "error": "Boleto no encontrado"})");
     responderJson("ventas_del_dia.php", lista({boleto(1, "TKT-20261214-00040", 30, 1, 2),
                                                boleto(2, "TKT-20261214-00041", 5, 0, 1)}));
     abrir(usuario(1, "administrador", 1));
@@ -524,6 +538,8 @@ TEST_F(VentasDelDia, CardsReadAndOpenThroughAccessibility) {
     grupo->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(QTest::qWaitFor([&] { return pedidos.size() == 1; }));
     EXPECT_EQ(pedidos.at(0).at(0).toLongLong(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !peticionesA("obtener_boleto_completo.php").empty(); }));
+    EXPECT_TRUE(esperarReposo());
     // The toggle closes it again.
     t->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_TRUE(t->state().collapsed);
@@ -592,8 +608,12 @@ TEST_F(VentasDelDia, ASearchKeepsOpenCardsAndTheListHeight) {
     } pasos[] = {{"A", 3, 1}, {"B", 2, 0}, {"", 5, 1}, {"A3", 1, 1}};
     for (const Paso &p : pasos) {
         busqueda->setText(QString::fromLatin1(p.texto));
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The list is measured again on a later turn, and cards that left
+        // sight give up their buttons through deferred deletes.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return f->rowCount() == p.filas && botones() == p.botones
+                && pantalla->lista()->height() == alturaDeTarjetas();
+        })) << p.texto;
         EXPECT_EQ(f->rowCount(), p.filas) << p.texto;
         EXPECT_EQ(botones(), p.botones) << p.texto;
         EXPECT_EQ(pantalla->lista()->height(), alturaDeTarjetas()) << p.texto;

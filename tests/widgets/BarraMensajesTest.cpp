@@ -5,8 +5,10 @@
 
 TEST(BarraMensajes, AFailureFollowedAtOnceByASuccessStaysVisibleForItsOwnTime) {
     BarraMensajes barra;
+    // The success's time is far beyond any stall of a loaded machine, so the
+    // failure's short one is always the first to run out.
     barra.mostrar(QStringLiteral("❌ Error al imprimir"), BarraMensajes::Aviso, 120);
-    barra.mostrar(QStringLiteral("Boleto TKT-1 creado exitosamente!"), BarraMensajes::Exito, 3000);
+    barra.mostrar(QStringLiteral("Boleto TKT-1 creado exitosamente!"), BarraMensajes::Exito, 600000);
     EXPECT_EQ(barra.textos(), (QStringList{QStringLiteral("❌ Error al imprimir"),
                                           QStringLiteral("Boleto TKT-1 creado exitosamente!")}));
     EXPECT_EQ(barra.texto(), QStringLiteral("Boleto TKT-1 creado exitosamente!"));
@@ -14,6 +16,7 @@ TEST(BarraMensajes, AFailureFollowedAtOnceByASuccessStaysVisibleForItsOwnTime) {
     // The failure leaves after its own duration; the success stays.
     EXPECT_TRUE(QTest::qWaitFor([&] { return barra.textos().size() == 1; }, 2000));
     EXPECT_EQ(barra.texto(), QStringLiteral("Boleto TKT-1 creado exitosamente!"));
+    EXPECT_EQ(barra.duracion(), 600000);
 }
 
 TEST(BarraMensajes, RepeatsRestartTheirTimeAndTheOldestGivesWay) {
