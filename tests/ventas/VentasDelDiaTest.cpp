@@ -422,6 +422,9 @@ TEST_F(VentasDelDia, FiltersStandInTwoRowsFrom600Pixels) {
             }
             return false;
         }));
+        // The card re-places its fields on its resize; the grid lays them out
+        // on the layout request that posts.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         ASSERT_EQ(filtros->width(), ancho);
         EXPECT_EQ(fila("filtroPuntoVenta") == fila("filtroVendedor"), dosColumnas);
         EXPECT_EQ(fila("filtroSorteo") == fila("filtroFecha"), dosColumnas);
