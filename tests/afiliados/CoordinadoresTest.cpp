@@ -119,10 +119,9 @@ protected:
         ADD_FAILURE() << "no vendor " << id;
         return {};
     }
-    // Waits until both loaders are idle after a change.
+    // Waits until every request has settled and both loaders are idle after a change.
     bool calma(CoordinadoresVendedoresScreen *p) {
-        QTest::qWait(50);
-        return QTest::qWaitFor([&] { return !p->cargandoCoordinadores() && !p->cargandoVendedores(); });
+        return esperarReposo() && !p->cargandoCoordinadores() && !p->cargandoVendedores();
     }
 };
 

@@ -331,8 +331,8 @@ TEST_F(DetallePlanilla, LoadsTheDetailAndPaysOnceForEachLoad) {
     p->alternarTotales();
     p->cambiarVista();
     nav->resize(900, 800);
-    QTest::qWait(50);
-    EXPECT_EQ(p->disposicion(), DisposicionDetalle::Tableta);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p->disposicion() == DisposicionDetalle::Tableta; }));
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuerpos("prestamos_crud.php", "obtener_pagos_semana_vendedor").size(), 3u);
     EXPECT_TRUE(p->pagos());
     EXPECT_TRUE(p->findChild<QWidget *>(QStringLiteral("balanceFinal")));
@@ -400,7 +400,7 @@ TEST_F(DetallePlanilla, ClosingOutcomes) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(sinNombreAccesible(d), QStringList());
     pulsar(d, QStringLiteral("Cancelar"));
-    QTest::qWait(20);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuantas("planillas_crud.php", "cerrar_planilla"), 0u);
     EXPECT_FALSE(p->cargando());
 
@@ -544,7 +544,7 @@ TEST_F(DetallePlanilla, RegisterDialogRefusesWhatIsNotAnAmountAbove0) {
         EXPECT_EQ(porNombre<QLineEdit>(d, QStringLiteral("Monto *"))->text(), m);
     }
     pulsar(d, QStringLiteral("Cancelar"));
-    QTest::qWait(20);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuantas("ajustes_retiros_crud.php", "insertar"), 0u);
 }
 
@@ -608,7 +608,7 @@ TEST_F(DetallePlanilla, DrawDialogsReloadOnlyWhenTheyChangedSomething) {
     p->mostrarDialogoAjusteRetiro(0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return p->dialogoAbierto() && p->dialogoAbierto()->isVisible(); }));
     p->dialogoAbierto()->reject();
-    QTest::qWait(50);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuantas("planillas_crud.php", "obtener_detalle_semanal"), 0u);
     p->verAjustesRetirosSorteo(14);
     EXPECT_TRUE(QTest::qWaitFor([&] { return p->dialogoAbierto() && p->dialogoAbierto()->isVisible(); }));
@@ -641,6 +641,6 @@ TEST_F(DetallePlanilla, MemberCardsOpenTheirWeek) {
     QTest::mouseClick(tarjetas[1], Qt::LeftButton, {}, QPoint(30, 60));
     EXPECT_TRUE(QTest::qWaitFor([&] { return nav->actual() != p; }));
     nav->cerrar(nav->actual());
-    QTest::qWait(50);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuantas("planillas_crud.php", "obtener_detalle_semanal"), cargas);
 }

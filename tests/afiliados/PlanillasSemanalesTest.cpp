@@ -100,8 +100,8 @@ TEST_F(PlanillasSemanales, GenerationRefusesBeforeOpening) {
     auto *vacio = new PlanillasSemanalesScreen;
     encolarJson("coordinadores_crud.php", R"({"success": true, "data": []})");
     mostrar(vacio);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return peticionesA("coordinadores_crud.php").size() == 2; }));
-    QTest::qWait(50);
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_EQ(peticionesA("coordinadores_crud.php").size(), 2u);
     barra()->ocultar();
     esperar(vacio->mostrarDialogoGenerarPlanilla());
     EXPECT_EQ(barra()->texto(), QStringLiteral("Selecciona un coordinador primero"));

@@ -5,6 +5,7 @@
 #include "afiliados/DialogoRegistroVenta.h"
 #include "afiliados/ListaTarjetas.h"
 #include "afiliados/RegistroVentasScreen.h"
+#include "platform/Reloj.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -147,6 +148,14 @@ TEST(DialogoVenta, SaveChecksInTheirOrder) {
 
 class RegistroVentas : public ConAfiliados {
 protected:
+    void SetUp() override {
+        ConAfiliados::SetUp();
+        reloj::fijar([] { return QDateTime(QDate(2026, 12, 2), QTime(10, 15)); });
+    }
+    void TearDown() override {
+        reloj::fijar({});
+        ConAfiliados::TearDown();
+    }
     RegistroVentasScreen *abrir() {
         auto *p = new RegistroVentasScreen;
         mostrar(p);
@@ -156,11 +165,9 @@ protected:
     static bool quieta(RegistroVentasScreen *p) {
         return !p->cargandoCoordinadores() && !p->cargandoVendedores() && !p->cargandoVentas();
     }
-    bool calma(RegistroVentasScreen *p) {
-        QTest::qWait(50);
-        return QTest::qWaitFor([&] { return quieta(p); });
-    }
-    QString hoy() const { return QDate::currentDate().toString("yyyy-MM-dd"); }
+    // Waits until every request has settled; the screen is idle then.
+    bool calma(RegistroVentasScreen *p) { return esperarReposo() && quieta(p); }
+    QString hoy() const { return reloj::hoy().toString("yyyy-MM-dd"); }
 };
 
 TEST_F(RegistroVentas, StartChainSelectsTheFirstCoordinatorVendorAndToday) {
@@ -271,6 +278,7 @@ TEST_F(RegistroVentas, BlockedVendorMayOnlyPayAfterConfirming) {
     pulsar(c, "Cancelar");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !c->isVisible(); }));
     EXPECT_TRUE(d->isVisible());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuantas("ventas_vendedores_crud.php", "crear"), 0u);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !nav->findChild<QDialog *>("dialogoConfirmarPago"); }));
     pulsar(d, "Registrar");
@@ -312,7 +320,7 @@ TEST_F(RegistroVentas, DeletionUpdatesTheVendorBeforeTheSalesReload) {
     p->confirmarEliminarVenta(p->ventas().at(0));
     pulsar(esperarDialogo("dialogoEliminarVenta"), "Eliminar");
     EXPECT_TRUE(esperarBarra("No se puede"));
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuantas("ventas_vendedores_crud.php", "listar_por_vendedor"), 0u);
 }
 
@@ -360,10 +368,10 @@ TEST_F(RegistroVentas, AFailedLoadForANewSelectionShowsNoOldData) {
 TEST_F(RegistroVentas, PickingTheSameDayTwiceLoadsOnce) {
     auto *p = abrir();
     servidor->olvidarPeticiones();
-    p->cambiarFecha(QDate::currentDate());  // the held value carries the time of opening
+    p->cambiarFecha(reloj::hoy());  // the held value carries the time of opening
     ASSERT_TRUE(calma(p));
     EXPECT_EQ(cuantas("ventas_vendedores_crud.php", "listar_por_vendedor"), 1u);
-    p->cambiarFecha(QDate::currentDate());
+    p->cambiarFecha(reloj::hoy());
     ASSERT_TRUE(calma(p));
     EXPECT_EQ(cuantas("ventas_vendedores_crud.php", "listar_por_vendedor"), 1u);
 }

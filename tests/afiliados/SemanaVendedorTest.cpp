@@ -326,7 +326,8 @@ protected:
         if (carpeta.isEmpty())
             return;
         QDir().mkpath(carpeta);
-        QTest::qWait(300);
+        // What the screen posted (layouts, widgets showing) is done before the shot.
+        QCoreApplication::sendPostedEvents();
         (w ? w : nav.get())->grab().save(carpeta + QLatin1Char('/') + QLatin1String(nombre) + QStringLiteral(".png"));
     }
     QString valor(QWidget *p, const QString &linea) {

@@ -10,9 +10,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 using namespace apoyo;
@@ -48,19 +48,34 @@ protected:
             out << l->text();
         return out;
     }
+    // The deletion's question once it shows over the dialog.
+    static QDialog *confirmacion(DialogoAccionesPuntoVenta *d) {
+        QDialog *c = nullptr;
+        const bool vista = QTest::qWaitFor([&] {
+            for (QDialog *x : d->findChildren<QDialog *>(QStringLiteral("confirmarEliminacion")))
+                if (x->isVisible())
+                    c = x;
+            return c != nullptr;
+        });
+        return vista ? c : nullptr;
+    }
+    // Deletes `accion`, lets `responder` answer the question, and waits
+    // until the deletion has run its course.
+    void eliminar(DialogoAccionesPuntoVenta *d, const Json &accion, const std::function<void(QDialog *)> &responder) {
+        QCoro::Task<> tarea = d->eliminarMovimiento(accion);
+        QDialog *c = confirmacion(d);
+        ASSERT_NE(c, nullptr);
+        responder(c);
+        esperar(std::move(tarea));
+    }
     // Deletes the first row, answering the confirmation with `boton` (or dismissing it).
     void eliminarPrimera(DialogoAccionesPuntoVenta *d, const char *boton) {
-        QPointer<DialogoAccionesPuntoVenta> g(d);
-        QTimer::singleShot(50, [g, boton] {
-            QDialog *c = g ? g->findChild<QDialog *>(QStringLiteral("confirmarEliminacion")) : nullptr;
-            if (!c)
-                return;
+        eliminar(d, d->acciones()[0], [boton](QDialog *c) {
             if (boton)
                 porNombre<QPushButton>(c, QString::fromUtf8(boton))->click();
             else
                 c->reject();
         });
-        esperar(d->eliminarMovimiento(d->acciones()[0]));
     }
     Pantalla *pantalla = nullptr;
     std::shared_ptr<std::optional<int>> resultado;
@@ -198,23 +213,17 @@ TEST_F(HistorialPV, DeletionPaths) {
     responderJson("listar_acciones_punto_venta.php", lista);
     auto d = abrir();
     QString pregunta;
-    QTimer::singleShot(50, [&] {
-        if (QDialog *c = d->findChild<QDialog *>(QStringLiteral("confirmarEliminacion"))) {
-            for (QLabel *l : c->findChildren<QLabel *>())
-                pregunta += l->text() + QLatin1Char('|');
-            c->reject();
-        }
+    eliminar(d, d->acciones()[0], [&](QDialog *c) {
+        for (QLabel *l : c->findChildren<QLabel *>())
+            pregunta += l->text() + QLatin1Char('|');
+        c->reject();
     });
-    esperar(d->eliminarMovimiento(d->acciones()[0]));
     EXPECT_TRUE(pregunta.contains(QStringLiteral("Confirmar eliminación"))) << pregunta.toStdString();
     EXPECT_TRUE(pregunta.contains(QStringLiteral("¿Eliminar este depósito de L. 1,500.50?"))) << pregunta.toStdString();
     // An action without an integer id cannot be deleted.
-    QTimer::singleShot(50, [&] {
-        if (QDialog *c = d->findChild<QDialog *>(QStringLiteral("confirmarEliminacion")))
-            porNombre<QPushButton>(c, QStringLiteral("Eliminar"))->click();
-    });
     servidor->olvidarPeticiones();
-    esperar(d->eliminarMovimiento(json(R"({"id": "41", "tipo": "RETIRO", "monto": 3})")));
+    eliminar(d, json(R"({"id": "41", "tipo": "RETIRO", "monto": 3})"),
+             [](QDialog *c) { porNombre<QPushButton>(c, QStringLiteral("Eliminar"))->click(); });
     EXPECT_TRUE(peticionesA("eliminar_accion_punto_venta.php").empty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return barra()->texto().startsWith(QLatin1String("Error: ")); }));
     d->reject();

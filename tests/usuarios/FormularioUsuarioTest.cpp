@@ -41,6 +41,8 @@ protected:
         auto *p = new EditarUsuarioScreen(id);
         mostrar(p);
         EXPECT_TRUE(QTest::qWaitFor([p] { return !p->ocupado() && p->usuarioCargado(); }, 5000));
+        // A vendor's own prizes and limits load after the user.
+        EXPECT_TRUE(esperarReposo());
         return p;
     }
     static void escribir(QWidget *p, const char *campo, const QString &texto) { hijo<QLineEdit>(p, campo)->setText(texto); }
@@ -70,14 +72,13 @@ std::string flags(std::initializer_list<const char *> si) {
 }  // namespace
 
 TEST_F(Formularios, CreationLoadsPointsThenLocationsAndSaysWhatFailed) {
-    auto lenta = prueba::Respuesta::json(puntosVenta);
-    lenta.demora = std::chrono::milliseconds(400);
-    responder("puntos_venta.php", lenta);
+    auto puntos = retener("puntos_venta.php", prueba::Respuesta::json(puntosVenta));
     auto *p = new CrearUsuarioScreen;
     mostrar(p);
-    QTest::qWait(200);
+    ASSERT_TRUE(esperarRetenidas(*puntos));
     EXPECT_TRUE(p->ocupado());
     EXPECT_EQ(pedidasUbicaciones(), 0u);  // not before the points arrived
+    puntos->abrir();
     EXPECT_TRUE(QTest::qWaitFor([p] { return !p->ocupado(); }, 5000));
     EXPECT_EQ(pedidasUbicaciones(), 1u);
     EXPECT_EQ(servidor->peticionesA("/quimora/indicadores/ubicaciones_crud.php")[0].consulta, "action=listar_activas");
@@ -240,20 +241,19 @@ TEST_F(Formularios, DigitadorDescriptionFollowsTheWidth) {
 }
 
 TEST_F(Formularios, EditingLoadsThreeRequestsTogetherAndShowsTheFirstFailure) {
-    auto lenta = [](const char *cuerpo, int estado = 200) {
-        auto r = prueba::Respuesta::json(cuerpo, estado);
-        r.demora = std::chrono::milliseconds(500);
-        return r;
-    };
-    responder("puntos_venta.php", lenta(puntosVenta));
-    responderUbicaciones(lenta(ubicaciones));
+    auto puntos = retener("puntos_venta.php", prueba::Respuesta::json(puntosVenta));
+    auto lugares = std::make_shared<prueba::Compuerta>();
+    servidor->encolar("/quimora/indicadores/ubicaciones_crud.php", prueba::Respuesta::json(ubicaciones).retenida(lugares));
     responderJson("obtener_usuario.php", R"({"success": false})");
     auto *p = new EditarUsuarioScreen(4);
     mostrar(p);
-    // All three are asked before any slow one is answered.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return peticionesA("puntos_venta.php").size() == 1 && pedidasUbicaciones() == 1
-                                             && peticionesA("obtener_usuario.php").size() == 1; }, 400));
+    // All three are asked while the points and the locations are still held.
+    ASSERT_TRUE(esperarRetenidas(*puntos));
+    ASSERT_TRUE(esperarRetenidas(*lugares));
+    ASSERT_TRUE(esperarPeticiones("obtener_usuario.php"));
     EXPECT_TRUE(p->ocupado());
+    puntos->abrir();
+    lugares->abrir();
     EXPECT_TRUE(QTest::qWaitFor([p] { return !p->ocupado(); }, 5000));
     EXPECT_TRUE(esperarBarra(QStringLiteral("Error al cargar datos del usuario: Exception: Usuario no encontrado")));
     EXPECT_EQ(peticionesA("obtener_usuario.php")[0].consulta, "user_id=4");
@@ -261,7 +261,7 @@ TEST_F(Formularios, EditingLoadsThreeRequestsTogetherAndShowsTheFirstFailure) {
     EXPECT_EQ(hijo<QComboBox>(p, "puntoVenta")->count(), 0);
     hijo(p, "botonPrincipal")->click();
     EXPECT_EQ(error(p, "campoUsuario"), "Este campo es requerido");
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("actualizar_usuario.php").empty());
 }
 

@@ -32,17 +32,23 @@ protected:
     void captura(const QString &nombre, QWidget *w = nullptr) {
         if (carpeta.isEmpty())
             return;
-        QTest::qWait(300);
+        // What the screen posted (new cards showing, layouts) is done before the shot.
+        QCoreApplication::sendPostedEvents();
         (w ? w : nav.get())->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
     }
-    // Narrow and wide shots of what shows now.
+    // Narrow and wide shots of what shows now; without shots the window
+    // keeps its size, so the walk never meets a resize on its way.
     void capturas(const QString &nombre) {
+        if (carpeta.isEmpty())
+            return;
         const QSize antes = nav->size();
-        nav->resize(460, 1500);
-        captura(nombre + QStringLiteral("_estrecha"));
-        nav->resize(1100, 1500);
-        captura(nombre + QStringLiteral("_ancha"));
-        nav->resize(antes);
+        for (const auto &[sufijo, tamano] : {std::pair{"_estrecha", QSize(460, 1500)}, std::pair{"_ancha", QSize(1100, 1500)},
+                                             std::pair{"", antes}}) {
+            nav->resize(tamano);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return nav->size() == tamano; }, 5000));
+            if (*sufijo)
+                captura(nombre + QLatin1String(sufijo));
+        }
     }
     template<typename P>
     P *actual() {

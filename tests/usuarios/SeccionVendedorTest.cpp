@@ -30,6 +30,8 @@ protected:
         auto *p = new EditarUsuarioScreen(4);
         mostrar(p);
         EXPECT_TRUE(QTest::qWaitFor([p] { return !p->ocupado() && p->usuarioCargado(); }, 5000));
+        // The section reads what the vendor has stored once the user is in.
+        EXPECT_TRUE(esperarReposo());
         pantalla = p;
         return p->seccionVendedor();
     }
@@ -93,8 +95,7 @@ TEST_F(SeccionVendedorPrueba, LoadsWhatIsStoredAndSavesIt) {
 TEST_F(SeccionVendedorPrueba, NothingStoredOrNoIndependentVendorLeavesBothOff) {
     responderJson("listar_limites_numeros_usuario.php", R"({"success": true, "tiene_configuracion": true, "limites": []})");
     SeccionVendedor *s = abrir();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return peticionesA("listar_limites_numeros_usuario.php").size() == 1; }, 5000));
-    QTest::qWait(100);
+    EXPECT_EQ(peticionesA("listar_limites_numeros_usuario.php").size(), 1u);
     EXPECT_FALSE(s->usarConfigPersonalizada());
     EXPECT_FALSE(s->usarLimitesPersonalizados());
     QStringList subtitulos;
@@ -112,7 +113,7 @@ TEST_F(SeccionVendedorPrueba, NothingStoredOrNoIndependentVendorLeavesBothOff) {
     // Choosing Vendedor shows it with its state, without asking for it again.
     hijo<QRadioButton>(pantalla, "tipo_vendedor")->click();
     EXPECT_TRUE(pantalla->seccionVendedor()->isVisibleTo(pantalla));
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("obtener_configuracion_premios_usuario.php").empty());
 }
 
@@ -146,7 +147,7 @@ TEST_F(SeccionVendedorPrueba, CopyingPrizesAsksFirstAndUsesTheChosenPoint) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(sinNombreAccesible(d), QStringList());
     ASSERT_TRUE(responderConfirmacion(QStringLiteral("copiarPremiosDialogo"), false));
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("obtener_configuracion_premios_v2.php").empty());
 
     responderJson("obtener_configuracion_premios_v2.php", R"({"success": true})");
@@ -170,6 +171,8 @@ TEST_F(SeccionVendedorPrueba, CopyingPrizesAsksFirstAndUsesTheChosenPoint) {
 }
 
 TEST_F(SeccionVendedorPrueba, ThePrizeDialogRefusesFractions) {
+    // The point has no table of its own: the default one stands in.
+    responderJson("obtener_configuracion_premios_v2.php", R"({"success": true})");
     SeccionVendedor *s = abrir();
     hijo<QCheckBox>(s, "usarPremios")->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return s->premios().size() == 10; }, 5000));
@@ -180,16 +183,17 @@ TEST_F(SeccionVendedorPrueba, ThePrizeDialogRefusesFractions) {
             return QString(QStringLiteral("sin diálogo"));
         EXPECT_EQ(sinNombreAccesible(d), QStringList());
         hijo<QLineEdit>(d, "campoPremio")->setText(texto);
+        auto *error = hijo<QLabel>(d, "errorPremio");
         porNombre<QPushButton>(d, aceptar ? QStringLiteral("Guardar") : QStringLiteral("Cancelar"))->click();
-        QTest::qWait(50);
-        // The dialog goes away once it closes.
+        // Either the dialog closed or it kept itself open with a reason.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d || !d->isVisible() || (error && !error->isHidden()); }));
         QString e;
         if (d && d->isVisible()) {
-            auto *error = hijo<QLabel>(d, "errorPremio");
             e = error && !error->isHidden() ? error->text() : QString();
             d->reject();
         }
-        QTest::qWait(50);
+        // A closed dialog is deleted, so the next one found is the new one.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d.isNull(); }));
         return e;
     };
     EXPECT_EQ(editar(QStringLiteral("350.75"), true), "El premio debe ser un número entero");
@@ -222,7 +226,7 @@ TEST_F(SeccionVendedorPrueba, LimitsApplyToAllAndCopyFromThePoint) {
 
     hijo(s, "copiarLimites")->click();
     ASSERT_TRUE(responderConfirmacion(QStringLiteral("copiarLimitesDialogo"), false));
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("listar_limites.php").empty());
 
     responderJson("listar_limites.php", R"({"success": true, "limites": [{"numero": 13, "limite": 50}]})");
