@@ -2,7 +2,7 @@
 // failure texts, the generated code, the form's rules and save paths, the
 // list's filters, badges and lines, and deleting from the list.
 #include "Accesibilidad.h"
-#include "shell/ApoyoPantallas.h"
+#include "ApoyoUsuarios.h"
 
 #include "servidor/Nucleo.h"
 #include "usuarios/CrearPuntoVentaScreen.h"
@@ -185,7 +185,8 @@ protected:
     ListaPuntosVentaScreen *abrirLista() {
         auto *l = new ListaPuntosVentaScreen();
         mostrar(l);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !l->cargando(); }, 5000));
+        EXPECT_TRUE(esperarQuietud());
+        EXPECT_FALSE(l->cargando());
         return l;
     }
     template<typename W = QLineEdit>
@@ -249,7 +250,7 @@ TEST_F(PantallasPuntos, FormGeneratesCodeChecksFieldsOnSaveAndFiltersTyping) {
     EXPECT_EQ(erroresVisibles(f),
               QStringList({"Nombre es requerido", "Código es requerido", "Teléfono debe tener al menos 8 dígitos",
                            "Dirección es requerido", "Encargado es requerido", "Debe ser un valor válido mayor a 0"}));
-    ASSERT_TRUE(esperarReposo());
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_TRUE(peticionesA("crear_punto_venta.php").empty());
 }
 
@@ -280,8 +281,9 @@ TEST_F(PantallasPuntos, SaveSucceedsOnSuccessTrueEvenWithoutMessageAndKeepsValue
             porNombre<QCheckBox>(f, s)->setChecked(true);
         const size_t antes = peticionesA("crear_punto_venta.php").size();
         porNombre<QPushButton>(f, "Crear Punto de Venta")->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return cerrada || !f->guardando(); }, 5000)) << c.respuesta;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return barra()->visibleAhora(); }, 3000)) << c.respuesta;
+        ASSERT_TRUE(esperarQuietud()) << c.respuesta;
+        ASSERT_TRUE(cerrada || !f->guardando()) << c.respuesta;
+        ASSERT_TRUE(barra()->visibleAhora()) << c.respuesta;
         const Json cuerpo = json(peticionesA("crear_punto_venta.php").at(antes).cuerpo);
         EXPECT_EQ(cuerpo["nombre"], "Lotería Central");
         EXPECT_EQ(cuerpo["limite_venta_diario"].dump(), "0.5");
@@ -343,6 +345,7 @@ TEST_F(PantallasPuntos, ListShowsCountBadgesByWidthAndEmptyStates) {
     porNombre<QPushButton>(l, "Inactivos")->click();
     EXPECT_TRUE(muestra(l, "contadorPuntos", {"0 de 2 registros"}));
     EXPECT_TRUE(muestra(l, "textoVacio", {"No hay puntos de venta que coincidan con los filtros"}));
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_EQ(peticionesA("puntos_venta.php").size(), 1u) << "filters make no request";
 
     responderJson("puntos_venta.php", "{}", 500);
@@ -374,7 +377,7 @@ TEST_F(PantallasPuntos, DeletionAsksThenReloadsOnSuccessAndKeepsThePointOnRefusa
         static_cast<ConfirmacionDialog *>(d)->botonConfirmar()->click();
         ASSERT_TRUE(esperarBarra(c.barra)) << c.respuesta;
         EXPECT_EQ(barra()->tipo(), c.tipo);
-        ASSERT_TRUE(esperarReposo());
+        ASSERT_TRUE(esperarQuietud());
         EXPECT_FALSE(l->cargando());
         EXPECT_EQ(peticionesA("puntos_venta.php").size(), antes + c.cargas) << c.respuesta;
         barra()->ocultar();
@@ -386,7 +389,7 @@ TEST_F(PantallasPuntos, DeletionAsksThenReloadsOnSuccessAndKeepsThePointOnRefusa
     QDialog *d = esperarDialogo(QStringLiteral("confirmarEliminacion"));
     ASSERT_TRUE(d);
     static_cast<ConfirmacionDialog *>(d)->botonCancelar()->click();
-    ASSERT_TRUE(esperarReposo());
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_EQ(peticionesA("eliminar_punto_venta.php").size(), 3u);
 }
 
@@ -396,7 +399,7 @@ TEST_F(PantallasPuntos, TheFormOpenedFromTheListReloadsItOnlyAfterASave) {
     auto *f = qobject_cast<CrearPuntoVentaScreen *>(nav->actual());
     ASSERT_TRUE(f);
     porNombre<QPushButton>(f, "Cancelar")->click();
-    ASSERT_TRUE(esperarReposo());
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_EQ(peticionesA("puntos_venta.php").size(), 1u);
 
     responderJson("crear_punto_venta.php", R"({"success": true})");
@@ -405,7 +408,8 @@ TEST_F(PantallasPuntos, TheFormOpenedFromTheListReloadsItOnlyAfterASave) {
     ASSERT_TRUE(f);
     llenar(f);
     porNombre<QPushButton>(f, "Crear Punto de Venta")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peticionesA("puntos_venta.php").size() == 2; }, 5000));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_EQ(peticionesA("puntos_venta.php").size(), 2u);
     EXPECT_EQ(nav->actual(), l);
 }
 
@@ -418,9 +422,10 @@ TEST_F(PantallasPuntos, TheLoadStartedLastDecidesTheListAndACardOpensItsPoint) {
     l->_cargarPuntosVenta();
     ASSERT_TRUE(esperarRetenidas(*primera));
     l->_cargarPuntosVenta();
+    ASSERT_TRUE(esperarPeticiones("puntos_venta.php", 3));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !l->cargando(); }, 5000));
     primera->abrir();
-    ASSERT_TRUE(esperarReposo());
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_FALSE(l->cargando());
     ASSERT_EQ(l->puntos().size(), 1);
     EXPECT_TRUE(muestra(l, "contadorPuntos", {"1 de 1 registros"}));
