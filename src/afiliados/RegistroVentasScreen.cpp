@@ -576,7 +576,7 @@ QCoro::Task<> RegistroVentasScreen::_seleccionarFecha() {
     OpcionesFecha o;
     o.inicial = fecha_.date();
     o.primero = QDate(2020, 1, 1);
-    o.ultimo = QDateTime::currentDateTime().addDays(365).date();
+    o.ultimo = reloj::hoy().addDays(365);
     QPointer<RegistroVentasScreen> self(this);
     const auto dia = co_await seleccionarFecha(this, o);
     if (self && dia)

@@ -4,6 +4,7 @@
 // registration, correction and deletion of sales.
 
 #include "afiliados/RegistrosVentas.h"
+#include "platform/Reloj.h"
 #include "registros/Registros.h"
 #include "shell/Pantalla.h"
 
@@ -90,7 +91,7 @@ private:
     QList<afiliados::VentaVendedorAfiliado> ventas_;
     std::optional<Coordinador> coordinadorSel_;
     std::optional<VendedorAfiliado> vendedorSel_;
-    QDateTime fecha_ = QDateTime::currentDateTime();
+    QDateTime fecha_ = reloj::ahora();
     std::optional<afiliados::ResumenVentas> resumen_;
     bool cargandoCoordinadores_ = false;
     bool cargandoVendedores_ = false;

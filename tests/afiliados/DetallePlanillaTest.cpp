@@ -283,7 +283,9 @@ protected:
         nav->resize(ancho, 800);
         auto *p = new DetallePlanillaScreen(planilla());
         mostrar(p);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return p->detalle() && !p->cargando() && p->pagos(); }));
+        // The detail, then each member's loan payments, one after another.
+        EXPECT_TRUE(esperarQuietud());
+        EXPECT_TRUE(p->detalle() && !p->cargando() && p->pagos());
         return p;
     }
     QStringList textos(QWidget *raiz) const {
@@ -331,15 +333,16 @@ TEST_F(DetallePlanilla, LoadsTheDetailAndPaysOnceForEachLoad) {
     p->alternarTotales();
     p->cambiarVista();
     nav->resize(900, 800);
-    QTest::qWait(50);
-    EXPECT_EQ(p->disposicion(), DisposicionDetalle::Tableta);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p->disposicion() == DisposicionDetalle::Tableta; }));
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_EQ(cuerpos("prestamos_crud.php", "obtener_pagos_semana_vendedor").size(), 3u);
     EXPECT_TRUE(p->pagos());
     EXPECT_TRUE(p->findChild<QWidget *>(QStringLiteral("balanceFinal")));
     EXPECT_EQ(sinNombreAccesible(p), QStringList());
     // A reload pays again, and the totals card stays open.
     esperar(p->cargarDetalle());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return p->pagos().has_value(); }));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_TRUE(p->pagos().has_value());
     EXPECT_EQ(cuerpos("prestamos_crud.php", "obtener_pagos_semana_vendedor").size(), 6u);
     EXPECT_TRUE(p->totalesAbiertos());
     EXPECT_TRUE(textos(p).contains(QStringLiteral("Saldo en Caja al Cierre")));
@@ -374,7 +377,8 @@ TEST_F(DetallePlanilla, FailedLoadsKeepWhatWasShown) {
     auto *p = new DetallePlanillaScreen(planilla());
     mostrar(p);
     EXPECT_TRUE(esperarBarra(QStringLiteral("Error en servidor")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !p->cargando(); }));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_FALSE(p->cargando());
     EXPECT_TRUE(textos(p).contains(QStringLiteral("No se pudo cargar el detalle")));
     EXPECT_TRUE(accion(p, QStringLiteral("Exportar a Excel"))->isVisible());
     // Loaded once, each failed reload keeps the figures.
@@ -400,7 +404,7 @@ TEST_F(DetallePlanilla, ClosingOutcomes) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(sinNombreAccesible(d), QStringList());
     pulsar(d, QStringLiteral("Cancelar"));
-    QTest::qWait(20);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_EQ(cuantas("planillas_crud.php", "cerrar_planilla"), 0u);
     EXPECT_FALSE(p->cargando());
 
@@ -451,7 +455,8 @@ TEST_F(DetallePlanilla, ClosingOutcomes) {
     // A bare success still closes; a failed reload keeps "cerrada".
     auto *otra = new DetallePlanillaScreen(planilla());
     mostrar(otra);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return otra->detalle() && !otra->cargando(); }));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_TRUE(otra->detalle() && !otra->cargando());
     encolarJson("planillas_crud.php", R"({"success": true})");
     encolarJson("planillas_crud.php", "{}", 500);
     otra->ejecutarCerrarPlanilla();
@@ -506,7 +511,9 @@ TEST_F(DetallePlanilla, WorkbookExportThroughTheSaveDialog) {
     encolarJson("planillas_crud.php", "{}", 500);
     auto *vacia = new DetallePlanillaScreen(planilla());
     mostrar(vacia);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !vacia->cargando() && !vacia->detalle(); }));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_FALSE(vacia->cargando());
+    EXPECT_FALSE(vacia->detalle());
     barra()->ocultar();
     const auto dialogos = escritorio->dialogos.size();
     esperar(vacia->exportarAExcel());
@@ -518,12 +525,14 @@ TEST_F(DetallePlanilla, ListOpensTheDetailOfTheChosenPayroll) {
     nav->resize(1250, 800);
     auto *lista = new PlanillasSemanalesScreen;
     mostrar(lista);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lista->planillas().size() == 2 && !lista->cargandoPlanillas(); }));
+    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(lista->planillas().size() == 2 && !lista->cargandoPlanillas());
     lista->verDetallePlanilla(lista->planillas()[1]);
     auto *detalle = qobject_cast<DetallePlanillaScreen *>(nav->actual());
     ASSERT_NE(detalle, nullptr);
     EXPECT_EQ(detalle->planilla().id, 11);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return detalle->detalle() && !detalle->cargando(); }));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_TRUE(detalle->detalle() && !detalle->cargando());
     EXPECT_EQ(detalle->estadoPlanilla(), QStringLiteral("cerrada"));
 }
 
@@ -544,7 +553,7 @@ TEST_F(DetallePlanilla, RegisterDialogRefusesWhatIsNotAnAmountAbove0) {
         EXPECT_EQ(porNombre<QLineEdit>(d, QStringLiteral("Monto *"))->text(), m);
     }
     pulsar(d, QStringLiteral("Cancelar"));
-    QTest::qWait(20);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_EQ(cuantas("ajustes_retiros_crud.php", "insertar"), 0u);
 }
 
@@ -587,10 +596,12 @@ TEST_F(DetallePlanilla, BookingSendsTheDrawReloadsThenTells) {
     encolarJson("ajustes_retiros_crud.php", R"({"success": false})");
     esperar(p->ejecutarEntregoRecibio({}, (*p->detalle())["sorteos_generales"][1], QStringLiteral("AJUSTE"), 10));
     EXPECT_EQ(barra()->texto(), QStringLiteral("Error al registrar"));
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_EQ(cuantas("planillas_crud.php", "obtener_detalle_semanal"), 0u);
     // A draw without an integer id or a text date sends nothing.
     esperar(p->ejecutarEntregoRecibio({}, json(R"({"sorteo_id": "3", "fecha": "2026-12-01"})"), QStringLiteral("AJUSTE"), 10));
     EXPECT_EQ(barra()->texto().left(7), QStringLiteral("Error: "));
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_EQ(cuantas("ajustes_retiros_crud.php", "insertar"), 1u);
     EXPECT_FALSE(p->cargando());
 }
@@ -608,16 +619,17 @@ TEST_F(DetallePlanilla, DrawDialogsReloadOnlyWhenTheyChangedSomething) {
     p->mostrarDialogoAjusteRetiro(0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return p->dialogoAbierto() && p->dialogoAbierto()->isVisible(); }));
     p->dialogoAbierto()->reject();
-    QTest::qWait(50);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_EQ(cuantas("planillas_crud.php", "obtener_detalle_semanal"), 0u);
     p->verAjustesRetirosSorteo(14);
     EXPECT_TRUE(QTest::qWaitFor([&] { return p->dialogoAbierto() && p->dialogoAbierto()->isVisible(); }));
     EXPECT_EQ(sinNombreAccesible(p->dialogoAbierto()), QStringList());
     // The list dialog asks for the draw's movements as it opens; on a busy
     // machine that request may still be on its way when the dialog shows.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !peticionesA("ajustes_retiros_crud.php").empty(); }));
+    EXPECT_TRUE(esperarPeticiones("ajustes_retiros_crud.php"));
     p->dialogoAbierto()->accept();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cuantas("planillas_crud.php", "obtener_detalle_semanal") == 1u; }));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_EQ(cuantas("planillas_crud.php", "obtener_detalle_semanal"), 1u);
     const auto listados = peticionesA("ajustes_retiros_crud.php");
     ASSERT_FALSE(listados.empty());
     const Json pedido = json(listados[0].cuerpo);
@@ -641,6 +653,6 @@ TEST_F(DetallePlanilla, MemberCardsOpenTheirWeek) {
     QTest::mouseClick(tarjetas[1], Qt::LeftButton, {}, QPoint(30, 60));
     EXPECT_TRUE(QTest::qWaitFor([&] { return nav->actual() != p; }));
     nav->cerrar(nav->actual());
-    QTest::qWait(50);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_EQ(cuantas("planillas_crud.php", "obtener_detalle_semanal"), cargas);
 }

@@ -8,6 +8,7 @@
 
 #include <QEnterEvent>
 #include <QLabel>
+#include <QVariantAnimation>
 
 using namespace apoyo;
 
@@ -98,16 +99,34 @@ TEST_F(MenuAfiliadosPantalla, HoverRunsAQuarterSecondTransitionBothWays) {
     auto *m = new VendedoresAmbulantesMenuScreen(usuarioDe("admin", 5));
     mostrar(m);
     TarjetaAfiliados *t = m->tarjetas().first();
-    QEnterEvent entrar(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
-    QCoreApplication::sendEvent(t, &entrar);
-    EXPECT_TRUE(t->encima());
-    QTest::qWait(100);
-    EXPECT_GT(t->avance(), 0.0);
-    EXPECT_LT(t->avance(), 1.0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return t->avance() == 1.0; }, 1000));
-    QEvent salir(QEvent::Leave);
-    QCoreApplication::sendEvent(t, &salir);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return t->avance() == 0.0; }, 1000));
+    auto *animacion = t->findChild<QVariantAnimation *>();
+    ASSERT_NE(animacion, nullptr);
+    // The transition is held as soon as it starts and stepped on its own
+    // clock, so it is looked at mid-way however busy the machine is.
+    const auto pasar = [&](bool encima, double desde) {
+        if (encima) {
+            QEnterEvent entrar(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
+            QCoreApplication::sendEvent(t, &entrar);
+        } else {
+            QEvent salir(QEvent::Leave);
+            QCoreApplication::sendEvent(t, &salir);
+        }
+        EXPECT_EQ(t->encima(), encima);
+        ASSERT_EQ(animacion->state(), QAbstractAnimation::Running);
+        animacion->pause();
+        EXPECT_EQ(animacion->duration(), 250);
+        EXPECT_EQ(t->avance(), desde);
+        animacion->setCurrentTime(100);
+        EXPECT_GT(t->avance(), 0.0);
+        EXPECT_LT(t->avance(), 1.0);
+        animacion->setCurrentTime(249);
+        EXPECT_NE(t->avance(), 1.0 - desde);
+        animacion->setCurrentTime(250);
+        EXPECT_EQ(t->avance(), 1.0 - desde);
+        EXPECT_EQ(animacion->state(), QAbstractAnimation::Stopped);
+    };
+    pasar(true, 0.0);
+    pasar(false, 1.0);
     EXPECT_EQ(t->cursor().shape(), Qt::PointingHandCursor);
 }
 
@@ -151,6 +170,8 @@ TEST_F(MenuAfiliadosPantalla, EachOptionOpensItsScreenOverTheMenu) {
 }
 
 TEST_F(MenuAfiliadosPantalla, LoggingOutLeavesNoWayBack) {
+    // The lottery menu under it loads its own figures.
+    servidor->cargarMuestras(QUIMORA_MUESTRAS);
     mostrar(Rutas::quimoraMenuScreen(usuarioDe("digitador", 12)));
     auto *m = new VendedoresAmbulantesMenuScreen(usuarioDe("digitador", 12));
     nav->apilar(m);

@@ -34,13 +34,15 @@ protected:
 
 TEST_F(Recorrido, ADigitadorGoesStraightToTheMenuAndRegistersASale) {
     entrar("digitador");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return nombreDePantalla(nav->actual()) == "VendedoresAmbulantesMenuScreen"; }));
+    ASSERT_TRUE(esperarQuietud());
+    ASSERT_EQ(nombreDePantalla(nav->actual()), "VendedoresAmbulantesMenuScreen");
     EXPECT_EQ(nav->profundidad(), 1);
     ASSERT_NE(tarjeta("Registro de Ventas"), nullptr);
     QTest::mouseClick(tarjeta("Registro de Ventas"), Qt::LeftButton);
     auto *r = qobject_cast<RegistroVentasScreen *>(nav->actual());
     ASSERT_NE(r, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !r->ventas().isEmpty() && !r->cargandoVentas(); }));
+    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(!r->ventas().isEmpty() && !r->cargandoVentas());
     porNombre<QPushButton>(r, "Nueva Venta")->click();
     auto *d = qobject_cast<DialogoRegistroVenta *>(esperarDialogo("dialogoRegistroVenta"));
     ASSERT_NE(d, nullptr);
@@ -56,13 +58,15 @@ TEST_F(Recorrido, ADigitadorGoesStraightToTheMenuAndRegistersASale) {
 
 TEST_F(Recorrido, TheMasterReachesTheTeamsThroughAfiliados) {
     entrar("admin");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return nombreDePantalla(nav->actual()) == "QuimoraMenuScreen"; }));
+    ASSERT_TRUE(esperarQuietud());
+    ASSERT_EQ(nombreDePantalla(nav->actual()), "QuimoraMenuScreen");
     static_cast<QuimoraMenuScreen *>(nav->actual())->_handleMenuTap("Afiliados");
     ASSERT_EQ(nombreDePantalla(nav->actual()), "VendedoresAmbulantesMenuScreen");
     ASSERT_NE(tarjeta("Coordinadores y Vendedores"), nullptr);
     QTest::mouseClick(tarjeta("Coordinadores y Vendedores"), Qt::LeftButton);
     auto *c = qobject_cast<CoordinadoresVendedoresScreen *>(nav->actual());
     ASSERT_NE(c, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return c->vendedores().size() == 4; }));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_EQ(c->vendedores().size(), 4);
     EXPECT_EQ(nav->profundidad(), 3);
 }

@@ -5,6 +5,7 @@
 #include "afiliados/DialogoRegistroVenta.h"
 #include "afiliados/ListaTarjetas.h"
 #include "afiliados/RegistroVentasScreen.h"
+#include "platform/Reloj.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -147,20 +148,28 @@ TEST(DialogoVenta, SaveChecksInTheirOrder) {
 
 class RegistroVentas : public ConAfiliados {
 protected:
+    void SetUp() override {
+        ConAfiliados::SetUp();
+        reloj::fijar([] { return QDateTime(QDate(2026, 12, 2), QTime(10, 15)); });
+    }
+    void TearDown() override {
+        reloj::fijar({});
+        ConAfiliados::TearDown();
+    }
     RegistroVentasScreen *abrir() {
         auto *p = new RegistroVentasScreen;
         mostrar(p);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !p->ventas().isEmpty() && quieta(p); }));
+        // The draw schedules load beside the chain of selections.
+        EXPECT_TRUE(esperarQuietud());
+        EXPECT_TRUE(!p->ventas().isEmpty() && quieta(p));
         return p;
     }
     static bool quieta(RegistroVentasScreen *p) {
         return !p->cargandoCoordinadores() && !p->cargandoVendedores() && !p->cargandoVentas();
     }
-    bool calma(RegistroVentasScreen *p) {
-        QTest::qWait(50);
-        return QTest::qWaitFor([&] { return quieta(p); });
-    }
-    QString hoy() const { return QDate::currentDate().toString("yyyy-MM-dd"); }
+    // Waits until every request has settled; the screen is idle then.
+    bool calma(RegistroVentasScreen *p) { return esperarQuietud() && quieta(p); }
+    QString hoy() const { return reloj::hoy().toString("yyyy-MM-dd"); }
 };
 
 TEST_F(RegistroVentas, StartChainSelectsTheFirstCoordinatorVendorAndToday) {
@@ -243,7 +252,8 @@ TEST_F(RegistroVentas, CreateAndEditSendTheirOwnBodies) {
     d = esperarDialogo("dialogoRegistroVenta");
     ASSERT_NE(d, nullptr);
     pulsar(d, "Guardar");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cuantas("ventas_vendedores_crud.php", "editar") == 1; }));
+    ASSERT_TRUE(esperarQuietud());
+    ASSERT_EQ(cuantas("ventas_vendedores_crud.php", "editar"), 1u);
     const Json editada = cuerpos("ventas_vendedores_crud.php", "editar")[0];
     EXPECT_EQ(editada.dump(), R"({"accion":"editar","id":501,"monto_vendido":1000.0,"monto_premios":200.0,"monto_entregado":750.0,"pago_saldo_atrasado":20.0,"observaciones":"Entregó en dos partes"})");
 }
@@ -271,13 +281,15 @@ TEST_F(RegistroVentas, BlockedVendorMayOnlyPayAfterConfirming) {
     pulsar(c, "Cancelar");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !c->isVisible(); }));
     EXPECT_TRUE(d->isVisible());
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_EQ(cuantas("ventas_vendedores_crud.php", "crear"), 0u);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !nav->findChild<QDialog *>("dialogoConfirmarPago"); }));
     pulsar(d, "Registrar");
     c = esperarDialogo("dialogoConfirmarPago");
     ASSERT_NE(c, nullptr);
     pulsar(c, "Registrar Pago");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cuantas("ventas_vendedores_crud.php", "crear") == 1; }));
+    ASSERT_TRUE(esperarQuietud());
+    ASSERT_EQ(cuantas("ventas_vendedores_crud.php", "crear"), 1u);
     EXPECT_EQ(cuerpos("ventas_vendedores_crud.php", "crear")[0]["pago_saldo_atrasado"], Json(100.0));
 }
 
@@ -312,7 +324,7 @@ TEST_F(RegistroVentas, DeletionUpdatesTheVendorBeforeTheSalesReload) {
     p->confirmarEliminarVenta(p->ventas().at(0));
     pulsar(esperarDialogo("dialogoEliminarVenta"), "Eliminar");
     EXPECT_TRUE(esperarBarra("No se puede"));
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_EQ(cuantas("ventas_vendedores_crud.php", "listar_por_vendedor"), 0u);
 }
 
@@ -325,12 +337,13 @@ TEST_F(RegistroVentas, AFailedLoadForANewSelectionShowsNoOldData) {
     p->seleccionarVendedor(1);
     EXPECT_TRUE(p->ventas().isEmpty());
     EXPECT_FALSE(p->resumen());
+    // Looked for as it shows: the summary's own failure follows it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return barra()->textos().contains("Error al cargar ventas: Error en servidor"); }));
     ASSERT_TRUE(calma(p));
     EXPECT_TRUE(p->ventas().isEmpty());
     EXPECT_FALSE(p->resumen());
     EXPECT_EQ(p->errorVentas(), "Error al cargar ventas: Error en servidor");
     EXPECT_EQ(p->findChild<QLabel *>("vacioVentas")->text(), "Error al cargar ventas: Error en servidor");
-    EXPECT_TRUE(barra()->textos().contains("Error al cargar ventas: Error en servidor"));
 
     // Another day: the same.
     encolarJson("ventas_vendedores_crud.php", "{}", 500);
@@ -360,10 +373,10 @@ TEST_F(RegistroVentas, AFailedLoadForANewSelectionShowsNoOldData) {
 TEST_F(RegistroVentas, PickingTheSameDayTwiceLoadsOnce) {
     auto *p = abrir();
     servidor->olvidarPeticiones();
-    p->cambiarFecha(QDate::currentDate());  // the held value carries the time of opening
+    p->cambiarFecha(reloj::hoy());  // the held value carries the time of opening
     ASSERT_TRUE(calma(p));
     EXPECT_EQ(cuantas("ventas_vendedores_crud.php", "listar_por_vendedor"), 1u);
-    p->cambiarFecha(QDate::currentDate());
+    p->cambiarFecha(reloj::hoy());
     ASSERT_TRUE(calma(p));
     EXPECT_EQ(cuantas("ventas_vendedores_crud.php", "listar_por_vendedor"), 1u);
 }

@@ -313,7 +313,9 @@ protected:
     DetalleVendedorSemanalScreen *abrir(SemanaVendedor s = semanaBase()) {
         auto *p = static_cast<DetalleVendedorSemanalScreen *>(semanaVendedorScreen(s));
         mostrar(p);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !p->esperando() && p->isVisible(); }, 5000));
+        // The week, then the summary's loan figures.
+        EXPECT_TRUE(esperarQuietud());
+        EXPECT_TRUE(!p->esperando() && p->isVisible());
         return p;
     }
     // The week's loan payments answer as given, every time.
@@ -326,7 +328,8 @@ protected:
         if (carpeta.isEmpty())
             return;
         QDir().mkpath(carpeta);
-        QTest::qWait(300);
+        // What the screen posted (layouts, widgets showing) is done before the shot.
+        QCoreApplication::sendPostedEvents();
         (w ? w : nav.get())->grab().save(carpeta + QLatin1Char('/') + QLatin1String(nombre) + QStringLiteral(".png"));
     }
     QString valor(QWidget *p, const QString &linea) {
@@ -357,7 +360,8 @@ TEST_F(PantallaSemana, LoadsTheSampleWeekAndItsSummary) {
 
     // The sample's week payments (100) and its first active loan, whose
     // payments of the week are 250: a pay of exactly 0 shows in blue.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return p->abonos().has_value() && p->prestamo().has_value(); }, 5000));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_TRUE(p->abonos().has_value() && p->prestamo().has_value());
     EXPECT_EQ(valor(p, "Comisión (15.0%)"), "L150.00");
     EXPECT_EQ(valor(p, "Pendiente Real"), "L50.00");
     EXPECT_EQ(valor(p, "Abono Préstamo"), "L100.00");
@@ -377,7 +381,8 @@ TEST_F(PantallaSemana, LoadsTheSampleWeekAndItsSummary) {
     EXPECT_FALSE(p->resumenVisible());
     EXPECT_FALSE(p->findChild<QWidget *>("resumenPago")->isVisible());
     porNombre<QToolButton>(p, "Mostrar resumen")->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cuantas("prestamos_crud.php", "listar_por_vendedor") == antes + 1; }, 5000));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_EQ(cuantas("prestamos_crud.php", "listar_por_vendedor"), antes + 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return p->findChild<QWidget *>("resumenPago")->isVisible(); }, 3000));
 }
 
@@ -386,7 +391,8 @@ TEST_F(PantallaSemana, FailedLoanPaymentsShowNoPayAndStopTheExport) {
     auto *p = abrir();
     ASSERT_EQ(p->filas().size(), 21);
     const QString texto = "No se pudieron obtener los abonos de préstamos: Error en servidor";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !p->abonosFalla().isEmpty(); }, 5000));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_FALSE(p->abonosFalla().isEmpty());
     EXPECT_EQ(p->abonosFalla(), texto);
     EXPECT_EQ(valor(p, "fallaAbonos"), texto);
     EXPECT_EQ(valor(p, "Pago Disponible"), "");

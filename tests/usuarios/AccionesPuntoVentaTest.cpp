@@ -2,7 +2,7 @@
 // its query, totals, rows, deletions, failed loads and what every way of
 // closing it hands back.
 #include "Accesibilidad.h"
-#include "shell/ApoyoPantallas.h"
+#include "ApoyoUsuarios.h"
 #include "widgets/Dialogos.h"
 
 #include "usuarios/DialogoAccionesPuntoVenta.h"
@@ -10,9 +10,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 using namespace apoyo;
@@ -35,7 +35,8 @@ protected:
             *r = co_await mostrarDialogo(d.data());
         };
         espera(d, resultado);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return d && d->isVisible() && !d->cargando(); }));
+        EXPECT_TRUE(esperarQuietud());
+        EXPECT_TRUE(d && d->isVisible() && !d->cargando());
         return d;
     }
     static QString texto(QWidget *d, const char *nombre) {
@@ -48,19 +49,42 @@ protected:
             out << l->text();
         return out;
     }
-    // Deletes the first row, answering the confirmation with `boton` (or dismissing it).
-    void eliminarPrimera(DialogoAccionesPuntoVenta *d, const char *boton) {
-        QPointer<DialogoAccionesPuntoVenta> g(d);
-        QTimer::singleShot(50, [g, boton] {
-            QDialog *c = g ? g->findChild<QDialog *>(QStringLiteral("confirmarEliminacion")) : nullptr;
-            if (!c)
-                return;
-            if (boton)
-                porNombre<QPushButton>(c, QString::fromUtf8(boton))->click();
-            else
-                c->reject();
+    // The deletion's question once it shows over the dialog.
+    static QDialog *confirmacion(DialogoAccionesPuntoVenta *d) {
+        QDialog *c = nullptr;
+        const bool vista = QTest::qWaitFor([&] {
+            for (QDialog *x : d->findChildren<QDialog *>(QStringLiteral("confirmarEliminacion")))
+                if (x->isVisible())
+                    c = x;
+            return c != nullptr;
         });
-        esperar(d->eliminarMovimiento(d->acciones()[0]));
+        return vista ? c : nullptr;
+    }
+    // Deletes `accion`, lets `responder` answer the question, and waits
+    // until the deletion has run its course. A `mensaje` is looked for as
+    // it shows, while the list may still be read again after it.
+    void eliminar(DialogoAccionesPuntoVenta *d, const Json &accion, const std::function<void(QDialog *)> &responder,
+                  const QString &mensaje = {}) {
+        QCoro::Task<> tarea = d->eliminarMovimiento(accion);
+        QDialog *c = confirmacion(d);
+        ASSERT_NE(c, nullptr);
+        responder(c);
+        if (!mensaje.isEmpty()) {
+            EXPECT_TRUE(esperarBarra(mensaje)) << barra()->texto().toStdString();
+        }
+        esperar(std::move(tarea));
+    }
+    // Deletes the first row, answering the confirmation with `boton` (or dismissing it).
+    void eliminarPrimera(DialogoAccionesPuntoVenta *d, const char *boton, const QString &mensaje = {}) {
+        eliminar(
+            d, d->acciones()[0],
+            [boton](QDialog *c) {
+                if (boton)
+                    porNombre<QPushButton>(c, QString::fromUtf8(boton))->click();
+                else
+                    c->reject();
+            },
+            mensaje);
     }
     Pantalla *pantalla = nullptr;
     std::shared_ptr<std::optional<int>> resultado;
@@ -173,10 +197,11 @@ TEST_F(HistorialPV, DeletionPaths) {
         responderJson("listar_acciones_punto_venta.php", lista);
         if (*c.respuesta)
             responderJson("eliminar_accion_punto_venta.php", c.respuesta, c.estado);
+        SCOPED_TRACE(c.que);
         auto d = abrir();
         servidor->olvidarPeticiones();
         barra()->ocultar();
-        eliminarPrimera(d, c.boton);
+        eliminarPrimera(d, c.boton, QString::fromUtf8(c.mensaje));
         const auto e = peticionesA("eliminar_accion_punto_venta.php");
         EXPECT_EQ(e.size(), c.enviada ? 1u : 0u) << c.que;
         if (!e.empty()) {
@@ -188,33 +213,26 @@ TEST_F(HistorialPV, DeletionPaths) {
         // Only a confirmed deletion reads the list again.
         EXPECT_EQ(peticionesA("listar_acciones_punto_venta.php").size(), c.cambiado ? 1u : 0u) << c.que;
         EXPECT_EQ(d->acciones().size(), 2) << c.que;
-        if (*c.mensaje)
-            EXPECT_TRUE(esperarBarra(QString::fromUtf8(c.mensaje))) << c.que << ": " << barra()->texto().toStdString();
-        else
+        if (!*c.mensaje) {
             EXPECT_FALSE(barra()->visibleAhora()) << c.que;
+        }
         d->reject();
     }
     // The question names the kind and the amount.
     responderJson("listar_acciones_punto_venta.php", lista);
     auto d = abrir();
     QString pregunta;
-    QTimer::singleShot(50, [&] {
-        if (QDialog *c = d->findChild<QDialog *>(QStringLiteral("confirmarEliminacion"))) {
-            for (QLabel *l : c->findChildren<QLabel *>())
-                pregunta += l->text() + QLatin1Char('|');
-            c->reject();
-        }
+    eliminar(d, d->acciones()[0], [&](QDialog *c) {
+        for (QLabel *l : c->findChildren<QLabel *>())
+            pregunta += l->text() + QLatin1Char('|');
+        c->reject();
     });
-    esperar(d->eliminarMovimiento(d->acciones()[0]));
     EXPECT_TRUE(pregunta.contains(QStringLiteral("Confirmar eliminación"))) << pregunta.toStdString();
     EXPECT_TRUE(pregunta.contains(QStringLiteral("¿Eliminar este depósito de L. 1,500.50?"))) << pregunta.toStdString();
     // An action without an integer id cannot be deleted.
-    QTimer::singleShot(50, [&] {
-        if (QDialog *c = d->findChild<QDialog *>(QStringLiteral("confirmarEliminacion")))
-            porNombre<QPushButton>(c, QStringLiteral("Eliminar"))->click();
-    });
     servidor->olvidarPeticiones();
-    esperar(d->eliminarMovimiento(json(R"({"id": "41", "tipo": "RETIRO", "monto": 3})")));
+    eliminar(d, json(R"({"id": "41", "tipo": "RETIRO", "monto": 3})"),
+             [](QDialog *c) { porNombre<QPushButton>(c, QStringLiteral("Eliminar"))->click(); });
     EXPECT_TRUE(peticionesA("eliminar_accion_punto_venta.php").empty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return barra()->texto().startsWith(QLatin1String("Error: ")); }));
     d->reject();

@@ -33,14 +33,17 @@ protected:
     CrearUsuarioScreen *abrirCreacion() {
         auto *p = new CrearUsuarioScreen;
         mostrar(p);
-        EXPECT_TRUE(QTest::qWaitFor([p] { return !p->ocupado(); }, 5000));
+        EXPECT_TRUE(esperarQuietud());
+        EXPECT_FALSE(p->ocupado());
         return p;
     }
     EditarUsuarioScreen *abrirEdicion(qint64 id, const std::string &usuario) {
         responderUsuario(usuario);
         auto *p = new EditarUsuarioScreen(id);
         mostrar(p);
-        EXPECT_TRUE(QTest::qWaitFor([p] { return !p->ocupado() && p->usuarioCargado(); }, 5000));
+        // The user, then a vendor's own prizes and limits.
+        EXPECT_TRUE(esperarQuietud());
+        EXPECT_TRUE(!p->ocupado() && p->usuarioCargado());
         return p;
     }
     static void escribir(QWidget *p, const char *campo, const QString &texto) { hijo<QLineEdit>(p, campo)->setText(texto); }
@@ -70,15 +73,15 @@ std::string flags(std::initializer_list<const char *> si) {
 }  // namespace
 
 TEST_F(Formularios, CreationLoadsPointsThenLocationsAndSaysWhatFailed) {
-    auto lenta = prueba::Respuesta::json(puntosVenta);
-    lenta.demora = std::chrono::milliseconds(400);
-    responder("puntos_venta.php", lenta);
+    auto puntos = retener("puntos_venta.php", prueba::Respuesta::json(puntosVenta));
     auto *p = new CrearUsuarioScreen;
     mostrar(p);
-    QTest::qWait(200);
+    ASSERT_TRUE(esperarRetenidas(*puntos));
     EXPECT_TRUE(p->ocupado());
     EXPECT_EQ(pedidasUbicaciones(), 0u);  // not before the points arrived
-    EXPECT_TRUE(QTest::qWaitFor([p] { return !p->ocupado(); }, 5000));
+    puntos->abrir();
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_FALSE(p->ocupado());
     EXPECT_EQ(pedidasUbicaciones(), 1u);
     EXPECT_EQ(servidor->peticionesA("/quimora/indicadores/ubicaciones_crud.php")[0].consulta, "action=listar_activas");
     EXPECT_EQ(hijo<QComboBox>(p, "puntoVenta")->currentText(), "Punto Central");
@@ -103,7 +106,8 @@ TEST_F(Formularios, CreationLoadsPointsThenLocationsAndSaysWhatFailed) {
         responderUbicaciones(prueba::Respuesta::json(c.ubicaciones));
         auto *q = new CrearUsuarioScreen;
         mostrar(q);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !q->ocupado() && barra()->visibleAhora(); }, 5000));
+        ASSERT_TRUE(esperarQuietud());
+        EXPECT_TRUE(!q->ocupado() && barra()->visibleAhora());
         EXPECT_TRUE(barra()->texto().startsWith(QString::fromUtf8(c.texto))) << barra()->texto().toStdString();
         EXPECT_EQ(pedidasUbicaciones(), c.pedidas);
         EXPECT_EQ(hijo<QComboBox>(q, "puntoVenta")->count(), 0);
@@ -113,6 +117,7 @@ TEST_F(Formularios, CreationLoadsPointsThenLocationsAndSaysWhatFailed) {
         q->cerrarCon();
         barra()->ocultar();
     }
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_TRUE(peticionesA("crear_usuario.php").empty());
 }
 
@@ -147,6 +152,7 @@ TEST_F(Formularios, CreationChecksEveryFieldAndSendsNothingUntilTheyPass) {
         hijo(p, "botonPrincipal")->click();
         EXPECT_EQ(error(p, c.campo), QString::fromUtf8(c.mensaje)) << c.campo << " " << c.texto;
     }
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_TRUE(peticionesA("crear_usuario.php").empty());
 
     // The input filter keeps two decimals at most.
@@ -164,6 +170,7 @@ TEST_F(Formularios, CreationChecksEveryFieldAndSendsNothingUntilTheyPass) {
     escribir(q, "campoTelefono", QStringLiteral("1"));
     hijo(q, "botonPrincipal")->click();
     EXPECT_EQ(error(q, "ubicacion"), "Selecciona una ubicación");
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_TRUE(peticionesA("crear_usuario.php").empty());
 }
 
@@ -203,7 +210,8 @@ TEST_F(Formularios, CreatesAnIndependentVendorWithCommission) {
     escribir(q, "campoClave", QStringLiteral("123456"));
     escribir(q, "campoTelefono", QStringLiteral("1"));
     hijo(q, "botonPrincipal")->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return peticionesA("crear_usuario.php").size() == 2; }, 5000));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_EQ(peticionesA("crear_usuario.php").size(), 2u);
     EXPECT_EQ(cuerpo("crear_usuario.php"),
               "usuario=rep&clave=123456&telefono=1&correo=&tipo_usuario=reportador&punto_venta_id=2&automatico=0"
               "&coordinador=0&ind_ubicacion_id=8" + flags({}));
@@ -240,28 +248,28 @@ TEST_F(Formularios, DigitadorDescriptionFollowsTheWidth) {
 }
 
 TEST_F(Formularios, EditingLoadsThreeRequestsTogetherAndShowsTheFirstFailure) {
-    auto lenta = [](const char *cuerpo, int estado = 200) {
-        auto r = prueba::Respuesta::json(cuerpo, estado);
-        r.demora = std::chrono::milliseconds(500);
-        return r;
-    };
-    responder("puntos_venta.php", lenta(puntosVenta));
-    responderUbicaciones(lenta(ubicaciones));
+    auto puntos = retener("puntos_venta.php", prueba::Respuesta::json(puntosVenta));
+    auto lugares = std::make_shared<prueba::Compuerta>();
+    servidor->encolar("/quimora/indicadores/ubicaciones_crud.php", prueba::Respuesta::json(ubicaciones).retenida(lugares));
     responderJson("obtener_usuario.php", R"({"success": false})");
     auto *p = new EditarUsuarioScreen(4);
     mostrar(p);
-    // All three are asked before any slow one is answered.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return peticionesA("puntos_venta.php").size() == 1 && pedidasUbicaciones() == 1
-                                             && peticionesA("obtener_usuario.php").size() == 1; }, 400));
+    // All three are asked while the points and the locations are still held.
+    ASSERT_TRUE(esperarRetenidas(*puntos));
+    ASSERT_TRUE(esperarRetenidas(*lugares));
+    ASSERT_TRUE(esperarPeticiones("obtener_usuario.php"));
     EXPECT_TRUE(p->ocupado());
-    EXPECT_TRUE(QTest::qWaitFor([p] { return !p->ocupado(); }, 5000));
+    puntos->abrir();
+    lugares->abrir();
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_FALSE(p->ocupado());
     EXPECT_TRUE(esperarBarra(QStringLiteral("Error al cargar datos del usuario: Exception: Usuario no encontrado")));
     EXPECT_EQ(peticionesA("obtener_usuario.php")[0].consulta, "user_id=4");
     EXPECT_FALSE(p->usuarioCargado());
     EXPECT_EQ(hijo<QComboBox>(p, "puntoVenta")->count(), 0);
     hijo(p, "botonPrincipal")->click();
     EXPECT_EQ(error(p, "campoUsuario"), "Este campo es requerido");
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_TRUE(peticionesA("actualizar_usuario.php").empty());
 }
 
@@ -304,7 +312,8 @@ TEST_F(Formularios, EditingFillsTheStoredUserAndSendsItBack) {
     hijo<QCheckBox>(p, "cambiarClave")->click();
     escribir(p, "campoClave", QStringLiteral("nueva123"));
     hijo(p, "botonPrincipal")->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return peticionesA("actualizar_usuario.php").size() == 2 && nav->profundidad() == 0; }, 5000));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_TRUE(peticionesA("actualizar_usuario.php").size() == 2 && nav->profundidad() == 0);
     EXPECT_EQ(cuerpo("actualizar_usuario.php"),
               "user_id=4&usuario=carlos&telefono=4444&correo=&tipo_usuario=vendedor&punto_venta_id=1&automatico=1"
               "&coordinador=0" + flags({"ventas_del_dia", "caja_del_dia"}) + "&clave=nueva123");
@@ -331,7 +340,8 @@ TEST_F(Formularios, AStoredTypeOutsideTheFourIsKeptUntilAnotherIsPicked) {
     hijo<QRadioButton>(p, "tipo_reportador")->click();
     EXPECT_EQ(hijo<QComboBox>(p, "ubicacion")->currentText(), "Tavendra Norte");
     hijo(p, "botonPrincipal")->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return peticionesA("actualizar_usuario.php").size() == 2 && nav->profundidad() == 0; }, 5000));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_TRUE(peticionesA("actualizar_usuario.php").size() == 2 && nav->profundidad() == 0);
     EXPECT_EQ(cuerpo("actualizar_usuario.php"),
               "user_id=2&usuario=admin&telefono=3333&correo=a%40q.hn&tipo_usuario=reportador&punto_venta_id=1"
               "&automatico=0&coordinador=0" + flags({}) + "&ind_ubicacion_id=8");

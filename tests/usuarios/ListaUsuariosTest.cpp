@@ -20,15 +20,21 @@ protected:
     ListaUsuariosScreen *abrir() {
         auto *p = new ListaUsuariosScreen;
         mostrar(p);
-        EXPECT_TRUE(QTest::qWaitFor([p] { return !p->cargando() && p->usuariosMostrados().size() == 4; }, 5000));
+        EXPECT_TRUE(esperarQuietud());
+        EXPECT_TRUE(!p->cargando() && p->usuariosMostrados().size() == 4);
         return p;
     }
+    // The user's card once it shows: a card added to the shown list shows
+    // on a later turn of the event loop.
     QWidget *tarjeta(ListaUsuariosScreen *p, qint64 id) {
-        QTest::qWait(1);  // new cards show on the next turn of the loop
-        for (QWidget *w : p->findChildren<QWidget *>(QStringLiteral("tarjetaLista")))
-            if (w->property("idusuario").toLongLong() == id && w->isVisible())
-                return w;
-        return nullptr;
+        QWidget *encontrada = nullptr;
+        const bool vista = QTest::qWaitFor([&] {
+            for (QWidget *w : p->findChildren<QWidget *>(QStringLiteral("tarjetaLista")))
+                if (w->property("idusuario").toLongLong() == id && w->isVisible())
+                    encontrada = w;
+            return encontrada != nullptr;
+        }, 5000);
+        return vista ? encontrada : nullptr;
     }
     void pulsar(ListaUsuariosScreen *p, qint64 id, const char *boton) {
         QWidget *t = tarjeta(p, id);
@@ -52,7 +58,7 @@ TEST_F(ListaUsuarios, ShowsCountsCardsAndEveryControlIsNamed) {
 
     nav->resize(599, 800);
     EXPECT_TRUE(QTest::qWaitFor([p] { return p->estrecha(); }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tarjeta(p, 5) != nullptr; }, 2000));
+    ASSERT_NE(tarjeta(p, 5), nullptr);
     EXPECT_EQ(hijo<QLabel>(tarjeta(p, 5), "insigniaTipo")->text(), "VENDEDOR");
     EXPECT_EQ(hijo<QLabel>(tarjeta(p, 1), "insigniaTipo")->text(), "ADMIN");
     EXPECT_EQ(hijo(tarjeta(p, 4), "estadoUsuario")->text(), "Desactivar");
@@ -72,6 +78,7 @@ TEST_F(ListaUsuarios, TheMasterUserCanBeNeitherEditedNorSwitched) {
     pulsar(p, 1, "estadoUsuario");
     EXPECT_TRUE(esperarBarra(QStringLiteral("El usuario Master no se puede desactivar")));
     EXPECT_EQ(nav->findChild<QDialog *>(QStringLiteral("confirmarEstado")), nullptr);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_TRUE(peticionesA("cambiar_estado_usuario.php").empty());
 }
 
@@ -84,23 +91,24 @@ TEST_F(ListaUsuarios, StateSwitchAsksThenSendsAndReloads) {
     EXPECT_EQ(d->botonConfirmar()->text(), "ACTIVAR");
     EXPECT_EQ(sinNombreAccesible(d), QStringList());
     d->botonCancelar()->click();
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_TRUE(peticionesA("cambiar_estado_usuario.php").empty());
 
     pulsar(p, 4, "estadoUsuario");
     ASSERT_TRUE(responderConfirmacion(QStringLiteral("confirmarEstado"), true));
     EXPECT_TRUE(esperarBarra(QStringLiteral("Estado del usuario actualizado correctamente")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cargas() == 2; }, 3000));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_EQ(cargas(), 2u);
     ASSERT_EQ(peticionesA("cambiar_estado_usuario.php").size(), 1u);
     EXPECT_EQ(peticionesA("cambiar_estado_usuario.php")[0].cuerpo, "user_id=4&nuevo_estado=0");
 
     // A refusal shows its text and does not reload.
     responderJson("cambiar_estado_usuario.php", R"({"success": false, "error": "No permitido"})");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tarjeta(p, 4) != nullptr; }, 2000));
+    ASSERT_TRUE(esperarQuietud());
     pulsar(p, 4, "estadoUsuario");
     ASSERT_TRUE(responderConfirmacion(QStringLiteral("confirmarEstado"), true));
     EXPECT_TRUE(esperarBarra(QStringLiteral("Error al cambiar estado del usuario: Exception: No permitido")));
-    QTest::qWait(200);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_EQ(cargas(), 2u);
 }
 
@@ -111,15 +119,17 @@ TEST_F(ListaUsuarios, LoadFailureKeepsWhatWasShownAndTheLastLoadWins) {
     EXPECT_TRUE(esperarBarra(QStringLiteral("Error al cargar usuarios: Exception: Error al obtener usuarios: 500")));
     EXPECT_EQ(p->usuariosMostrados().size(), 4);
 
-    // A slow first load ends after a quick second one: the second stands.
-    auto lenta = prueba::Respuesta::json(usuariosLista);
-    lenta.demora = std::chrono::milliseconds(600);
-    servidor->encolar("/quimora/lista_usuarios.php", lenta);
+    // A first load answered after a second one: the second stands.
+    auto primera = retener("lista_usuarios.php", prueba::Respuesta::json(usuariosLista));
     servidor->encolar("/quimora/lista_usuarios.php", prueba::Respuesta::json("[]"));
     p->_cargarUsuarios();
-    QTest::qWait(50);
+    ASSERT_TRUE(esperarRetenidas(*primera));
     p->_cargarUsuarios();
-    QTest::qWait(1000);
+    ASSERT_TRUE(esperarPeticiones("lista_usuarios.php", 3));
+    ASSERT_TRUE(QTest::qWaitFor([p] { return !p->cargando(); }, 5000));
+    EXPECT_TRUE(p->usuariosMostrados().isEmpty());
+    primera->abrir();
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_FALSE(p->cargando());
     EXPECT_TRUE(p->usuariosMostrados().isEmpty());
     EXPECT_TRUE(hijo<QWidget>(p, "vacioUsuarios")->isVisible());
@@ -131,25 +141,29 @@ TEST_F(ListaUsuarios, ReloadsOnlyWhenTheFormsCloseWithAResult) {
     pulsar(p, 4, "editarUsuario");
     auto *e = qobject_cast<EditarUsuarioScreen *>(nav->actual());
     ASSERT_NE(e, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([e] { return e->usuarioCargado().has_value(); }, 5000));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_TRUE(e->usuarioCargado().has_value());
     e->cerrarCon();  // the back arrow
-    QTest::qWait(200);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_EQ(cargas(), 1u);
 
     pulsar(p, 4, "editarUsuario");
     e = qobject_cast<EditarUsuarioScreen *>(nav->actual());
-    EXPECT_TRUE(QTest::qWaitFor([e] { return e->usuarioCargado().has_value(); }, 5000));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_TRUE(e->usuarioCargado().has_value());
     hijo(e, "botonPrincipal")->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return nav->actual() == p && cargas() == 2; }, 5000));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_TRUE(nav->actual() == p && cargas() == 2);
 
     hijo(p, "crearUsuario")->click();
     auto *c = qobject_cast<CrearUsuarioScreen *>(nav->actual());
     ASSERT_NE(c, nullptr);
     hijo(c, "botonCancelar")->click();
-    QTest::qWait(200);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_EQ(cargas(), 2u);
     hijo(p, "crearUsuario")->click();
     c = qobject_cast<CrearUsuarioScreen *>(nav->actual());
     c->cerrarCon(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cargas() == 3; }, 3000));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_EQ(cargas(), 3u);
 }

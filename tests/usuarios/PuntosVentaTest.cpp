@@ -2,7 +2,7 @@
 // failure texts, the generated code, the form's rules and save paths, the
 // list's filters, badges and lines, and deleting from the list.
 #include "Accesibilidad.h"
-#include "shell/ApoyoPantallas.h"
+#include "ApoyoUsuarios.h"
 
 #include "servidor/Nucleo.h"
 #include "usuarios/CrearPuntoVentaScreen.h"
@@ -145,17 +145,18 @@ TEST_F(PuntosVentaPeticiones, WritesPostJsonAndTurnEveryFailureIntoAConnectionEr
         QString empieza;
         bool exacto;
     };
-    Respuesta lenta = Respuesta::json(R"({"success": true})");
-    lenta.demora = std::chrono::milliseconds(1500);
+    // The reply that comes too late is held until the call has given up.
+    auto tarde = std::make_shared<prueba::Compuerta>();
     const Caso casos[] = {
         {"estado 500", Respuesta::json("{}", 500), QStringLiteral("Error de conexión: Exception: Error del servidor: 500"), true},
         {"no es JSON", Respuesta::json("<html>"), QStringLiteral("Error de conexión: "), false},
         {"lista", Respuesta::json("[1]"), QStringLiteral("Error de conexión: "), false},
-        {"tiempo", lenta, QStringLiteral("Error de conexión: "), false},
+        {"tiempo", Respuesta::json(R"({"success": true})").retenida(tarde), QStringLiteral("Error de conexión: "), false},
     };
-    servidor::fijarEscalaDeLimites(0.02);  // 30 s become 600 ms
     for (const auto &c : casos) {
         responder("eliminar_punto_venta.php", c.r);
+        // Only the held reply meets a short limit; the others come back in full time.
+        servidor::fijarEscalaDeLimites(c.r.compuerta ? 0.02 : 1.0);  // 30 s become 600 ms
         const Json r = esperar(DataSource::eliminarPuntoVenta(9));
         EXPECT_EQ(r.value("success", true), false) << c.nombre;
         EXPECT_FALSE(r.contains("data")) << c.nombre;
@@ -165,6 +166,7 @@ TEST_F(PuntosVentaPeticiones, WritesPostJsonAndTurnEveryFailureIntoAConnectionEr
         else
             EXPECT_TRUE(error.startsWith(c.empieza) && error.size() > c.empieza.size()) << c.nombre << " " << error.toStdString();
     }
+    tarde->abrir();
     EXPECT_EQ(peticionesA("eliminar_punto_venta.php").back().cuerpo, R"({"id":9})");
     EXPECT_EQ(peticionesA("eliminar_punto_venta.php").size(), 4u) << "nothing is repeated";
 }
@@ -183,7 +185,8 @@ protected:
     ListaPuntosVentaScreen *abrirLista() {
         auto *l = new ListaPuntosVentaScreen();
         mostrar(l);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !l->cargando(); }, 5000));
+        EXPECT_TRUE(esperarQuietud());
+        EXPECT_FALSE(l->cargando());
         return l;
     }
     template<typename W = QLineEdit>
@@ -204,14 +207,20 @@ protected:
         campo(f, "Nombre del Encargado *")->setText(QStringLiteral("Fabrizel"));
         campo(f, "Límite de Venta Diario *")->setText(QStringLiteral("0.5"));
     }
-    QStringList textos(QWidget *raiz, const QString &nombre) {
-        // Cards added to a shown list show once the event loop turns.
-        QCoreApplication::processEvents();
+    static QStringList textos(QWidget *raiz, const QString &nombre) {
         QStringList out;
         for (auto *l : raiz->findChildren<QLabel *>(nombre))
             if (l->isVisibleTo(raiz))
                 out << l->text();
         return out;
+    }
+    // The labels of that name read `esperados` once the list has shown
+    // them: cards added to a shown list show on a later turn of the loop.
+    static ::testing::AssertionResult muestra(QWidget *raiz, const QString &nombre, const QStringList &esperados) {
+        QStringList vistos;
+        if (QTest::qWaitFor([&] { return (vistos = textos(raiz, nombre)) == esperados; }, 5000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "se ven: " << vistos.join(QStringLiteral(" | ")).toStdString();
     }
     qint64 reloj = 1741132800123;
 };
@@ -241,7 +250,7 @@ TEST_F(PantallasPuntos, FormGeneratesCodeChecksFieldsOnSaveAndFiltersTyping) {
     EXPECT_EQ(erroresVisibles(f),
               QStringList({"Nombre es requerido", "Código es requerido", "Teléfono debe tener al menos 8 dígitos",
                            "Dirección es requerido", "Encargado es requerido", "Debe ser un valor válido mayor a 0"}));
-    QTest::qWait(50);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_TRUE(peticionesA("crear_punto_venta.php").empty());
 }
 
@@ -272,8 +281,9 @@ TEST_F(PantallasPuntos, SaveSucceedsOnSuccessTrueEvenWithoutMessageAndKeepsValue
             porNombre<QCheckBox>(f, s)->setChecked(true);
         const size_t antes = peticionesA("crear_punto_venta.php").size();
         porNombre<QPushButton>(f, "Crear Punto de Venta")->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return cerrada || !f->guardando(); }, 5000)) << c.respuesta;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return barra()->visibleAhora(); }, 3000)) << c.respuesta;
+        ASSERT_TRUE(esperarQuietud()) << c.respuesta;
+        ASSERT_TRUE(cerrada || !f->guardando()) << c.respuesta;
+        ASSERT_TRUE(barra()->visibleAhora()) << c.respuesta;
         const Json cuerpo = json(peticionesA("crear_punto_venta.php").at(antes).cuerpo);
         EXPECT_EQ(cuerpo["nombre"], "Lotería Central");
         EXPECT_EQ(cuerpo["limite_venta_diario"].dump(), "0.5");
@@ -321,21 +331,21 @@ TEST_F(PantallasPuntos, EditingStartsFromTheRecordAndSendsItsIdAndANewCode) {
 TEST_F(PantallasPuntos, ListShowsCountBadgesByWidthAndEmptyStates) {
     auto *l = abrirLista();
     EXPECT_TRUE(sinNombreAccesible(l).isEmpty()) << sinNombreAccesible(l).join("\n").toStdString();
-    EXPECT_EQ(textos(l, "contadorPuntos"), QStringList({"2 de 2 registros"}));
-    EXPECT_EQ(textos(l, "limitePunto"), QStringList({"Límite: $5000.0 L", "Límite: $2500.5 L"}));
-    EXPECT_EQ(textos(l, "creadoPunto"), QStringList({"Creado: 5/3/2025", "Creado: 24/12/2025"}));
+    EXPECT_TRUE(muestra(l, "contadorPuntos", {"2 de 2 registros"}));
+    EXPECT_TRUE(muestra(l, "limitePunto", {"Límite: $5000.0 L", "Límite: $2500.5 L"}));
+    EXPECT_TRUE(muestra(l, "creadoPunto", {"Creado: 5/3/2025", "Creado: 24/12/2025"}));
     for (const auto &[ancho, orden] : std::vector<std::pair<int, QStringList>>{
              {599, {"ACTIVO", "DESBLOQUEADO", "INACTIVO", "Independiente", "BLOQUEADO"}},
              {600, {"ACTIVO", "DESBLOQUEADO", "Independiente", "INACTIVO", "BLOQUEADO"}}}) {
         nav->resize(ancho, 700);
         ASSERT_TRUE(QTest::qWaitFor([&] { return l->width() == ancho; }, 2000));
-        QTest::qWait(20);
-        EXPECT_EQ(textos(l, "insignia"), orden) << ancho;
+        EXPECT_TRUE(muestra(l, "insignia", orden)) << ancho;
     }
     porNombre<QPushButton>(l, "Activos")->click();
     porNombre<QPushButton>(l, "Inactivos")->click();
-    EXPECT_EQ(textos(l, "contadorPuntos"), QStringList({"0 de 2 registros"}));
-    EXPECT_EQ(textos(l, "textoVacio"), QStringList({"No hay puntos de venta que coincidan con los filtros"}));
+    EXPECT_TRUE(muestra(l, "contadorPuntos", {"0 de 2 registros"}));
+    EXPECT_TRUE(muestra(l, "textoVacio", {"No hay puntos de venta que coincidan con los filtros"}));
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_EQ(peticionesA("puntos_venta.php").size(), 1u) << "filters make no request";
 
     responderJson("puntos_venta.php", "{}", 500);
@@ -367,7 +377,8 @@ TEST_F(PantallasPuntos, DeletionAsksThenReloadsOnSuccessAndKeepsThePointOnRefusa
         static_cast<ConfirmacionDialog *>(d)->botonConfirmar()->click();
         ASSERT_TRUE(esperarBarra(c.barra)) << c.respuesta;
         EXPECT_EQ(barra()->tipo(), c.tipo);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !l->cargando(); }, 3000));
+        ASSERT_TRUE(esperarQuietud());
+        EXPECT_FALSE(l->cargando());
         EXPECT_EQ(peticionesA("puntos_venta.php").size(), antes + c.cargas) << c.respuesta;
         barra()->ocultar();
     }
@@ -378,7 +389,7 @@ TEST_F(PantallasPuntos, DeletionAsksThenReloadsOnSuccessAndKeepsThePointOnRefusa
     QDialog *d = esperarDialogo(QStringLiteral("confirmarEliminacion"));
     ASSERT_TRUE(d);
     static_cast<ConfirmacionDialog *>(d)->botonCancelar()->click();
-    QTest::qWait(50);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_EQ(peticionesA("eliminar_punto_venta.php").size(), 3u);
 }
 
@@ -388,7 +399,7 @@ TEST_F(PantallasPuntos, TheFormOpenedFromTheListReloadsItOnlyAfterASave) {
     auto *f = qobject_cast<CrearPuntoVentaScreen *>(nav->actual());
     ASSERT_TRUE(f);
     porNombre<QPushButton>(f, "Cancelar")->click();
-    QTest::qWait(50);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_EQ(peticionesA("puntos_venta.php").size(), 1u);
 
     responderJson("crear_punto_venta.php", R"({"success": true})");
@@ -397,25 +408,27 @@ TEST_F(PantallasPuntos, TheFormOpenedFromTheListReloadsItOnlyAfterASave) {
     ASSERT_TRUE(f);
     llenar(f);
     porNombre<QPushButton>(f, "Crear Punto de Venta")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peticionesA("puntos_venta.php").size() == 2; }, 5000));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_EQ(peticionesA("puntos_venta.php").size(), 2u);
     EXPECT_EQ(nav->actual(), l);
 }
 
 TEST_F(PantallasPuntos, TheLoadStartedLastDecidesTheListAndACardOpensItsPoint) {
     auto *l = abrirLista();
-    // A slow reload, then a quick one with one point: the slow reply lands last and is dropped.
-    Respuesta lenta = Respuesta::json(dosPuntos);
-    lenta.demora = std::chrono::milliseconds(500);
-    servidor->encolar("/quimora/puntos_venta.php", lenta);
+    // A reload held, then a quick one with one point: the held reply lands last and is dropped.
+    auto primera = retener("puntos_venta.php", Respuesta::json(dosPuntos));
     const std::string uno = json(dosPuntos)[1].dump();
     servidor->encolar("/quimora/puntos_venta.php", Respuesta::json("[" + uno + "]"));
     l->_cargarPuntosVenta();
-    QTest::qWait(50);
+    ASSERT_TRUE(esperarRetenidas(*primera));
     l->_cargarPuntosVenta();
+    ASSERT_TRUE(esperarPeticiones("puntos_venta.php", 3));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !l->cargando(); }, 5000));
-    QTest::qWait(700);
+    primera->abrir();
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_FALSE(l->cargando());
     ASSERT_EQ(l->puntos().size(), 1);
-    EXPECT_EQ(textos(l, "contadorPuntos"), QStringList({"1 de 1 registros"}));
+    EXPECT_TRUE(muestra(l, "contadorPuntos", {"1 de 1 registros"}));
 
     // A click on the card opens the form on that point.
     auto *card = l->findChild<QFrame *>(QStringLiteral("tarjetaPunto"));

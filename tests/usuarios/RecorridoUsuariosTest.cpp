@@ -32,17 +32,23 @@ protected:
     void captura(const QString &nombre, QWidget *w = nullptr) {
         if (carpeta.isEmpty())
             return;
-        QTest::qWait(300);
+        // What the screen posted (new cards showing, layouts) is done before the shot.
+        QCoreApplication::sendPostedEvents();
         (w ? w : nav.get())->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
     }
-    // Narrow and wide shots of what shows now.
+    // Narrow and wide shots of what shows now; without shots the window
+    // keeps its size, so the walk never meets a resize on its way.
     void capturas(const QString &nombre) {
+        if (carpeta.isEmpty())
+            return;
         const QSize antes = nav->size();
-        nav->resize(460, 1500);
-        captura(nombre + QStringLiteral("_estrecha"));
-        nav->resize(1100, 1500);
-        captura(nombre + QStringLiteral("_ancha"));
-        nav->resize(antes);
+        for (const auto &[sufijo, tamano] : {std::pair{"_estrecha", QSize(460, 1500)}, std::pair{"_ancha", QSize(1100, 1500)},
+                                             std::pair{"", antes}}) {
+            nav->resize(tamano);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return nav->size() == tamano; }, 5000));
+            if (*sufijo)
+                captura(nombre + QLatin1String(sufijo));
+        }
     }
     template<typename P>
     P *actual() {
@@ -70,7 +76,8 @@ TEST_F(RecorridoUsuarios, AdministratorCreatesFindsAndEditsUsers) {
     // A new independent vendor with a commission.
     abrirDesdeConfiguracion(QStringLiteral("Agregar nuevo usuario"));
     auto *crear = actual<CrearUsuarioScreen>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !crear->ocupado(); }, 5000));
+    ASSERT_TRUE(esperarQuietud());
+    ASSERT_FALSE(crear->ocupado());
     hijo<QComboBox>(crear, "puntoVenta")->setCurrentIndex(1);
     ASSERT_TRUE(crear->pagoVisible());
     hijo<QLineEdit>(crear, "campoUsuario")->setText(QStringLiteral("pedro.norte"));
@@ -79,14 +86,16 @@ TEST_F(RecorridoUsuarios, AdministratorCreatesFindsAndEditsUsers) {
     hijo<QLineEdit>(crear, "campoComision")->setText(QStringLiteral("12.5"));
     capturas(QStringLiteral("crear"));
     hijo(crear, "botonPrincipal")->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return nav->profundidad() == 1; }, 5000));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_EQ(nav->profundidad(), 1);
     EXPECT_NE(ultimo("crear_usuario.php").find("&tipo_pago=comision&porcentaje_comision=12.5&ahorro_semanal=0.0"),
               std::string::npos);
 
     // Find the independent vendor in the list.
     abrirDesdeConfiguracion(QStringLiteral("Listado de usuarios"));
     auto *lista = actual<ListaUsuariosScreen>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !lista->cargando() && !lista->usuariosMostrados().isEmpty(); }, 5000));
+    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(!lista->cargando() && !lista->usuariosMostrados().isEmpty());
     capturas(QStringLiteral("lista"));
     hijo<QLineEdit>(lista, "buscarUsuario")->setText(QStringLiteral("NORTE"));
     ASSERT_EQ(lista->usuariosMostrados().size(), 1);
@@ -95,28 +104,32 @@ TEST_F(RecorridoUsuarios, AdministratorCreatesFindsAndEditsUsers) {
 
     // His own prize table and limits, then a new password and another type.
     auto *editar = actual<EditarUsuarioScreen>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editar->usuarioCargado().has_value(); }, 5000));
+    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(editar->usuarioCargado().has_value());
     SeccionVendedor *s = editar->seccionVendedor();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s->usarLimitesPersonalizados(); }, 5000));
+    ASSERT_TRUE(s->usarLimitesPersonalizados());
     capturas(QStringLiteral("editar"));
     captura(QStringLiteral("vendedor_premios"), s);
     hijo<QLineEdit>(s, "multiplicador")->setText(QStringLiteral("75"));
     hijo(s, "aplicarMultiplicador")->click();
     hijo(s, "guardarPremios")->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !ultimo("guardar_configuracion_premios_usuario.php").empty(); }, 5000));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_FALSE(ultimo("guardar_configuracion_premios_usuario.php").empty());
     s->findChild<QTabWidget *>()->setCurrentIndex(1);
     captura(QStringLiteral("vendedor_limites"), s);
     hijo<QLineEdit>(s, "limiteTodos")->setText(QStringLiteral("600"));
     hijo(s, "aplicarTodos")->click();
     hijo(s, "guardarLimites")->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !ultimo("guardar_limites_numeros_usuario.php").empty(); }, 5000));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_FALSE(ultimo("guardar_limites_numeros_usuario.php").empty());
     EXPECT_NE(ultimo("guardar_configuracion_premios_usuario.php").find(R"({"apuesta":5,"premio":375})"), std::string::npos);
     hijo<QCheckBox>(editar, "cambiarClave")->click();
     hijo<QLineEdit>(editar, "campoClave")->setText(QStringLiteral("nueva456"));
     hijo<QRadioButton>(editar, "tipo_digitador")->click();
     EXPECT_FALSE(s->isVisibleTo(editar));
     hijo(editar, "botonPrincipal")->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return nav->actual() == lista; }, 5000));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_EQ(nav->actual(), lista);
     const std::string cuerpo = ultimo("actualizar_usuario.php");
     EXPECT_NE(cuerpo.find("user_id=4&usuario=carlos.norte&"), std::string::npos);
     EXPECT_NE(cuerpo.find("&tipo_usuario=digitador&"), std::string::npos);
@@ -128,11 +141,13 @@ TEST_F(RecorridoUsuarios, AdministratorCreatesFindsAndEditsUsers) {
     ASSERT_EQ(lista->usuariosMostrados().size(), 1);
     lista->_navegarAEditarUsuario(lista->usuariosMostrados().first());
     editar = actual<EditarUsuarioScreen>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editar->usuarioCargado().has_value(); }, 5000));
+    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(editar->usuarioCargado().has_value());
     capturas(QStringLiteral("editar_admin"));
     hijo<QLineEdit>(editar, "campoTelefono")->setText(QStringLiteral("9999-2222"));
     hijo(editar, "botonPrincipal")->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return nav->actual() == lista; }, 5000));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_EQ(nav->actual(), lista);
     EXPECT_NE(ultimo("actualizar_usuario.php").find("user_id=2&usuario=admin&telefono=9999-2222&correo=&tipo_usuario=admin&"),
               std::string::npos);
 }

@@ -29,7 +29,9 @@ protected:
         responderUsuario(usuario);
         auto *p = new EditarUsuarioScreen(4);
         mostrar(p);
-        EXPECT_TRUE(QTest::qWaitFor([p] { return !p->ocupado() && p->usuarioCargado(); }, 5000));
+        // The user, then what the vendor has stored for the section.
+        EXPECT_TRUE(esperarQuietud());
+        EXPECT_TRUE(!p->ocupado() && p->usuarioCargado());
         pantalla = p;
         return p->seccionVendedor();
     }
@@ -61,7 +63,7 @@ TEST_F(SeccionVendedorPrueba, LoadsWhatIsStoredAndSavesIt) {
     responderJson("listar_limites_numeros_usuario.php",
                   R"({"success": true, "tiene_configuracion": true, "limites": [{"numero": 7, "limite": 100.5}, {"numero": 99, "limite": 0}]})");
     SeccionVendedor *s = abrir();
-    EXPECT_TRUE(QTest::qWaitFor([s] { return s->usarLimitesPersonalizados(); }, 5000));
+    EXPECT_TRUE(s->usarLimitesPersonalizados());
     EXPECT_TRUE(s->usarConfigPersonalizada());
     EXPECT_EQ(premios(s), (QList<double>{375, 750}));
     EXPECT_EQ(ultimo("obtener_configuracion_premios_usuario.php"), R"({"usuario_id":4})");
@@ -93,8 +95,7 @@ TEST_F(SeccionVendedorPrueba, LoadsWhatIsStoredAndSavesIt) {
 TEST_F(SeccionVendedorPrueba, NothingStoredOrNoIndependentVendorLeavesBothOff) {
     responderJson("listar_limites_numeros_usuario.php", R"({"success": true, "tiene_configuracion": true, "limites": []})");
     SeccionVendedor *s = abrir();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return peticionesA("listar_limites_numeros_usuario.php").size() == 1; }, 5000));
-    QTest::qWait(100);
+    EXPECT_EQ(peticionesA("listar_limites_numeros_usuario.php").size(), 1u);
     EXPECT_FALSE(s->usarConfigPersonalizada());
     EXPECT_FALSE(s->usarLimitesPersonalizados());
     QStringList subtitulos;
@@ -112,7 +113,7 @@ TEST_F(SeccionVendedorPrueba, NothingStoredOrNoIndependentVendorLeavesBothOff) {
     // Choosing Vendedor shows it with its state, without asking for it again.
     hijo<QRadioButton>(pantalla, "tipo_vendedor")->click();
     EXPECT_TRUE(pantalla->seccionVendedor()->isVisibleTo(pantalla));
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_TRUE(peticionesA("obtener_configuracion_premios_usuario.php").empty());
 }
 
@@ -122,7 +123,8 @@ TEST_F(SeccionVendedorPrueba, SwitchingPrizesOnReadsThePointOrFallsBackWithAWord
     SeccionVendedor *s = abrir();
     auto *usar = hijo<QCheckBox>(s, "usarPremios");
     usar->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return s->premios().size() == 2; }, 5000));
+    ASSERT_TRUE(esperarQuietud());
+    EXPECT_EQ(s->premios().size(), 2);
     EXPECT_EQ(peticionesA("obtener_configuracion_premios_v2.php").back().consulta, "punto_venta_id=2&usuario_id=4");
     usar->click();
     EXPECT_TRUE(s->premios().isEmpty());
@@ -135,6 +137,7 @@ TEST_F(SeccionVendedorPrueba, SwitchingPrizesOnReadsThePointOrFallsBackWithAWord
     hijo<QLineEdit>(s, "multiplicador")->setText(QStringLiteral("80"));
     hijo(s, "aplicarMultiplicador")->click();
     EXPECT_EQ(s->premios().first().second, 400);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_TRUE(peticionesA("guardar_configuracion_premios_usuario.php").empty());
 }
 
@@ -146,7 +149,7 @@ TEST_F(SeccionVendedorPrueba, CopyingPrizesAsksFirstAndUsesTheChosenPoint) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(sinNombreAccesible(d), QStringList());
     ASSERT_TRUE(responderConfirmacion(QStringLiteral("copiarPremiosDialogo"), false));
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_TRUE(peticionesA("obtener_configuracion_premios_v2.php").empty());
 
     responderJson("obtener_configuracion_premios_v2.php", R"({"success": true})");
@@ -166,13 +169,17 @@ TEST_F(SeccionVendedorPrueba, CopyingPrizesAsksFirstAndUsesTheChosenPoint) {
     // A table that still holds a fraction is not sent.
     hijo(s, "guardarPremios")->click();
     EXPECT_TRUE(esperarBarra(QStringLiteral("La apuesta L.7.50 tiene decimales; solo se guardan montos enteros")));
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_TRUE(peticionesA("guardar_configuracion_premios_usuario.php").empty());
 }
 
 TEST_F(SeccionVendedorPrueba, ThePrizeDialogRefusesFractions) {
+    // The point has no table of its own: the default one stands in.
+    responderJson("obtener_configuracion_premios_v2.php", R"({"success": true})");
     SeccionVendedor *s = abrir();
     hijo<QCheckBox>(s, "usarPremios")->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return s->premios().size() == 10; }, 5000));
+    ASSERT_TRUE(esperarQuietud());
+    ASSERT_EQ(s->premios().size(), 10);
     const auto editar = [&](const QString &texto, bool aceptar) {
         s->findChildren<QPushButton *>(QStringLiteral("editarPremio")).first()->click();
         QPointer<QDialog> d = esperarDialogo(QStringLiteral("editarPremio"));
@@ -180,16 +187,17 @@ TEST_F(SeccionVendedorPrueba, ThePrizeDialogRefusesFractions) {
             return QString(QStringLiteral("sin diálogo"));
         EXPECT_EQ(sinNombreAccesible(d), QStringList());
         hijo<QLineEdit>(d, "campoPremio")->setText(texto);
+        auto *error = hijo<QLabel>(d, "errorPremio");
         porNombre<QPushButton>(d, aceptar ? QStringLiteral("Guardar") : QStringLiteral("Cancelar"))->click();
-        QTest::qWait(50);
-        // The dialog goes away once it closes.
+        // Either the dialog closed or it kept itself open with a reason.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d || !d->isVisible() || (error && !error->isHidden()); }));
         QString e;
         if (d && d->isVisible()) {
-            auto *error = hijo<QLabel>(d, "errorPremio");
             e = error && !error->isHidden() ? error->text() : QString();
             d->reject();
         }
-        QTest::qWait(50);
+        // A closed dialog is deleted, so the next one found is the new one.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d.isNull(); }));
         return e;
     };
     EXPECT_EQ(editar(QStringLiteral("350.75"), true), "El premio debe ser un número entero");
@@ -222,7 +230,7 @@ TEST_F(SeccionVendedorPrueba, LimitsApplyToAllAndCopyFromThePoint) {
 
     hijo(s, "copiarLimites")->click();
     ASSERT_TRUE(responderConfirmacion(QStringLiteral("copiarLimitesDialogo"), false));
-    QTest::qWait(100);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_TRUE(peticionesA("listar_limites.php").empty());
 
     responderJson("listar_limites.php", R"({"success": true, "limites": [{"numero": 13, "limite": 50}]})");
@@ -245,5 +253,6 @@ TEST_F(SeccionVendedorPrueba, LimitsApplyToAllAndCopyFromThePoint) {
     EXPECT_TRUE(s->limites().isEmpty());
     hijo<QCheckBox>(s, "usarLimites")->click();
     EXPECT_EQ(s->limites().value(13), 500);
+    ASSERT_TRUE(esperarQuietud());
     EXPECT_EQ(peticionesA("listar_limites_numeros_usuario.php").size(), 1u);
 }
