@@ -1,6 +1,10 @@
 #include "Apoyo.h"
 
-#include <QTcpServer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <stdexcept>
 
 #include "platform/Preferencias.h"
 #include "servidor/Falla.h"
@@ -76,10 +80,20 @@ void esperar(QCoro::Task<> &&tarea, int ms) {
 Json json(const std::string &texto) { return Json::parse(texto); }
 
 int puertoCerrado() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    const int puerto = s.serverPort();
-    s.close();
+    // Bound for the life of the test program and never listening: every
+    // connection to it is refused, and no other server can take the port
+    // meanwhile (a port closed right away could be taken by a parallel test).
+    static const int puerto = [] {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (s < 0 || ::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0)
+            throw std::runtime_error("no se pudo reservar un puerto cerrado");
+        socklen_t largo = sizeof a;
+        ::getsockname(s, reinterpret_cast<sockaddr *>(&a), &largo);
+        return int(ntohs(a.sin_port));
+    }();
     return puerto;
 }
 

@@ -101,7 +101,8 @@ QString textoFalla(QCoro::Task<T> &&tarea) {
 
 Json json(const std::string &texto);
 
-// A port on 127.0.0.1 where nothing listens: requests to it are refused.
+// A port on 127.0.0.1 where nothing listens, and nothing will while the test
+// program runs: requests to it are refused.
 int puertoCerrado();
 
 }  // namespace apoyo
