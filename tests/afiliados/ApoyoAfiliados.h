@@ -11,26 +11,6 @@
 
 namespace apoyo {
 
-// The settled point after an action. esperarReposo() alone can come back
-// while code that goes on from a posted event has yet to send its request
-// (a dialog's answer reaches the code awaiting it on the next turn of the
-// loop), so what is pending is delivered first, and again after every
-// settling, until a delivery sends nothing more.
-[[nodiscard]] inline bool esperarQuietud() {
-    for (int vuelta = 0; vuelta < 50; ++vuelta) {
-        // What a delivery posts waits for the next one: a few hops deep.
-        for (int salto = 0; salto < 3; ++salto)
-            QCoreApplication::processEvents();
-        if (servidor::peticionesEnCurso() == 0) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return true;
-        }
-        if (!esperarReposo())
-            return false;
-    }
-    return false;
-}
-
 class ConAfiliados : public ConNavegador {
 protected:
     void SetUp() override {

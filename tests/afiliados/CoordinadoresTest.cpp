@@ -109,7 +109,7 @@ protected:
     CoordinadoresVendedoresScreen *abrir() {
         auto *p = new CoordinadoresVendedoresScreen;
         mostrar(p);
-        EXPECT_TRUE(esperarQuietud());
+        EXPECT_TRUE(esperarReposo());
         EXPECT_TRUE(!p->cargandoCoordinadores() && !p->cargandoVendedores() && !p->vendedores().isEmpty());
         return p;
     }
@@ -122,7 +122,7 @@ protected:
     }
     // Waits until every request has settled and both loaders are idle after a change.
     bool calma(CoordinadoresVendedoresScreen *p) {
-        return esperarQuietud() && !p->cargandoCoordinadores() && !p->cargandoVendedores();
+        return esperarReposo() && !p->cargandoCoordinadores() && !p->cargandoVendedores();
     }
 };
 
@@ -141,7 +141,7 @@ TEST_F(Coordinadores, OpeningSelectsTheFirstCoordinatorAndAsksForItsWholeTeamOnc
     interruptor->click();
     EXPECT_EQ(p->vendedoresFiltrados().size(), 4);
     EXPECT_NE(porNombre<QPushButton>(p, "Ocultar inactivos"), nullptr);
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuerpos("vendedores_afiliados_crud.php", "listar").size(), 1u);  // a pure view switch
     EXPECT_TRUE(sinNombreAccesible(nav.get()).isEmpty()) << sinNombreAccesible(nav.get()).join('\n').toStdString();
 }
@@ -161,7 +161,7 @@ TEST_F(Coordinadores, NewVendorFollowsTheSelectedCoordinatorsCount) {
     responderJson("coordinadores_crud.php", R"({"success": true, "data": []})");
     auto *p = new CoordinadoresVendedoresScreen;
     mostrar(p);
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_FALSE(p->cargandoCoordinadores());
     EXPECT_FALSE(porNombre<QPushButton>(p, "Nuevo vendedor")->isEnabled());
     EXPECT_NE(porNombre<QPushButton>(p, "Ver inactivos"), nullptr);
@@ -254,7 +254,7 @@ TEST_F(Coordinadores, FormsSendWhatWasTypedAndTheirDefaults) {
     EXPECT_EQ(porNombre<QLineEdit>(d, "Comisión (%) *")->text(), "");
     escribir(d, "Salario Base (L)", "");
     pulsar(d, "Crear");
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     ASSERT_EQ(cuantas("coordinadores_crud.php", "crear"), 1u);
     auto creados = cuerpos("coordinadores_crud.php", "crear");
     ASSERT_EQ(creados.size(), 1u);
@@ -281,7 +281,7 @@ TEST_F(Coordinadores, FormsSendWhatWasTypedAndTheirDefaults) {
     escribir(d, "Monto de Ahorro Semanal *", "75");
     ahorro->setChecked(false);
     pulsar(d, "Crear");
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     ASSERT_EQ(cuantas("vendedores_afiliados_crud.php", "crear"), 1u);
     auto vendedores = cuerpos("vendedores_afiliados_crud.php", "crear");
     ASSERT_EQ(vendedores.size(), 1u);
@@ -293,7 +293,7 @@ TEST_F(Coordinadores, FormsSendWhatWasTypedAndTheirDefaults) {
     d = esperarDialogo("dialogoVendedor");
     EXPECT_EQ(porNombre<QLineEdit>(d, "Monto de Ahorro Semanal *")->text(), "50.00");
     pulsar(d, "Guardar");
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     ASSERT_EQ(cuantas("vendedores_afiliados_crud.php", "editar"), 1u);
     auto editados = cuerpos("vendedores_afiliados_crud.php", "editar");
     ASSERT_EQ(editados.size(), 1u);
@@ -307,7 +307,7 @@ TEST_F(Coordinadores, FormsSendWhatWasTypedAndTheirDefaults) {
     EXPECT_TRUE(d->findChild<QLabel *>("saldoActual")->styleSheet().contains("#D32F2F"));
     escribir(d, "Pago Mínimo (L)", "");
     pulsar(d, "Guardar");
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     ASSERT_EQ(cuantas("vendedores_afiliados_crud.php", "actualizar_limite_pago"), 1u);
     auto limites = cuerpos("vendedores_afiliados_crud.php", "actualizar_limite_pago");
     ASSERT_EQ(limites.size(), 1u);
@@ -331,7 +331,7 @@ TEST_F(Coordinadores, LoanDialogShowsTheWeeksAndTheListItsLoans) {
     EXPECT_TRUE(esperarBarra("La cuota no puede ser mayor al monto total"));
     escribir(d, "Cuota Semanal *", "2000");
     pulsar(d, "Otorgar Préstamo");
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     ASSERT_EQ(cuantas("prestamos_crud.php", "crear"), 1u);
     EXPECT_EQ(cuerpos("prestamos_crud.php", "crear")[0].dump(),
               R"({"accion":"crear","vendedor_afiliado_id":11,"coordinador_id":1,"monto_total":2000.0,"monto_cuota_semanal":2000.0,"observaciones":""})");

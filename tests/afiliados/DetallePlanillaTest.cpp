@@ -284,7 +284,7 @@ protected:
         auto *p = new DetallePlanillaScreen(planilla());
         mostrar(p);
         // The detail, then each member's loan payments, one after another.
-        EXPECT_TRUE(esperarQuietud());
+        EXPECT_TRUE(esperarReposo());
         EXPECT_TRUE(p->detalle() && !p->cargando() && p->pagos());
         return p;
     }
@@ -334,14 +334,14 @@ TEST_F(DetallePlanilla, LoadsTheDetailAndPaysOnceForEachLoad) {
     p->cambiarVista();
     nav->resize(900, 800);
     EXPECT_TRUE(QTest::qWaitFor([&] { return p->disposicion() == DisposicionDetalle::Tableta; }));
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuerpos("prestamos_crud.php", "obtener_pagos_semana_vendedor").size(), 3u);
     EXPECT_TRUE(p->pagos());
     EXPECT_TRUE(p->findChild<QWidget *>(QStringLiteral("balanceFinal")));
     EXPECT_EQ(sinNombreAccesible(p), QStringList());
     // A reload pays again, and the totals card stays open.
     esperar(p->cargarDetalle());
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(p->pagos().has_value());
     EXPECT_EQ(cuerpos("prestamos_crud.php", "obtener_pagos_semana_vendedor").size(), 6u);
     EXPECT_TRUE(p->totalesAbiertos());
@@ -377,7 +377,7 @@ TEST_F(DetallePlanilla, FailedLoadsKeepWhatWasShown) {
     auto *p = new DetallePlanillaScreen(planilla());
     mostrar(p);
     EXPECT_TRUE(esperarBarra(QStringLiteral("Error en servidor")));
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_FALSE(p->cargando());
     EXPECT_TRUE(textos(p).contains(QStringLiteral("No se pudo cargar el detalle")));
     EXPECT_TRUE(accion(p, QStringLiteral("Exportar a Excel"))->isVisible());
@@ -404,7 +404,7 @@ TEST_F(DetallePlanilla, ClosingOutcomes) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(sinNombreAccesible(d), QStringList());
     pulsar(d, QStringLiteral("Cancelar"));
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuantas("planillas_crud.php", "cerrar_planilla"), 0u);
     EXPECT_FALSE(p->cargando());
 
@@ -455,7 +455,7 @@ TEST_F(DetallePlanilla, ClosingOutcomes) {
     // A bare success still closes; a failed reload keeps "cerrada".
     auto *otra = new DetallePlanillaScreen(planilla());
     mostrar(otra);
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(otra->detalle() && !otra->cargando());
     encolarJson("planillas_crud.php", R"({"success": true})");
     encolarJson("planillas_crud.php", "{}", 500);
@@ -511,7 +511,7 @@ TEST_F(DetallePlanilla, WorkbookExportThroughTheSaveDialog) {
     encolarJson("planillas_crud.php", "{}", 500);
     auto *vacia = new DetallePlanillaScreen(planilla());
     mostrar(vacia);
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_FALSE(vacia->cargando());
     EXPECT_FALSE(vacia->detalle());
     barra()->ocultar();
@@ -525,13 +525,13 @@ TEST_F(DetallePlanilla, ListOpensTheDetailOfTheChosenPayroll) {
     nav->resize(1250, 800);
     auto *lista = new PlanillasSemanalesScreen;
     mostrar(lista);
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     ASSERT_TRUE(lista->planillas().size() == 2 && !lista->cargandoPlanillas());
     lista->verDetallePlanilla(lista->planillas()[1]);
     auto *detalle = qobject_cast<DetallePlanillaScreen *>(nav->actual());
     ASSERT_NE(detalle, nullptr);
     EXPECT_EQ(detalle->planilla().id, 11);
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(detalle->detalle() && !detalle->cargando());
     EXPECT_EQ(detalle->estadoPlanilla(), QStringLiteral("cerrada"));
 }
@@ -553,7 +553,7 @@ TEST_F(DetallePlanilla, RegisterDialogRefusesWhatIsNotAnAmountAbove0) {
         EXPECT_EQ(porNombre<QLineEdit>(d, QStringLiteral("Monto *"))->text(), m);
     }
     pulsar(d, QStringLiteral("Cancelar"));
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuantas("ajustes_retiros_crud.php", "insertar"), 0u);
 }
 
@@ -596,12 +596,12 @@ TEST_F(DetallePlanilla, BookingSendsTheDrawReloadsThenTells) {
     encolarJson("ajustes_retiros_crud.php", R"({"success": false})");
     esperar(p->ejecutarEntregoRecibio({}, (*p->detalle())["sorteos_generales"][1], QStringLiteral("AJUSTE"), 10));
     EXPECT_EQ(barra()->texto(), QStringLiteral("Error al registrar"));
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuantas("planillas_crud.php", "obtener_detalle_semanal"), 0u);
     // A draw without an integer id or a text date sends nothing.
     esperar(p->ejecutarEntregoRecibio({}, json(R"({"sorteo_id": "3", "fecha": "2026-12-01"})"), QStringLiteral("AJUSTE"), 10));
     EXPECT_EQ(barra()->texto().left(7), QStringLiteral("Error: "));
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuantas("ajustes_retiros_crud.php", "insertar"), 1u);
     EXPECT_FALSE(p->cargando());
 }
@@ -619,7 +619,7 @@ TEST_F(DetallePlanilla, DrawDialogsReloadOnlyWhenTheyChangedSomething) {
     p->mostrarDialogoAjusteRetiro(0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return p->dialogoAbierto() && p->dialogoAbierto()->isVisible(); }));
     p->dialogoAbierto()->reject();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuantas("planillas_crud.php", "obtener_detalle_semanal"), 0u);
     p->verAjustesRetirosSorteo(14);
     EXPECT_TRUE(QTest::qWaitFor([&] { return p->dialogoAbierto() && p->dialogoAbierto()->isVisible(); }));
@@ -628,7 +628,7 @@ TEST_F(DetallePlanilla, DrawDialogsReloadOnlyWhenTheyChangedSomething) {
     // machine that request may still be on its way when the dialog shows.
     EXPECT_TRUE(esperarPeticiones("ajustes_retiros_crud.php"));
     p->dialogoAbierto()->accept();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuantas("planillas_crud.php", "obtener_detalle_semanal"), 1u);
     const auto listados = peticionesA("ajustes_retiros_crud.php");
     ASSERT_FALSE(listados.empty());
@@ -653,6 +653,6 @@ TEST_F(DetallePlanilla, MemberCardsOpenTheirWeek) {
     QTest::mouseClick(tarjetas[1], Qt::LeftButton, {}, QPoint(30, 60));
     EXPECT_TRUE(QTest::qWaitFor([&] { return nav->actual() != p; }));
     nav->cerrar(nav->actual());
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuantas("planillas_crud.php", "obtener_detalle_semanal"), cargas);
 }

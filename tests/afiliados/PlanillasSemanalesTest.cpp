@@ -39,7 +39,7 @@ protected:
     PlanillasSemanalesScreen *abrir() {
         auto *p = new PlanillasSemanalesScreen;
         mostrar(p);
-        EXPECT_TRUE(esperarQuietud());
+        EXPECT_TRUE(esperarReposo());
         EXPECT_TRUE(p->planillas().size() == 2 && !p->cargandoPlanillas());
         return p;
     }
@@ -70,7 +70,7 @@ TEST_F(PlanillasSemanales, LoadsTheFirstCoordinatorsPayrollsOfTheCurrentYear) {
     encolarJson("planillas_crud.php", R"({"success": false, "error": "sin datos"})");
     p->seleccionarCoordinador(1);
     EXPECT_TRUE(p->planillas().isEmpty());
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_FALSE(p->cargandoPlanillas());
     EXPECT_TRUE(p->planillas().isEmpty());
     EXPECT_EQ(cuerpos("planillas_crud.php", "listar").back()["coordinador_id"], 2);
@@ -102,7 +102,7 @@ TEST_F(PlanillasSemanales, GenerationRefusesBeforeOpening) {
     auto *vacio = new PlanillasSemanalesScreen;
     encolarJson("coordinadores_crud.php", R"({"success": true, "data": []})");
     mostrar(vacio);
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(peticionesA("coordinadores_crud.php").size(), 2u);
     barra()->ocultar();
     esperar(vacio->mostrarDialogoGenerarPlanilla());
@@ -128,7 +128,7 @@ TEST_F(PlanillasSemanales, GenerationSendsThePeriodAndReloadsOnSuccess) {
     ASSERT_EQ(generar.size(), 1u);
     EXPECT_EQ(generar[0].dump(), R"({"accion":"generar","coordinador_id":1,"fecha_inicio":"2025-01-06",)"
                                  R"("fecha_fin":"2025-01-13","sorteo_inicial_id":2,"sorteo_final_id":1})");
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuantas("planillas_crud.php", "listar"), antes + 1);
 
     // A refusal shows the server's text and does not reload.
@@ -165,7 +165,7 @@ TEST_F(PlanillasSemanales, DeletionAsksThenSendsTheIdAndReportsTheOutcome) {
     ASSERT_TRUE(esperarBarra(QStringLiteral("Planilla eliminada correctamente")));
     ASSERT_EQ(cuerpos("planillas_crud.php", "eliminar").size(), 1u);
     EXPECT_EQ(cuerpos("planillas_crud.php", "eliminar")[0].dump(), R"({"accion":"eliminar","id":12})");
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     ASSERT_TRUE(cuantas("planillas_crud.php", "listar") == 2 && !p->cargandoPlanillas());
 
     encolarJson("planillas_crud.php", R"({"success": false, "error": "La planilla está cerrada"})");

@@ -34,14 +34,14 @@ protected:
 
 TEST_F(Recorrido, ADigitadorGoesStraightToTheMenuAndRegistersASale) {
     entrar("digitador");
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     ASSERT_EQ(nombreDePantalla(nav->actual()), "VendedoresAmbulantesMenuScreen");
     EXPECT_EQ(nav->profundidad(), 1);
     ASSERT_NE(tarjeta("Registro de Ventas"), nullptr);
     QTest::mouseClick(tarjeta("Registro de Ventas"), Qt::LeftButton);
     auto *r = qobject_cast<RegistroVentasScreen *>(nav->actual());
     ASSERT_NE(r, nullptr);
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     ASSERT_TRUE(!r->ventas().isEmpty() && !r->cargandoVentas());
     porNombre<QPushButton>(r, "Nueva Venta")->click();
     auto *d = qobject_cast<DialogoRegistroVenta *>(esperarDialogo("dialogoRegistroVenta"));
@@ -58,7 +58,7 @@ TEST_F(Recorrido, ADigitadorGoesStraightToTheMenuAndRegistersASale) {
 
 TEST_F(Recorrido, TheMasterReachesTheTeamsThroughAfiliados) {
     entrar("admin");
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     ASSERT_EQ(nombreDePantalla(nav->actual()), "QuimoraMenuScreen");
     static_cast<QuimoraMenuScreen *>(nav->actual())->_handleMenuTap("Afiliados");
     ASSERT_EQ(nombreDePantalla(nav->actual()), "VendedoresAmbulantesMenuScreen");
@@ -66,7 +66,7 @@ TEST_F(Recorrido, TheMasterReachesTheTeamsThroughAfiliados) {
     QTest::mouseClick(tarjeta("Coordinadores y Vendedores"), Qt::LeftButton);
     auto *c = qobject_cast<CoordinadoresVendedoresScreen *>(nav->actual());
     ASSERT_NE(c, nullptr);
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(c->vendedores().size(), 4);
     EXPECT_EQ(nav->profundidad(), 3);
 }

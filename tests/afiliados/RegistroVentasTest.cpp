@@ -160,7 +160,7 @@ protected:
         auto *p = new RegistroVentasScreen;
         mostrar(p);
         // The draw schedules load beside the chain of selections.
-        EXPECT_TRUE(esperarQuietud());
+        EXPECT_TRUE(esperarReposo());
         EXPECT_TRUE(!p->ventas().isEmpty() && quieta(p));
         return p;
     }
@@ -168,7 +168,7 @@ protected:
         return !p->cargandoCoordinadores() && !p->cargandoVendedores() && !p->cargandoVentas();
     }
     // Waits until every request has settled; the screen is idle then.
-    bool calma(RegistroVentasScreen *p) { return esperarQuietud() && quieta(p); }
+    bool calma(RegistroVentasScreen *p) { return esperarReposo() && quieta(p); }
     QString hoy() const { return reloj::hoy().toString("yyyy-MM-dd"); }
 };
 
@@ -252,7 +252,7 @@ TEST_F(RegistroVentas, CreateAndEditSendTheirOwnBodies) {
     d = esperarDialogo("dialogoRegistroVenta");
     ASSERT_NE(d, nullptr);
     pulsar(d, "Guardar");
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     ASSERT_EQ(cuantas("ventas_vendedores_crud.php", "editar"), 1u);
     const Json editada = cuerpos("ventas_vendedores_crud.php", "editar")[0];
     EXPECT_EQ(editada.dump(), R"({"accion":"editar","id":501,"monto_vendido":1000.0,"monto_premios":200.0,"monto_entregado":750.0,"pago_saldo_atrasado":20.0,"observaciones":"Entregó en dos partes"})");
@@ -281,14 +281,14 @@ TEST_F(RegistroVentas, BlockedVendorMayOnlyPayAfterConfirming) {
     pulsar(c, "Cancelar");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !c->isVisible(); }));
     EXPECT_TRUE(d->isVisible());
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuantas("ventas_vendedores_crud.php", "crear"), 0u);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !nav->findChild<QDialog *>("dialogoConfirmarPago"); }));
     pulsar(d, "Registrar");
     c = esperarDialogo("dialogoConfirmarPago");
     ASSERT_NE(c, nullptr);
     pulsar(c, "Registrar Pago");
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     ASSERT_EQ(cuantas("ventas_vendedores_crud.php", "crear"), 1u);
     EXPECT_EQ(cuerpos("ventas_vendedores_crud.php", "crear")[0]["pago_saldo_atrasado"], Json(100.0));
 }
@@ -324,7 +324,7 @@ TEST_F(RegistroVentas, DeletionUpdatesTheVendorBeforeTheSalesReload) {
     p->confirmarEliminarVenta(p->ventas().at(0));
     pulsar(esperarDialogo("dialogoEliminarVenta"), "Eliminar");
     EXPECT_TRUE(esperarBarra("No se puede"));
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuantas("ventas_vendedores_crud.php", "listar_por_vendedor"), 0u);
 }
 

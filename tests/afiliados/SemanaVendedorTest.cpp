@@ -314,7 +314,7 @@ protected:
         auto *p = static_cast<DetalleVendedorSemanalScreen *>(semanaVendedorScreen(s));
         mostrar(p);
         // The week, then the summary's loan figures.
-        EXPECT_TRUE(esperarQuietud());
+        EXPECT_TRUE(esperarReposo());
         EXPECT_TRUE(!p->esperando() && p->isVisible());
         return p;
     }
@@ -360,7 +360,7 @@ TEST_F(PantallaSemana, LoadsTheSampleWeekAndItsSummary) {
 
     // The sample's week payments (100) and its first active loan, whose
     // payments of the week are 250: a pay of exactly 0 shows in blue.
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(p->abonos().has_value() && p->prestamo().has_value());
     EXPECT_EQ(valor(p, "Comisión (15.0%)"), "L150.00");
     EXPECT_EQ(valor(p, "Pendiente Real"), "L50.00");
@@ -381,7 +381,7 @@ TEST_F(PantallaSemana, LoadsTheSampleWeekAndItsSummary) {
     EXPECT_FALSE(p->resumenVisible());
     EXPECT_FALSE(p->findChild<QWidget *>("resumenPago")->isVisible());
     porNombre<QToolButton>(p, "Mostrar resumen")->click();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuantas("prestamos_crud.php", "listar_por_vendedor"), antes + 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return p->findChild<QWidget *>("resumenPago")->isVisible(); }, 3000));
 }
@@ -391,7 +391,7 @@ TEST_F(PantallaSemana, FailedLoanPaymentsShowNoPayAndStopTheExport) {
     auto *p = abrir();
     ASSERT_EQ(p->filas().size(), 21);
     const QString texto = "No se pudieron obtener los abonos de préstamos: Error en servidor";
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_FALSE(p->abonosFalla().isEmpty());
     EXPECT_EQ(p->abonosFalla(), texto);
     EXPECT_EQ(valor(p, "fallaAbonos"), texto);

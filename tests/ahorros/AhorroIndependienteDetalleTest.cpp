@@ -310,7 +310,7 @@ TEST_F(DetalleIndependiente, CorrectionAndDeletionOfARecord) {
     antes = cuantas(kScript, "historial_generacion");
     pulsar(d, "Eliminar");
     ASSERT_TRUE(esperarBarra("Error al eliminar"));
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuantas(kScript, "historial_generacion"), antes);
 
     porNombre<QToolButton>(p, "Eliminar registro")->click();

@@ -107,7 +107,7 @@ TEST_F(Ahorros, NoCoordinatorsLeavesNothingToChoose) {
     auto *p = new AhorroIndividualScreen(usuarioDe("admin", 1));
     mostrar(p);
     ASSERT_TRUE(QTest::qWaitFor([&] { return cuantas("coordinadores_crud.php", "listar") == 1; }, 5000));
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_NE(p->findChild<QLabel *>("seleccionaVendedor"), nullptr);
     EXPECT_FALSE(porNombre<QComboBox>(p, "Coordinador")->isVisible());
     EXPECT_FALSE(porNombre<QComboBox>(p, "Vendedor")->isVisible());
@@ -263,7 +263,7 @@ TEST_F(Ahorros, CorrectionAndDeletionOfAWeek) {
     const size_t antes = cuantas("ahorros_crud.php", "historial_generacion_ahorros");
     pulsar(d, "Eliminar");
     ASSERT_TRUE(esperarBarra("Error al eliminar"));
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuantas("ahorros_crud.php", "historial_generacion_ahorros"), antes);
     EXPECT_EQ(cuerpos("ahorros_crud.php", "eliminar_registro_historial_ahorro").back().dump(),
               R"({"accion":"eliminar_registro_historial_ahorro","historial_id":101,"usuario_id":1,"usuario_nombre":"ana"})");

@@ -79,7 +79,7 @@ TEST_F(AhorrosGlobales, TheGateSendsNothing) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return nav->actual() != vivo.data(); }, 3000));
     EXPECT_EQ(barra()->tipo(), BarraMensajes::Error);
     EXPECT_EQ(barra()->duracion(), 4000);
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuantas("ahorros_crud.php", "listar_todos_ahorros"), 0u);
 }
 

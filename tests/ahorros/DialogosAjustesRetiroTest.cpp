@@ -319,7 +319,7 @@ TEST_F(DialogosAjustes, EmptyRefusedAndUnreadableLists) {
         EXPECT_TRUE(porNombre<QLabel>(d, "Neto")->styleSheet().contains("#1565c0")) << c.nombre;
         const QString m = QString::fromUtf8(c.mensaje);
         if (m.isEmpty()) {
-            ASSERT_TRUE(esperarQuietud());
+            ASSERT_TRUE(esperarReposo());
             EXPECT_FALSE(barra()->visibleAhora()) << c.nombre;
         } else if (m.endsWith('*')) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return barra()->visibleAhora(); }, 3000)) << c.nombre;
@@ -374,7 +374,7 @@ TEST_F(DialogosAjustes, DeletionAsksWithEachTwinsWordingAndClosesOnSuccess) {
         EXPECT_TRUE(textosVisibles(conf).contains(QString::fromUtf8(c.pregunta))) << textosVisibles(conf).join("|").toStdString();
         pulsar(conf, "Cancelar");
         ASSERT_TRUE(QTest::qWaitFor([&] { return !conf || !conf->isVisible(); }));
-        ASSERT_TRUE(esperarQuietud());
+        ASSERT_TRUE(esperarReposo());
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(peticionesA(c.script).size(), antes) << c.pregunta;
 

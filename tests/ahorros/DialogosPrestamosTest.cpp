@@ -89,7 +89,7 @@ TEST_F(DialogosPrestamos, PaymentChecks) {
         if (c.refusal) {
             EXPECT_TRUE(esperarBarra(QString::fromUtf8(c.refusal)));
             EXPECT_TRUE(d->isVisible());
-            ASSERT_TRUE(esperarQuietud());
+            ASSERT_TRUE(esperarReposo());
             EXPECT_TRUE(c.independiente ? peticionesA(script).empty() : cuerpos("abonar").empty());
             d->reject();
             ASSERT_TRUE(cerrado(QStringLiteral("dialogoAbono")));
@@ -192,7 +192,7 @@ TEST_F(DialogosPrestamos, RestructureFailures) {
         ASSERT_TRUE(cerrado(QStringLiteral("dialogoRestructurar")));
     }
     // Nothing changed on the server: the list is not reloaded.
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuerpos("listar_activos").size(), 1u);
 }
 

@@ -55,7 +55,7 @@ TEST_F(FiltrosPrestamos, CoordinatorVendorAndStateFilters) {
     ASSERT_TRUE(esperarListas(5));
     EXPECT_EQ(cuerpos("listar_activos").back().dump(), R"({"accion":"listar_activos","estado_filtro":"todos"})");
     EXPECT_EQ(ids(), (std::vector<qint64>{1, 2, 3, 4}));
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(peticionesA("vendedores_afiliados_crud.php").size(), 1u);
 }
 

@@ -4,6 +4,9 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <QDeadlineTimer>
+
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/Preferencias.h"
@@ -21,6 +24,10 @@ void ConServidor::SetUp() {
 }
 
 void ConServidor::TearDown() {
+    // Whatever the test left on its way ends first, so the check below sees
+    // every request the screens sent, however slowly they went out.
+    servidor->abrirCompuertas();
+    (void)esperarReposo(5000);
     // Every request of a test is answered as the test scripted it; one it
     // did not script means the screen did more than the test looked at (a
     // test that wants a 404 scripts one).
@@ -57,12 +64,24 @@ bool ConServidor::esperarPeticiones(const std::string &script, size_t n, int ms)
 }
 
 bool esperarReposo(int ms) {
-    if (!QTest::qWaitFor([] { return servidor::peticionesEnCurso() == 0; }, ms))
-        return false;
-    // What the settled code posted (deferred deletes, queued signals) runs too.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return true;
+    const QDeadlineTimer plazo(ms);
+    for (;;) {
+        const int resta = static_cast<int>(std::max<qint64>(1, plazo.remainingTime()));
+        if (!QTest::qWaitFor([] { return servidor::peticionesEnCurso() == 0; }, resta))
+            return false;
+        // Code that goes on from a posted event (a dialog's answer reaches the
+        // code awaiting it on the next turn of the loop, a queued signal, a
+        // zero timer) may send yet another request: deliver what is pending,
+        // a few hops deep, and settle again until a delivery sends nothing.
+        for (int salto = 0; salto < 3; ++salto) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        if (servidor::peticionesEnCurso() == 0)
+            return true;
+        if (plazo.hasExpired())
+            return false;
+    }
 }
 
 bool esperarRetenidas(const prueba::Compuerta &c, int n, int ms) {

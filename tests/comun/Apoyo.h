@@ -91,9 +91,10 @@ QString textoFalla(QCoro::Task<T> &&tarea) {
     return {};
 }
 
-// Waits until every request the program sent has settled and the code
-// awaiting it has run: the point after which a dropped late reply, or a
-// request that should not have gone out, can be asserted on.
+// Waits until every request the program sent has settled, the code awaiting
+// it has run, and what that code posted has been delivered without sending
+// anything more: the point after which a dropped late reply, or a request
+// that should not have gone out, can be asserted on.
 [[nodiscard]] bool esperarReposo(int ms = 15000);
 
 // Waits until the gate holds `n` requests.

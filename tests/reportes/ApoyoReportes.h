@@ -49,18 +49,6 @@ inline QDialog *esperarDialogoEn(QObject *raiz, const QString &nombre, int ms = 
     return visto ? d : nullptr;
 }
 
-// esperarReposo() again for as long as what it let run sent another request:
-// code awaiting a dialog resumes on a posted event, and may only then send.
-// The point after which "nothing was sent" holds.
-[[nodiscard]] inline bool esperarQuietud(int ms = 15000) {
-    const QDeadlineTimer plazo(ms);
-    do {
-        if (plazo.hasExpired() || !esperarReposo(static_cast<int>(std::max<qint64>(1, plazo.remainingTime()))))
-            return false;
-    } while (servidor::peticionesEnCurso() > 0);
-    return true;
-}
-
 // The texts of every message the bar showed while this lived, in order, even
 // those its own timer has hidden since.
 class RegistroMensajes : public QObject {

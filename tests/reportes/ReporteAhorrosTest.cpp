@@ -270,7 +270,7 @@ TEST_F(PantallaAhorros, OpensTheSavingsScreenAndTheWithdrawalWithTheRowsFiguresA
         EXPECT_TRUE(semanal->text().contains(QLatin1String("250.00"))) << semanal->text().toStdString();
         nav->cerrar(d, cambio ? QVariant(true) : QVariant());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !s->cargando(); }));
-        ASSERT_TRUE(esperarQuietud());
+        ASSERT_TRUE(esperarReposo());
         EXPECT_EQ(reportes(), cambio ? 1u : 0u) << "reloads only after a change";
     }
     EXPECT_EQ(peticionesA("obtener_reporte_ahorros_independientes.php").back().consulta, "anio=2025");
@@ -293,7 +293,7 @@ TEST_F(PantallaAhorros, OpensTheSavingsScreenAndTheWithdrawalWithTheRowsFiguresA
         } else {
             porNombre<QPushButton>(d, QStringLiteral("Cancelar"))->click();
             ASSERT_TRUE(QTest::qWaitFor([&] { return !d || !d->isVisible(); }));
-            ASSERT_TRUE(esperarQuietud());
+            ASSERT_TRUE(esperarReposo());
             EXPECT_EQ(reportes(), 0u);
         }
     }

@@ -381,7 +381,7 @@ TEST_F(PantallaCoordinadores, HistoryChipReloadsTheSummaryOnlyAfterADeletion) {
         porNombre<QPushButton>(d, QStringLiteral("Cerrar"))->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !d || !d->isVisible(); }));
         // The screen hears of the closing on a posted event; only then may it reload.
-        ASSERT_TRUE(esperarQuietud());
+        ASSERT_TRUE(esperarReposo());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !s->cargando(); }));
         EXPECT_EQ(peticionesA("planillas_crud.php").size(), borrar ? 1u : 0u);
     }

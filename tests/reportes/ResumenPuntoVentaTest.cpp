@@ -283,7 +283,7 @@ TEST_F(PantallaResumenPV, HistoryOpensForTheRowAndReloadsOnlyAfterADeletion) {
         QTest::keyClick(d.data(), Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !d || !d->isVisible(); }));
         // The screen hears of the closing on a posted event; only then may it reload.
-        ASSERT_TRUE(esperarQuietud());
+        ASSERT_TRUE(esperarReposo());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !s->cargando(); }));
         EXPECT_EQ(peticionesA("obtener_resumen_punto_venta.php").size(), borrar ? 1u : 0u);
     }

@@ -35,7 +35,7 @@ protected:
             *r = co_await mostrarDialogo(d.data());
         };
         espera(d, resultado);
-        EXPECT_TRUE(esperarQuietud());
+        EXPECT_TRUE(esperarReposo());
         EXPECT_TRUE(d && d->isVisible() && !d->cargando());
         return d;
     }

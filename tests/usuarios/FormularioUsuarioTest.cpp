@@ -33,7 +33,7 @@ protected:
     CrearUsuarioScreen *abrirCreacion() {
         auto *p = new CrearUsuarioScreen;
         mostrar(p);
-        EXPECT_TRUE(esperarQuietud());
+        EXPECT_TRUE(esperarReposo());
         EXPECT_FALSE(p->ocupado());
         return p;
     }
@@ -42,7 +42,7 @@ protected:
         auto *p = new EditarUsuarioScreen(id);
         mostrar(p);
         // The user, then a vendor's own prizes and limits.
-        EXPECT_TRUE(esperarQuietud());
+        EXPECT_TRUE(esperarReposo());
         EXPECT_TRUE(!p->ocupado() && p->usuarioCargado());
         return p;
     }
@@ -80,7 +80,7 @@ TEST_F(Formularios, CreationLoadsPointsThenLocationsAndSaysWhatFailed) {
     EXPECT_TRUE(p->ocupado());
     EXPECT_EQ(pedidasUbicaciones(), 0u);  // not before the points arrived
     puntos->abrir();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_FALSE(p->ocupado());
     EXPECT_EQ(pedidasUbicaciones(), 1u);
     EXPECT_EQ(servidor->peticionesA("/quimora/indicadores/ubicaciones_crud.php")[0].consulta, "action=listar_activas");
@@ -106,7 +106,7 @@ TEST_F(Formularios, CreationLoadsPointsThenLocationsAndSaysWhatFailed) {
         responderUbicaciones(prueba::Respuesta::json(c.ubicaciones));
         auto *q = new CrearUsuarioScreen;
         mostrar(q);
-        ASSERT_TRUE(esperarQuietud());
+        ASSERT_TRUE(esperarReposo());
         EXPECT_TRUE(!q->ocupado() && barra()->visibleAhora());
         EXPECT_TRUE(barra()->texto().startsWith(QString::fromUtf8(c.texto))) << barra()->texto().toStdString();
         EXPECT_EQ(pedidasUbicaciones(), c.pedidas);
@@ -117,7 +117,7 @@ TEST_F(Formularios, CreationLoadsPointsThenLocationsAndSaysWhatFailed) {
         q->cerrarCon();
         barra()->ocultar();
     }
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("crear_usuario.php").empty());
 }
 
@@ -152,7 +152,7 @@ TEST_F(Formularios, CreationChecksEveryFieldAndSendsNothingUntilTheyPass) {
         hijo(p, "botonPrincipal")->click();
         EXPECT_EQ(error(p, c.campo), QString::fromUtf8(c.mensaje)) << c.campo << " " << c.texto;
     }
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("crear_usuario.php").empty());
 
     // The input filter keeps two decimals at most.
@@ -170,7 +170,7 @@ TEST_F(Formularios, CreationChecksEveryFieldAndSendsNothingUntilTheyPass) {
     escribir(q, "campoTelefono", QStringLiteral("1"));
     hijo(q, "botonPrincipal")->click();
     EXPECT_EQ(error(q, "ubicacion"), "Selecciona una ubicación");
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("crear_usuario.php").empty());
 }
 
@@ -210,7 +210,7 @@ TEST_F(Formularios, CreatesAnIndependentVendorWithCommission) {
     escribir(q, "campoClave", QStringLiteral("123456"));
     escribir(q, "campoTelefono", QStringLiteral("1"));
     hijo(q, "botonPrincipal")->click();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(peticionesA("crear_usuario.php").size(), 2u);
     EXPECT_EQ(cuerpo("crear_usuario.php"),
               "usuario=rep&clave=123456&telefono=1&correo=&tipo_usuario=reportador&punto_venta_id=2&automatico=0"
@@ -261,7 +261,7 @@ TEST_F(Formularios, EditingLoadsThreeRequestsTogetherAndShowsTheFirstFailure) {
     EXPECT_TRUE(p->ocupado());
     puntos->abrir();
     lugares->abrir();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_FALSE(p->ocupado());
     EXPECT_TRUE(esperarBarra(QStringLiteral("Error al cargar datos del usuario: Exception: Usuario no encontrado")));
     EXPECT_EQ(peticionesA("obtener_usuario.php")[0].consulta, "user_id=4");
@@ -269,7 +269,7 @@ TEST_F(Formularios, EditingLoadsThreeRequestsTogetherAndShowsTheFirstFailure) {
     EXPECT_EQ(hijo<QComboBox>(p, "puntoVenta")->count(), 0);
     hijo(p, "botonPrincipal")->click();
     EXPECT_EQ(error(p, "campoUsuario"), "Este campo es requerido");
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("actualizar_usuario.php").empty());
 }
 
@@ -312,7 +312,7 @@ TEST_F(Formularios, EditingFillsTheStoredUserAndSendsItBack) {
     hijo<QCheckBox>(p, "cambiarClave")->click();
     escribir(p, "campoClave", QStringLiteral("nueva123"));
     hijo(p, "botonPrincipal")->click();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("actualizar_usuario.php").size() == 2 && nav->profundidad() == 0);
     EXPECT_EQ(cuerpo("actualizar_usuario.php"),
               "user_id=4&usuario=carlos&telefono=4444&correo=&tipo_usuario=vendedor&punto_venta_id=1&automatico=1"
@@ -340,7 +340,7 @@ TEST_F(Formularios, AStoredTypeOutsideTheFourIsKeptUntilAnotherIsPicked) {
     hijo<QRadioButton>(p, "tipo_reportador")->click();
     EXPECT_EQ(hijo<QComboBox>(p, "ubicacion")->currentText(), "Tavendra Norte");
     hijo(p, "botonPrincipal")->click();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("actualizar_usuario.php").size() == 2 && nav->profundidad() == 0);
     EXPECT_EQ(cuerpo("actualizar_usuario.php"),
               "user_id=2&usuario=admin&telefono=3333&correo=a%40q.hn&tipo_usuario=reportador&punto_venta_id=1"

@@ -20,7 +20,7 @@ protected:
     ListaUsuariosScreen *abrir() {
         auto *p = new ListaUsuariosScreen;
         mostrar(p);
-        EXPECT_TRUE(esperarQuietud());
+        EXPECT_TRUE(esperarReposo());
         EXPECT_TRUE(!p->cargando() && p->usuariosMostrados().size() == 4);
         return p;
     }
@@ -78,7 +78,7 @@ TEST_F(ListaUsuarios, TheMasterUserCanBeNeitherEditedNorSwitched) {
     pulsar(p, 1, "estadoUsuario");
     EXPECT_TRUE(esperarBarra(QStringLiteral("El usuario Master no se puede desactivar")));
     EXPECT_EQ(nav->findChild<QDialog *>(QStringLiteral("confirmarEstado")), nullptr);
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("cambiar_estado_usuario.php").empty());
 }
 
@@ -91,24 +91,24 @@ TEST_F(ListaUsuarios, StateSwitchAsksThenSendsAndReloads) {
     EXPECT_EQ(d->botonConfirmar()->text(), "ACTIVAR");
     EXPECT_EQ(sinNombreAccesible(d), QStringList());
     d->botonCancelar()->click();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("cambiar_estado_usuario.php").empty());
 
     pulsar(p, 4, "estadoUsuario");
     ASSERT_TRUE(responderConfirmacion(QStringLiteral("confirmarEstado"), true));
     EXPECT_TRUE(esperarBarra(QStringLiteral("Estado del usuario actualizado correctamente")));
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cargas(), 2u);
     ASSERT_EQ(peticionesA("cambiar_estado_usuario.php").size(), 1u);
     EXPECT_EQ(peticionesA("cambiar_estado_usuario.php")[0].cuerpo, "user_id=4&nuevo_estado=0");
 
     // A refusal shows its text and does not reload.
     responderJson("cambiar_estado_usuario.php", R"({"success": false, "error": "No permitido"})");
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     pulsar(p, 4, "estadoUsuario");
     ASSERT_TRUE(responderConfirmacion(QStringLiteral("confirmarEstado"), true));
     EXPECT_TRUE(esperarBarra(QStringLiteral("Error al cambiar estado del usuario: Exception: No permitido")));
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cargas(), 2u);
 }
 
@@ -129,7 +129,7 @@ TEST_F(ListaUsuarios, LoadFailureKeepsWhatWasShownAndTheLastLoadWins) {
     ASSERT_TRUE(QTest::qWaitFor([p] { return !p->cargando(); }, 5000));
     EXPECT_TRUE(p->usuariosMostrados().isEmpty());
     primera->abrir();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_FALSE(p->cargando());
     EXPECT_TRUE(p->usuariosMostrados().isEmpty());
     EXPECT_TRUE(hijo<QWidget>(p, "vacioUsuarios")->isVisible());
@@ -141,29 +141,29 @@ TEST_F(ListaUsuarios, ReloadsOnlyWhenTheFormsCloseWithAResult) {
     pulsar(p, 4, "editarUsuario");
     auto *e = qobject_cast<EditarUsuarioScreen *>(nav->actual());
     ASSERT_NE(e, nullptr);
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(e->usuarioCargado().has_value());
     e->cerrarCon();  // the back arrow
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cargas(), 1u);
 
     pulsar(p, 4, "editarUsuario");
     e = qobject_cast<EditarUsuarioScreen *>(nav->actual());
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(e->usuarioCargado().has_value());
     hijo(e, "botonPrincipal")->click();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(nav->actual() == p && cargas() == 2);
 
     hijo(p, "crearUsuario")->click();
     auto *c = qobject_cast<CrearUsuarioScreen *>(nav->actual());
     ASSERT_NE(c, nullptr);
     hijo(c, "botonCancelar")->click();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cargas(), 2u);
     hijo(p, "crearUsuario")->click();
     c = qobject_cast<CrearUsuarioScreen *>(nav->actual());
     c->cerrarCon(true);
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cargas(), 3u);
 }

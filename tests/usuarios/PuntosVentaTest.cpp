@@ -185,7 +185,7 @@ protected:
     ListaPuntosVentaScreen *abrirLista() {
         auto *l = new ListaPuntosVentaScreen();
         mostrar(l);
-        EXPECT_TRUE(esperarQuietud());
+        EXPECT_TRUE(esperarReposo());
         EXPECT_FALSE(l->cargando());
         return l;
     }
@@ -250,7 +250,7 @@ TEST_F(PantallasPuntos, FormGeneratesCodeChecksFieldsOnSaveAndFiltersTyping) {
     EXPECT_EQ(erroresVisibles(f),
               QStringList({"Nombre es requerido", "Código es requerido", "Teléfono debe tener al menos 8 dígitos",
                            "Dirección es requerido", "Encargado es requerido", "Debe ser un valor válido mayor a 0"}));
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("crear_punto_venta.php").empty());
 }
 
@@ -281,7 +281,7 @@ TEST_F(PantallasPuntos, SaveSucceedsOnSuccessTrueEvenWithoutMessageAndKeepsValue
             porNombre<QCheckBox>(f, s)->setChecked(true);
         const size_t antes = peticionesA("crear_punto_venta.php").size();
         porNombre<QPushButton>(f, "Crear Punto de Venta")->click();
-        ASSERT_TRUE(esperarQuietud()) << c.respuesta;
+        ASSERT_TRUE(esperarReposo()) << c.respuesta;
         ASSERT_TRUE(cerrada || !f->guardando()) << c.respuesta;
         ASSERT_TRUE(barra()->visibleAhora()) << c.respuesta;
         const Json cuerpo = json(peticionesA("crear_punto_venta.php").at(antes).cuerpo);
@@ -345,7 +345,7 @@ TEST_F(PantallasPuntos, ListShowsCountBadgesByWidthAndEmptyStates) {
     porNombre<QPushButton>(l, "Inactivos")->click();
     EXPECT_TRUE(muestra(l, "contadorPuntos", {"0 de 2 registros"}));
     EXPECT_TRUE(muestra(l, "textoVacio", {"No hay puntos de venta que coincidan con los filtros"}));
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(peticionesA("puntos_venta.php").size(), 1u) << "filters make no request";
 
     responderJson("puntos_venta.php", "{}", 500);
@@ -377,7 +377,7 @@ TEST_F(PantallasPuntos, DeletionAsksThenReloadsOnSuccessAndKeepsThePointOnRefusa
         static_cast<ConfirmacionDialog *>(d)->botonConfirmar()->click();
         ASSERT_TRUE(esperarBarra(c.barra)) << c.respuesta;
         EXPECT_EQ(barra()->tipo(), c.tipo);
-        ASSERT_TRUE(esperarQuietud());
+        ASSERT_TRUE(esperarReposo());
         EXPECT_FALSE(l->cargando());
         EXPECT_EQ(peticionesA("puntos_venta.php").size(), antes + c.cargas) << c.respuesta;
         barra()->ocultar();
@@ -389,7 +389,7 @@ TEST_F(PantallasPuntos, DeletionAsksThenReloadsOnSuccessAndKeepsThePointOnRefusa
     QDialog *d = esperarDialogo(QStringLiteral("confirmarEliminacion"));
     ASSERT_TRUE(d);
     static_cast<ConfirmacionDialog *>(d)->botonCancelar()->click();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(peticionesA("eliminar_punto_venta.php").size(), 3u);
 }
 
@@ -399,7 +399,7 @@ TEST_F(PantallasPuntos, TheFormOpenedFromTheListReloadsItOnlyAfterASave) {
     auto *f = qobject_cast<CrearPuntoVentaScreen *>(nav->actual());
     ASSERT_TRUE(f);
     porNombre<QPushButton>(f, "Cancelar")->click();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(peticionesA("puntos_venta.php").size(), 1u);
 
     responderJson("crear_punto_venta.php", R"({"success": true})");
@@ -408,7 +408,7 @@ TEST_F(PantallasPuntos, TheFormOpenedFromTheListReloadsItOnlyAfterASave) {
     ASSERT_TRUE(f);
     llenar(f);
     porNombre<QPushButton>(f, "Crear Punto de Venta")->click();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(peticionesA("puntos_venta.php").size(), 2u);
     EXPECT_EQ(nav->actual(), l);
 }
@@ -425,7 +425,7 @@ TEST_F(PantallasPuntos, TheLoadStartedLastDecidesTheListAndACardOpensItsPoint) {
     ASSERT_TRUE(esperarPeticiones("puntos_venta.php", 3));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !l->cargando(); }, 5000));
     primera->abrir();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_FALSE(l->cargando());
     ASSERT_EQ(l->puntos().size(), 1);
     EXPECT_TRUE(muestra(l, "contadorPuntos", {"1 de 1 registros"}));

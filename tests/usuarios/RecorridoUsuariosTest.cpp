@@ -76,7 +76,7 @@ TEST_F(RecorridoUsuarios, AdministratorCreatesFindsAndEditsUsers) {
     // A new independent vendor with a commission.
     abrirDesdeConfiguracion(QStringLiteral("Agregar nuevo usuario"));
     auto *crear = actual<CrearUsuarioScreen>();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     ASSERT_FALSE(crear->ocupado());
     hijo<QComboBox>(crear, "puntoVenta")->setCurrentIndex(1);
     ASSERT_TRUE(crear->pagoVisible());
@@ -86,7 +86,7 @@ TEST_F(RecorridoUsuarios, AdministratorCreatesFindsAndEditsUsers) {
     hijo<QLineEdit>(crear, "campoComision")->setText(QStringLiteral("12.5"));
     capturas(QStringLiteral("crear"));
     hijo(crear, "botonPrincipal")->click();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(nav->profundidad(), 1);
     EXPECT_NE(ultimo("crear_usuario.php").find("&tipo_pago=comision&porcentaje_comision=12.5&ahorro_semanal=0.0"),
               std::string::npos);
@@ -94,7 +94,7 @@ TEST_F(RecorridoUsuarios, AdministratorCreatesFindsAndEditsUsers) {
     // Find the independent vendor in the list.
     abrirDesdeConfiguracion(QStringLiteral("Listado de usuarios"));
     auto *lista = actual<ListaUsuariosScreen>();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     ASSERT_TRUE(!lista->cargando() && !lista->usuariosMostrados().isEmpty());
     capturas(QStringLiteral("lista"));
     hijo<QLineEdit>(lista, "buscarUsuario")->setText(QStringLiteral("NORTE"));
@@ -104,7 +104,7 @@ TEST_F(RecorridoUsuarios, AdministratorCreatesFindsAndEditsUsers) {
 
     // His own prize table and limits, then a new password and another type.
     auto *editar = actual<EditarUsuarioScreen>();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     ASSERT_TRUE(editar->usuarioCargado().has_value());
     SeccionVendedor *s = editar->seccionVendedor();
     ASSERT_TRUE(s->usarLimitesPersonalizados());
@@ -113,14 +113,14 @@ TEST_F(RecorridoUsuarios, AdministratorCreatesFindsAndEditsUsers) {
     hijo<QLineEdit>(s, "multiplicador")->setText(QStringLiteral("75"));
     hijo(s, "aplicarMultiplicador")->click();
     hijo(s, "guardarPremios")->click();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_FALSE(ultimo("guardar_configuracion_premios_usuario.php").empty());
     s->findChild<QTabWidget *>()->setCurrentIndex(1);
     captura(QStringLiteral("vendedor_limites"), s);
     hijo<QLineEdit>(s, "limiteTodos")->setText(QStringLiteral("600"));
     hijo(s, "aplicarTodos")->click();
     hijo(s, "guardarLimites")->click();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_FALSE(ultimo("guardar_limites_numeros_usuario.php").empty());
     EXPECT_NE(ultimo("guardar_configuracion_premios_usuario.php").find(R"({"apuesta":5,"premio":375})"), std::string::npos);
     hijo<QCheckBox>(editar, "cambiarClave")->click();
@@ -128,7 +128,7 @@ TEST_F(RecorridoUsuarios, AdministratorCreatesFindsAndEditsUsers) {
     hijo<QRadioButton>(editar, "tipo_digitador")->click();
     EXPECT_FALSE(s->isVisibleTo(editar));
     hijo(editar, "botonPrincipal")->click();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(nav->actual(), lista);
     const std::string cuerpo = ultimo("actualizar_usuario.php");
     EXPECT_NE(cuerpo.find("user_id=4&usuario=carlos.norte&"), std::string::npos);
@@ -141,12 +141,12 @@ TEST_F(RecorridoUsuarios, AdministratorCreatesFindsAndEditsUsers) {
     ASSERT_EQ(lista->usuariosMostrados().size(), 1);
     lista->_navegarAEditarUsuario(lista->usuariosMostrados().first());
     editar = actual<EditarUsuarioScreen>();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     ASSERT_TRUE(editar->usuarioCargado().has_value());
     capturas(QStringLiteral("editar_admin"));
     hijo<QLineEdit>(editar, "campoTelefono")->setText(QStringLiteral("9999-2222"));
     hijo(editar, "botonPrincipal")->click();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(nav->actual(), lista);
     EXPECT_NE(ultimo("actualizar_usuario.php").find("user_id=2&usuario=admin&telefono=9999-2222&correo=&tipo_usuario=admin&"),
               std::string::npos);

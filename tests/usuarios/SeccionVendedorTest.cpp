@@ -30,7 +30,7 @@ protected:
         auto *p = new EditarUsuarioScreen(4);
         mostrar(p);
         // The user, then what the vendor has stored for the section.
-        EXPECT_TRUE(esperarQuietud());
+        EXPECT_TRUE(esperarReposo());
         EXPECT_TRUE(!p->ocupado() && p->usuarioCargado());
         pantalla = p;
         return p->seccionVendedor();
@@ -113,7 +113,7 @@ TEST_F(SeccionVendedorPrueba, NothingStoredOrNoIndependentVendorLeavesBothOff) {
     // Choosing Vendedor shows it with its state, without asking for it again.
     hijo<QRadioButton>(pantalla, "tipo_vendedor")->click();
     EXPECT_TRUE(pantalla->seccionVendedor()->isVisibleTo(pantalla));
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("obtener_configuracion_premios_usuario.php").empty());
 }
 
@@ -123,7 +123,7 @@ TEST_F(SeccionVendedorPrueba, SwitchingPrizesOnReadsThePointOrFallsBackWithAWord
     SeccionVendedor *s = abrir();
     auto *usar = hijo<QCheckBox>(s, "usarPremios");
     usar->click();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(s->premios().size(), 2);
     EXPECT_EQ(peticionesA("obtener_configuracion_premios_v2.php").back().consulta, "punto_venta_id=2&usuario_id=4");
     usar->click();
@@ -137,7 +137,7 @@ TEST_F(SeccionVendedorPrueba, SwitchingPrizesOnReadsThePointOrFallsBackWithAWord
     hijo<QLineEdit>(s, "multiplicador")->setText(QStringLiteral("80"));
     hijo(s, "aplicarMultiplicador")->click();
     EXPECT_EQ(s->premios().first().second, 400);
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("guardar_configuracion_premios_usuario.php").empty());
 }
 
@@ -149,7 +149,7 @@ TEST_F(SeccionVendedorPrueba, CopyingPrizesAsksFirstAndUsesTheChosenPoint) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(sinNombreAccesible(d), QStringList());
     ASSERT_TRUE(responderConfirmacion(QStringLiteral("copiarPremiosDialogo"), false));
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("obtener_configuracion_premios_v2.php").empty());
 
     responderJson("obtener_configuracion_premios_v2.php", R"({"success": true})");
@@ -169,7 +169,7 @@ TEST_F(SeccionVendedorPrueba, CopyingPrizesAsksFirstAndUsesTheChosenPoint) {
     // A table that still holds a fraction is not sent.
     hijo(s, "guardarPremios")->click();
     EXPECT_TRUE(esperarBarra(QStringLiteral("La apuesta L.7.50 tiene decimales; solo se guardan montos enteros")));
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("guardar_configuracion_premios_usuario.php").empty());
 }
 
@@ -178,7 +178,7 @@ TEST_F(SeccionVendedorPrueba, ThePrizeDialogRefusesFractions) {
     responderJson("obtener_configuracion_premios_v2.php", R"({"success": true})");
     SeccionVendedor *s = abrir();
     hijo<QCheckBox>(s, "usarPremios")->click();
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     ASSERT_EQ(s->premios().size(), 10);
     const auto editar = [&](const QString &texto, bool aceptar) {
         s->findChildren<QPushButton *>(QStringLiteral("editarPremio")).first()->click();
@@ -230,7 +230,7 @@ TEST_F(SeccionVendedorPrueba, LimitsApplyToAllAndCopyFromThePoint) {
 
     hijo(s, "copiarLimites")->click();
     ASSERT_TRUE(responderConfirmacion(QStringLiteral("copiarLimitesDialogo"), false));
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(peticionesA("listar_limites.php").empty());
 
     responderJson("listar_limites.php", R"({"success": true, "limites": [{"numero": 13, "limite": 50}]})");
@@ -253,6 +253,6 @@ TEST_F(SeccionVendedorPrueba, LimitsApplyToAllAndCopyFromThePoint) {
     EXPECT_TRUE(s->limites().isEmpty());
     hijo<QCheckBox>(s, "usarLimites")->click();
     EXPECT_EQ(s->limites().value(13), 500);
-    ASSERT_TRUE(esperarQuietud());
+    ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(peticionesA("listar_limites_numeros_usuario.php").size(), 1u);
 }

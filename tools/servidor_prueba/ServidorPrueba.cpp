@@ -379,6 +379,12 @@ std::vector<std::string> ServidorPrueba::sinGuion() const {
     return sinGuion_;
 }
 
+void ServidorPrueba::abrirCompuertas() {
+    std::lock_guard lock(mutex_);
+    for (const auto &c : compuertas_)
+        c->abrir();
+}
+
 void ServidorPrueba::olvidarSinGuion() {
     std::lock_guard lock(mutex_);
     sinGuion_.clear();

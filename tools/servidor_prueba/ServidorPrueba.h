@@ -111,6 +111,8 @@ public:
     // scripted.
     std::vector<std::string> sinGuion() const;
     void olvidarSinGuion();
+    // Opens every gate a request has reached (a test that ends holding one).
+    void abrirCompuertas();
 
     // The program mode: serve until the process ends.
     void esperar();
