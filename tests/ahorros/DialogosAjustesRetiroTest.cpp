@@ -418,10 +418,14 @@ TEST_F(DialogosAjustes, AFailedDeletionKeepsTheListAndAnUnknownOutcomeCloses) {
         EXPECT_TRUE(cerrado(QDialog::Rejected));
     }
 
-    servidor::fijarEscalaDeLimites(0.01);
     auto *d = lista(true);
+    // Only the deletion runs against the shortened limit: a listing under it
+    // could give up too on a busy machine.
+    servidor::fijarEscalaDeLimites(0.01);
     responder("eliminar_ajuste_retiro_independiente.php", sinRespuesta(R"({"success": true})"));
-    eliminar(d, 2)->click();
+    QToolButton *borrar = eliminar(d, 2);
+    ASSERT_NE(borrar, nullptr);
+    borrar->click();
     confirmar("Eliminar");
     EXPECT_TRUE(cerrado(QDialog::Accepted));
     EXPECT_TRUE(barra()->texto().startsWith("Error: Exception: Error: ")) << barra()->texto().toStdString();
