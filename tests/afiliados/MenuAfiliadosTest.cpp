@@ -1,7 +1,7 @@
 // The street vendors' menu: options by role, the grid by window width, the
 // hover transition, where each option leads and the log-out.
 #include "Accesibilidad.h"
-#include "shell/ApoyoPantallas.h"
+#include "ApoyoAfiliados.h"
 
 #include "afiliados/VendedoresAmbulantesMenuScreen.h"
 #include "shell/Rutas.h"
@@ -78,7 +78,13 @@ TEST(MenuAfiliados, GridBandsByWindowWidth) {
     }
 }
 
-class MenuAfiliadosPantalla : public ConNavegador {};
+class MenuAfiliadosPantalla : public ConNavegador {
+protected:
+    void SetUp() override {
+        ConNavegador::SetUp();
+        new MensajesRetenidos(barra());
+    }
+};
 
 TEST_F(MenuAfiliadosPantalla, TheWindowWidthShapesTheGridAndEveryCardIsNamed) {
     auto *m = new VendedoresAmbulantesMenuScreen(usuarioDe("administrador", 1));

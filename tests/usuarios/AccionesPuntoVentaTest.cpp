@@ -23,6 +23,7 @@ class HistorialPV : public ConNavegador {
 protected:
     void SetUp() override {
         ConNavegador::SetUp();
+        new MensajesRetenidos(barra());
         pantalla = new Pantalla;
         mostrar(pantalla);
     }

@@ -175,6 +175,7 @@ class PantallasPuntos : public ConNavegador {
 protected:
     void SetUp() override {
         ConNavegador::SetUp();
+        new MensajesRetenidos(barra());
         responderJson("puntos_venta.php", dosPuntos);
     }
     CrearPuntoVentaScreen *abrirFormulario(std::optional<PuntoVenta> p = std::nullopt) {

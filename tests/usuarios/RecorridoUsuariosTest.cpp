@@ -24,6 +24,7 @@ class RecorridoUsuarios : public ConNavegador {
 protected:
     void SetUp() override {
         ConNavegador::SetUp();
+        new MensajesRetenidos(barra());
         servidor->cargarMuestras(QUIMORA_MUESTRAS);
         carpeta = qEnvironmentVariable("QUIMORA_CAPTURAS");
         if (!carpeta.isEmpty())
