@@ -8,8 +8,9 @@
 
 #include "shell/Configuracion.h"
 
+#include "Espera.h"
+
 #include <QPointer>
-#include <QTcpSocket>
 
 namespace almacen_prueba {
 
@@ -39,38 +40,7 @@ protected:
     }
     void cargarMuestras() { servidor->cargarMuestras(QUIMORA_MUESTRAS); }
     std::vector<PeticionRegistrada> a(const std::string &script) const { return servidor->peticionesA(ruta(script)); }
-    // A port on 127.0.0.1 that refuses every connection for the whole test:
-    // it stays bound to a socket that never listens, so no other program's
-    // server can take it meanwhile.
-    int puertoRechazado() {
-        if (reservado.state() != QAbstractSocket::BoundState) {
-            EXPECT_TRUE(reservado.bind(QHostAddress::LocalHost, 0));
-        }
-        return reservado.localPort();
-    }
-    QTcpSocket reservado;
 };
-
-// Runs `accion` and waits until `o` is gone. A dialog the program shows is
-// deleted only after the code that awaited it has run, so its deletion marks
-// the point where that code's effects (or their absence) can be asserted.
-template<typename F>
-[[nodiscard]] bool hastaQueSeVaya(QObject *o, F &&accion, int ms = 5000) {
-    QPointer<QObject> vivo(o);
-    accion();
-    return QTest::qWaitFor([&] { return vivo.isNull(); }, ms);
-}
-
-// Resizes the window and delivers what the new width posted (widgets the new
-// layout shows or hides, layout requests) before anything is read.
-[[nodiscard]] inline bool redimensionar(QWidget *ventana, int ancho, int alto) {
-    ventana->resize(ancho, alto);
-    // The size a window takes stays within its limits.
-    const QSize pedido = QSize(ancho, alto).expandedTo(ventana->minimumSize()).boundedTo(ventana->maximumSize());
-    const bool hecho = QTest::qWaitFor([&] { return ventana->size() == pedido; }, 5000);
-    QCoreApplication::sendPostedEvents();
-    return hecho;
-}
 
 }  // namespace almacen_prueba
 

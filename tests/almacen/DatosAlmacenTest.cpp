@@ -250,7 +250,7 @@ TEST_F(PeticionesAlmacen, ElEstadoNoSeLeeYElTextoSigueSuCharset) {
 
     // A refused connection reaches the caller.
     QSettings(Configuracion::archivo(), QSettings::IniFormat)
-        .setValue(QStringLiteral("almacen/base"), QStringLiteral("http://127.0.0.1:%1/quimora/almacen").arg(puertoRechazado()));
+        .setValue(QStringLiteral("almacen/base"), QStringLiteral("http://127.0.0.1:%1/quimora/almacen").arg(puertoCerrado()));
     EXPECT_FALSE(textoFalla(ds::entradaStock(1, 2)).isEmpty());
 }
 

@@ -6,7 +6,6 @@
 
 #include "shell/Configuracion.h"
 
-#include <QTcpSocket>
 
 namespace apoyo {
 
@@ -20,16 +19,6 @@ protected:
         Configuracion::fijarArchivo(QString());
         ConServidor::TearDown();
     }
-    // A port on 127.0.0.1 that refuses every connection for the whole test:
-    // it stays bound to a socket that never listens, so no other program's
-    // server can take it meanwhile.
-    int puertoRechazado() {
-        if (reservado.state() != QAbstractSocket::BoundState) {
-            EXPECT_TRUE(reservado.bind(QHostAddress::LocalHost, 0));
-        }
-        return reservado.localPort();
-    }
-    QTcpSocket reservado;
 };
 
 }  // namespace apoyo

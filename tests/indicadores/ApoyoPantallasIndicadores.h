@@ -2,7 +2,7 @@
 // Screen tests of the indicators: a navigator window on the stand-in server,
 // a settings file of the test's own and a fixed day.
 
-#include "ApoyoEspera.h"
+#include "Espera.h"
 #include "shell/ApoyoPantallas.h"
 
 #include "platform/Reloj.h"

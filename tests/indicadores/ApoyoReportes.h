@@ -5,7 +5,7 @@
 #include "../shell/ApoyoPantallas.h"
 
 #include "Accesibilidad.h"
-#include "ApoyoEspera.h"
+#include "Espera.h"
 
 #include "platform/Reloj.h"
 #include "shell/Configuracion.h"

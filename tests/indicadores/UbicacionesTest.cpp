@@ -74,6 +74,6 @@ TEST_F(Ubicaciones, FailuresReachTheCaller) {
         responderUbicaciones(prueba::Respuesta::json(cuerpo));
         EXPECT_NE(textoFalla(IndicadoresDataSource::listarUbicaciones(true)), "") << cuerpo;
     }
-    Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoRechazado()));
+    Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
     EXPECT_NE(textoFalla(IndicadoresDataSource::listarUbicaciones(true)), "");
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Waiting for the points the indicators' screen tests assert at: a dialog's
+// Waiting for the points screen tests assert at: a dialog's
 // end, and the window at a new width.
 
 #include <QCoreApplication>
