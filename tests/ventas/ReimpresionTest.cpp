@@ -317,6 +317,9 @@ TEST_F(ReimpresionFlujo, PrintingOutcomes) {
             EXPECT_EQ(pdf->trabajos[0].trabajo, "Boleto_Reimp_TKT-20250918-00060");
             EXPECT_TRUE(lectura_pdf::Pdf(pdf->trabajos[0].pdf).texto().contains(QStringLiteral("REIMPRESIÓN")));
         }
+        // A reply fast enough is handled before the click returns: the
+        // progress dialog it closed goes on the next deferred delete.
+        ASSERT_TRUE(esperarReposo());
         EXPECT_EQ(pantalla->findChild<QDialog *>(QStringLiteral("dialogoProgreso")), nullptr);
         delete nav;
         nav = nullptr;
@@ -371,6 +374,9 @@ TEST_F(ReimpresionFlujo, TicketReplyFailuresAndCancel) {
         if (!c.mensaje.isEmpty()) {
             EXPECT_EQ(nav->mensajes()->tipo(), BarraMensajes::Error);
         }
+        // A reply fast enough is handled before the click returns: the
+        // progress dialog it closed goes on the next deferred delete.
+        ASSERT_TRUE(esperarReposo());
         EXPECT_EQ(pantalla->findChild<QDialog *>(QStringLiteral("dialogoProgreso")), nullptr);
         delete nav;
         nav = nullptr;

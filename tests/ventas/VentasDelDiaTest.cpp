@@ -313,6 +313,7 @@ TEST_F(VentasDelDia, MasterCancelsATicket) {
         EXPECT_EQ(botones->anular()->text(), c.anulado ? "Boleto Anulado" : "Anular Boleto");
         EXPECT_EQ(botones->anular()->isEnabled(), !c.anulado);
         EXPECT_EQ(consultas().size(), 1u);  // no new day's-sales request
+        ASSERT_TRUE(esperarReposo());  // the closed progress dialog goes on a deferred delete
         EXPECT_EQ(pantalla->findChild<QDialog *>(QStringLiteral("dialogoProgreso")), nullptr);
         delete nav;
         nav = nullptr;
