@@ -13,7 +13,6 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
-#include <QTcpSocket>
 #include <QTimer>
 
 #include <optional>
@@ -98,18 +97,6 @@ private:
 
     BarraMensajes *barra_;
     QList<Mensaje> lista_;
-};
-
-// A port on 127.0.0.1 that refuses connections for as long as this lives: it
-// is held bound and never listens, so no other process can take it meanwhile.
-class PuertoCerrado {
-public:
-    PuertoCerrado() { socket_.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress); }
-    int numero() const { return socket_.localPort(); }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(numero()); }
-
-private:
-    QTcpSocket socket_;
 };
 
 class PantallaSorteos : public ConNavegador {

@@ -181,8 +181,7 @@ TEST_F(ConfiguracionDataSource, EveryFailureReadsAsTheScreensShowIt) {
     }
 
     // No server at all.
-    const sorteos_prueba::PuertoCerrado cerrado;
-    Constans::setUrlGlobal(cerrado.url());
+    Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(apoyo::puertoCerrado()));
     for (const Llamada &l : {cierre, actualizar, premios, guardarPremios})
         EXPECT_TRUE(l().startsWith(QStringLiteral("Exception: Error: ")));
     for (const Llamada &l : {limites, guardarLimites})
