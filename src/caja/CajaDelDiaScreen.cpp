@@ -11,6 +11,7 @@
 #include "shell/Constans.h"
 #include "shell/Navegador.h"
 #include "shell/Rutas.h"
+#include "widgets/Escritura.h"
 #include "widgets/Dialogos.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
@@ -482,9 +483,13 @@ void CajaDelDiaScreen::_mostrarModalTransaccion(const QString &tipo) {
 }
 
 QCoro::Task<> CajaDelDiaScreen::_procesarTransaccion(QString tipo, DialogoMovimiento *dialogo) {
-    QPointer<CajaDelDiaScreen> self(this);
     QPointer<DialogoMovimiento> d(dialogo);
-    const ChequeoMovimiento c = chequearMovimiento(tipo, montoMovimiento_, datosCaja_.saldoActual);
+    if (!d || !usuarioSeleccionadoId_)
+        co_return;
+    // The amount the user reads in the field is the one checked and posted.
+    const QString texto = d->monto()->text();
+    const QString concepto = d->concepto()->text();
+    const ChequeoMovimiento c = chequearMovimiento(tipo, texto, datosCaja_.saldoActual);
     if (!c.monto) {
         if (c.rojo)
             mostrarError(c.error);
@@ -492,33 +497,32 @@ QCoro::Task<> CajaDelDiaScreen::_procesarTransaccion(QString tipo, DialogoMovimi
             mostrarInfo(c.error);
         co_return;
     }
-    if (!usuarioSeleccionadoId_)
+    const qint64 usuario = *usuarioSeleccionadoId_;
+    const double monto = *c.monto;
+    const QString conceptoEnviado = conceptoMovimiento(tipo, concepto);
+    // The dialog stays until the posting ends: its buttons, Enter, Escape
+    // and its close box start nothing meanwhile.
+    movimiento_->bloquear({d->botonConfirmar(), d->botonCancelar()}).dialogo(d);
+    const auto r = co_await movimiento_->enviar(&DataSource::registrarMovimientoCaja, usuario, tipo, monto, conceptoEnviado);
+    if (!r)
         co_return;
-    // One posting at a time: a second click would post the movement twice.
-    d->setEnviando(true);
-    const Json r = co_await DataSource::registrarMovimientoCaja(*usuarioSeleccionadoId_, tipo, *c.monto,
-                                                                conceptoMovimiento(tipo, conceptoMovimiento_));
-    if (!self)
-        co_return;
-    if (servidor::exito(r)) {
+    if (servidor::exito(*r)) {
         montoMovimiento_.clear();
         conceptoMovimiento_.clear();
         if (d)
             d->accept();
+        QPointer<CajaDelDiaScreen> self(this);
         co_await _cargarDatosCaja();
         if (!self)
             co_return;
         mostrarInfo(nombreTipo(tipo) + QStringLiteral(" registrado exitosamente"));
         co_return;
     }
-    // A posting that may have been stored reloads the box before the button
-    // is offered again.
-    const QString mensaje = co_await _textoFallaEscritura(r);
-    if (!self)
-        co_return;
+    // The write ended by a reload already when it may have been stored.
+    QString mensaje = errorDe(*r);
+    if (servidor::desenlaceIncierto(*r))
+        mensaje += QLatin1Char(' ') + servidor::avisoDesenlaceIncierto();
     mostrarInfo(mensaje);
-    if (d)
-        d->setEnviando(false);
 }
 
 // ---- Close -------------------------------------------------------------------
@@ -708,6 +712,10 @@ QWidget *CajaDelDiaScreen::_buildAccionesCard(QWidget *padre) {
     for (QPushButton *b : {depositar_, retirar_, cerrar_, prestamo_, resumenPv_})
         col->addWidget(b);
     col->addStretch(1);
+    // A deposit or withdrawal runs alone: neither button, nor the pickers
+    // whose user it is posted for, start anything until it ends.
+    movimiento_ = new Escritura(this);
+    movimiento_->bloquear({depositar_, retirar_, comboPuntoVenta_, comboUsuario_}).recargar([this] { _cargarDatosCaja(); });
     connect(depositar_, &QPushButton::clicked, this, [this] { _mostrarModalTransaccion(TipoMovimientoCaja::deposito); });
     connect(retirar_, &QPushButton::clicked, this, [this] { _mostrarModalTransaccion(TipoMovimientoCaja::retiro); });
     connect(cerrar_, &QPushButton::clicked, this, [this] { _cerrarCaja(); });

@@ -22,6 +22,7 @@
 #include <optional>
 
 class QComboBox;
+class Escritura;
 class QFrame;
 class QGridLayout;
 class QLabel;
@@ -231,6 +232,7 @@ private:
     QPushButton *abrirCaja_ = nullptr;
     QLabel *notaSoloAdmin_ = nullptr;
     QLabel *notaPlanilla_ = nullptr;
+    Escritura *movimiento_ = nullptr;  // deposits and withdrawals
     QPushButton *depositar_ = nullptr;
     QPushButton *retirar_ = nullptr;
     QPushButton *cerrar_ = nullptr;

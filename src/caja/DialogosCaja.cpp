@@ -52,7 +52,7 @@ DialogoMovimiento::DialogoMovimiento(const QString &tipo, const QString &monto, 
     concepto_ = new QLineEdit(concepto, this);
     a.cuerpo->addWidget(piezasCaja::campo(this, QStringLiteral("Monto"), monto_, true));
     a.cuerpo->addWidget(piezasCaja::campo(this, QStringLiteral("Concepto"), concepto_));
-    auto *cancelar = botonDialogo(this, QStringLiteral("Cancelar"));
+    auto *cancelar = cancelar_ = botonDialogo(this, QStringLiteral("Cancelar"));
     confirmar_ = botonDialogo(this, QStringLiteral("Confirmar ") + (retiro ? QStringLiteral("Retiro") : QStringLiteral("Depósito")),
                               retiro ? "#FB8C00" : "#43A047");
     confirmar_->setDefault(true);
@@ -68,8 +68,6 @@ DialogoMovimiento::DialogoMovimiento(const QString &tipo, const QString &monto, 
     connect(concepto_, &QLineEdit::textChanged, this, avisar);
     monto_->setFocus();
 }
-
-void DialogoMovimiento::setEnviando(bool enviando) { confirmar_->setEnabled(!enviando); }
 
 DialogoCierre::DialogoCierre(const DatosCaja &datos, QWidget *padre) : QDialog(padre) {
     setObjectName(QStringLiteral("dialogoCierre"));

@@ -26,8 +26,7 @@ public:
     QLineEdit *monto() const { return monto_; }
     QLineEdit *concepto() const { return concepto_; }
     QPushButton *botonConfirmar() const { return confirmar_; }
-    // While a posting runs the confirm button cannot be pressed again.
-    void setEnviando(bool enviando);
+    QPushButton *botonCancelar() const { return cancelar_; }
 
 signals:
     void confirmado();
@@ -37,6 +36,7 @@ private:
     QLineEdit *monto_;
     QLineEdit *concepto_;
     QPushButton *confirmar_;
+    QPushButton *cancelar_;
 };
 
 // "Cerrar Caja": the day's figures, the system balance, an optional count and

@@ -1,0 +1,99 @@
+#pragma once
+// The table of every write of the program. Each row names a write by the
+// action the user sees, brings its screen to the moment just before the
+// confirmation, confirms, and lists every other route that could send the
+// same write again while it runs (the same button, Enter in a field,
+// Cancelar or Escape and reopening, another button that opens it). The
+// table then checks, for every row alike: exactly one request reached the
+// stand-in server, and the reply, lost on its way back, reloaded what the
+// write changes and told the user to check before repeating.
+//
+// A new write gets a row in its subsystem's list below; a write without a
+// row stands out in the table's names.
+
+#include "shell/ApoyoPantallas.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class MesaEscrituras;
+
+struct RutaRepetida {
+    std::string nombre;  // "Enter en el monto", "Cancelar y volver a abrir"
+    std::function<void(MesaEscrituras &)> intentar;
+};
+
+struct FilaEscritura {
+    std::string accion;  // "Caja del Día · Depositar"
+    std::string script;  // the write's request, "registrar_movimiento.php"
+    // The screen open with the sample replies (and whatever else the row
+    // scripts), the form filled: the next step is the confirmation.
+    std::function<void(MesaEscrituras &)> preparar;
+    std::function<void(MesaEscrituras &)> confirmar;
+    std::vector<RutaRepetida> rutas;
+    // Requests sent again after the write's reply was lost: what it changes.
+    std::vector<std::string> recargas;
+};
+
+class MesaEscrituras : public apoyo::ConNavegador {
+public:
+    using ConNavegador::esperarDialogo;
+    using ConNavegador::mostrar;
+    using ConNavegador::responderConMuestras;
+    using apoyo::ConServidor::peticionesA;
+    using apoyo::ConServidor::responder;
+    using apoyo::ConServidor::responderJson;
+    using apoyo::ConServidor::servidor;
+    Navegador *navegador() const { return nav.get(); }
+
+    // The button (or any widget) whose accessible name or text is `nombre`,
+    // anywhere in the window or its dialogs; the visible one first.
+    template<typename W = QWidget>
+    W *control(const QString &nombre) const {
+        W *oculto = nullptr;
+        for (QWidget *raiz : raices())
+            for (W *w : raiz->findChildren<W *>()) {
+                if (nombreDe(w) != nombre)
+                    continue;
+                if (w->isVisible())
+                    return w;
+                if (!oculto)
+                    oculto = w;
+            }
+        return oculto;
+    }
+    // The dialog on top, if any shows.
+    QDialog *dialogoVisible() const;
+    // Clicks it if it can be clicked, as a user would.
+    void pulsar(const QString &nombre) const;
+    // Enter in the field (or the focused widget of the dialog on top).
+    void enter(QWidget *w) const;
+    // Escape on the dialog on top, then its close box.
+    void cerrarDialogo() const;
+
+    // The sentence that says to check before repeating shows somewhere in
+    // the window or its dialogs.
+    bool avisaComprobar(int ms = 5000) const;
+
+private:
+    QList<QWidget *> raices() const;
+    static QString nombreDe(const QWidget *w);
+};
+
+// Each subsystem's writes.
+std::vector<FilaEscritura> escriturasVentas();
+std::vector<FilaEscritura> escriturasSorteos();
+std::vector<FilaEscritura> escriturasCaja();
+std::vector<FilaEscritura> escriturasUsuarios();
+std::vector<FilaEscritura> escriturasReportes();
+std::vector<FilaEscritura> escriturasAfiliados();
+std::vector<FilaEscritura> escriturasAhorros();
+std::vector<FilaEscritura> escriturasAlmacen();
+std::vector<FilaEscritura> escriturasIndicadores();
+
+// Failure output names the row by its action.
+inline void PrintTo(const FilaEscritura &f, std::ostream *os) { *os << f.accion; }
