@@ -16,6 +16,7 @@
 #include "shell/Navegador.h"
 #include "widgets/BarraMensajes.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/SelectorFecha.h"
 
 #include <QLineEdit>
@@ -41,6 +42,23 @@ bool exitoLeido(const Json &r) {
     if (e == r.end() || !e->is_boolean())
         throw servidor::Falla::plataforma(QStringLiteral("TypeError: \"success\" no es un booleano"));
     return e->get<bool>();
+}
+
+// An opening with a sales period: the box, then the period's sheet. Both go
+// out even when the screen is left between them.
+struct AperturaConPeriodo {
+    Json apertura;
+    Json planilla;  // null when the opening failed
+};
+
+QCoro::Task<AperturaConPeriodo> aperturarConPeriodo(qint64 puntoVenta, qint64 vendedor, double monto, QString desde,
+                                                    QString hasta, qint64 sorteoInicial, qint64 sorteoFinal) {
+    AperturaConPeriodo a;
+    a.apertura = co_await DataSource::aperturarCaja(puntoVenta, vendedor, monto);
+    if (servidor::exito(a.apertura))
+        a.planilla = co_await DataSource::generarPlanillaIndependiente(vendedor, puntoVenta, desde, hasta, sorteoInicial,
+                                                                      sorteoFinal);
+    co_return a;
 }
 
 }  // namespace
@@ -86,6 +104,8 @@ QCoro::Task<> CajaDelDiaScreen::_cargarEntregasSemana() {
     const qint64 vendedor = *usuarioSeleccionadoId_;
     const int numero = ++cargaEntregas_;
     cargandoPeriodo_ = true;
+    // Until this load ends the rows on screen may not be the server's.
+    periodoConocido_ = false;
     _actualizarVista();
     const Json r = co_await DataSource::obtenerEntregasSemana(vendedor);
     // Only the load started last, for the vendor still shown, is applied.
@@ -96,6 +116,7 @@ QCoro::Task<> CajaDelDiaScreen::_cargarEntregasSemana() {
             entregas::PeriodoEntregas p = entregas::leerPeriodo(r);
             entregas_ = std::move(p.entregas);
             totales_ = std::move(p.totales);
+            periodoConocido_ = true;
         } else {
             mostrarInfo(errorO(r, QStringLiteral("Error cargando entregas")));
         }
@@ -150,6 +171,7 @@ QCoro::Task<> CajaDelDiaScreen::_cargarDatosSorteo() {
     const QDate dia = fechaSeleccionada_.date();
     const int numero = ++cargaSorteo_;
     cargandoSorteo_ = true;
+    sorteoListo_ = false;
     _actualizarVista();
     const Json r = co_await DataSource::obtenerDatosSorteo(iso(dia), sorteo, vendedor);
     if (!self)
@@ -164,6 +186,7 @@ QCoro::Task<> CajaDelDiaScreen::_cargarDatosSorteo() {
                 if (data == r.end() || !data->is_object())
                     throw servidor::Falla::plataforma(QStringLiteral("La respuesta no trae \"data\""));
                 datosSorteo_ = *data;
+                sorteoListo_ = true;
                 esAutomatico_ = entregas::esAutomatico(datosSorteo_);
                 if (!entregas::esManual(datosSorteo_))
                     _limpiarMontosManuales();
@@ -256,6 +279,11 @@ void CajaDelDiaScreen::_recalcularDebeEntregar() {
 QCoro::Task<> CajaDelDiaScreen::_autoRegistrarComision() {
     if (!sorteoSeleccionado_ || !puedeGestionarCaja() || !usuarioSeleccionadoId_)
         co_return;
+    // Whether this draw has its record already is known only from the
+    // period's rows as the server last sent them: while they load, or after
+    // their load failed, nothing is recorded.
+    if (!periodoConocido_ || cargandoPeriodo_)
+        co_return;
     if (_toDouble(datosSorteo_, "totalVendido") <= 0)
         co_return;
     const qint64 vendedor = *usuarioSeleccionadoId_;
@@ -269,15 +297,23 @@ QCoro::Task<> CajaDelDiaScreen::_autoRegistrarComision() {
     const QString clave = QStringLiteral("%1|%2|%3").arg(vendedor).arg(sorteo).arg(fecha);
     if (comisionesEnCurso_.contains(clave))
         co_return;
+    comision_->clave(entregas::claveEscrituraEntregas(vendedor));
+    if (comision_->enCurso())
+        co_return;
     comisionesEnCurso_.insert(clave);
     QPointer<CajaDelDiaScreen> self(this);
     const double comision = _calcularComisionSorteo();
+    const double entregado = 0;
+    const std::optional<double> sinMonto;
+    const qint64 registradoPor = user_.idusuario;
     try {
-        const Json r = co_await DataSource::registrarEntregaDiaria(vendedor, sorteo, fecha, 0, std::nullopt, std::nullopt,
-                                                                   comision, user_.idusuario);
-        if (!self)
+        const auto r = co_await comision_->enviar(&DataSource::registrarEntregaDiaria, vendedor, sorteo, fecha, entregado,
+                                                  sinMonto, sinMonto, comision, registradoPor);
+        if (!r || !self)
             co_return;
-        if (servidor::exito(r) && usuarioSeleccionadoId_ == vendedor) {
+        // A record that may have been stored is read back like one that was.
+        const bool recargar = servidor::exito(*r) || servidor::desenlaceIncierto(*r);
+        if (recargar && usuarioSeleccionadoId_ == vendedor) {
             co_await _cargarEntregasSemana();
             if (self)
                 co_await _cargarDatosCaja();
@@ -290,7 +326,8 @@ QCoro::Task<> CajaDelDiaScreen::_autoRegistrarComision() {
 }
 
 QCoro::Task<> CajaDelDiaScreen::_registrarEntregaDiaria() {
-    if (!sorteoSeleccionado_ || !usuarioSeleccionadoId_ || !puedeGestionarCaja() || cargandoEntregas())
+    if (!sorteoSeleccionado_ || !usuarioSeleccionadoId_ || !puedeGestionarCaja() || cargandoEntregas() ||
+        !entrega_->datosListos())
         co_return;
     std::optional<double> venta;
     std::optional<double> premios;
@@ -302,18 +339,24 @@ QCoro::Task<> CajaDelDiaScreen::_registrarEntregaDiaria() {
             co_return;
         }
     }
-    QPointer<CajaDelDiaScreen> self(this);
+    const qint64 vendedor = *usuarioSeleccionadoId_;
     const HorarioSorteo sorteo = *sorteoSeleccionado_;
     const QDate dia = fechaSeleccionada_.date();
+    const QString fecha = iso(dia);
+    const double entregado = 0;
     const double comision = cobraComision_ ? _calcularComisionSorteo() : 0.0;
+    const qint64 registradoPor = user_.idusuario;
+    entrega_->clave(entregas::claveEscrituraEntregas(vendedor));
+    if (entrega_->enCurso())
+        co_return;
     _iniciarEscrituraEntregas();
-    const Json r = co_await DataSource::registrarEntregaDiaria(*usuarioSeleccionadoId_, sorteo.id, iso(dia), 0, venta,
-                                                               premios, comision, user_.idusuario);
-    if (!self)
+    const auto r = co_await entrega_->enviar(&DataSource::registrarEntregaDiaria, vendedor, sorteo.id, fecha, entregado,
+                                             venta, premios, comision, registradoPor);
+    if (!r)
         co_return;
     entregas::FinCambio fin;
     try {
-        if (exitoLeido(r)) {
+        if (exitoLeido(*r)) {
             _limpiarMontosManuales();
             datosSorteo_ = entregas::datosSorteoIniciales();
             fin.recargar = true;
@@ -321,13 +364,13 @@ QCoro::Task<> CajaDelDiaScreen::_registrarEntregaDiaria() {
             fin.mensaje = QStringLiteral("Entrega registrada: ") + sorteo.nombre + QStringLiteral(" - ") +
                           dia.toString(QStringLiteral("dd/MM"));
         } else {
-            const auto e = r.find("error");
-            if (e != r.end() && !e->is_null() && !e->is_string())
+            const auto e = r->find("error");
+            if (e != r->end() && !e->is_null() && !e->is_string())
                 throw servidor::Falla::plataforma(QStringLiteral("TypeError: \"error\" no es un texto"));
-            fin.mensaje = errorO(r, QStringLiteral("Error"));
+            fin.mensaje = errorO(*r, QStringLiteral("Error"));
             // A record that may have been stored: the period and the box are
             // read again before the user decides whether to repeat it.
-            if (servidor::desenlaceIncierto(r)) {
+            if (servidor::desenlaceIncierto(*r)) {
                 fin.recargar = true;
                 fin.mensaje += QLatin1Char(' ') + servidor::avisoDesenlaceIncierto();
             }
@@ -335,6 +378,10 @@ QCoro::Task<> CajaDelDiaScreen::_registrarEntregaDiaria() {
     } catch (const std::exception &e) {
         fin = {};
         fin.mensaje = QStringLiteral("Error: ") + servidor::textoDe(e);
+        if (servidor::desenlaceIncierto(*r)) {
+            fin.recargar = true;
+            fin.mensaje += QLatin1Char(' ') + servidor::avisoDesenlaceIncierto();
+        }
     }
     co_await _terminarEscrituraEntregas(fin);
 }
@@ -343,6 +390,7 @@ QCoro::Task<> CajaDelDiaScreen::_registrarEntregaDiaria() {
 
 void CajaDelDiaScreen::_iniciarEscrituraEntregas() {
     ++escriturasEntregas_;
+    ++entregasEnviandose_;
     _actualizarVista();
 }
 
@@ -377,6 +425,8 @@ QCoro::Task<> CajaDelDiaScreen::_terminarEscrituraEntregas(entregas::FinCambio f
     }
     if (escriturasEntregas_ > 0)
         --escriturasEntregas_;
+    if (entregasEnviandose_ > 0)
+        --entregasEnviandose_;
     _actualizarVista();
 }
 
@@ -397,12 +447,30 @@ QCoro::Task<> CajaDelDiaScreen::_exportarEntregasAExcel() {
 // ---- The opening with a sales period --------------------------------------------
 
 QCoro::Task<> CajaDelDiaScreen::_mostrarDialogoAperturaCajaIndependiente() {
+    if (preparandoApertura_ || apertura_->enCurso())
+        co_return;
     QPointer<CajaDelDiaScreen> self(this);
     const std::optional<double> monto = caja::montoApertura(montoApertura_->text());
     if (!monto) {
         mostrarInfo(QStringLiteral("Ingrese un monto válido"));
         co_return;
     }
+    // From the click until the period dialog closes, Abrir Caja and the
+    // pickers wait: a second click would open a second dialog and a second box.
+    struct Preparando {
+        QPointer<CajaDelDiaScreen> p;
+        explicit Preparando(CajaDelDiaScreen *s) : p(s) {
+            p->preparandoApertura_ = true;
+            p->_actualizarVista();
+        }
+        ~Preparando() {
+            if (p) {
+                p->preparandoApertura_ = false;
+                p->_actualizarVista();
+            }
+        }
+    };
+    std::optional<Preparando> preparando(std::in_place, this);
     QList<HorarioSorteo> horarios;
     try {
         horarios = co_await DataSource::obtenerHorariosSorteo();
@@ -426,8 +494,13 @@ QCoro::Task<> CajaDelDiaScreen::_mostrarDialogoAperturaCajaIndependiente() {
     const int resultado = co_await mostrarDialogo(d);
     if (!self || !guardia || resultado != QDialog::Accepted)
         co_return;
-    co_await _ejecutarAperturaCajaIndependiente(guardia->fechaFinal(), guardia->fechaInicial(), guardia->sorteoFinal(),
-                                                guardia->sorteoInicial(), *monto);
+    const QDate fechaFinal = guardia->fechaFinal();
+    const QDate fechaInicial = guardia->fechaInicial();
+    const HorarioSorteo sorteoFinal = guardia->sorteoFinal();
+    const HorarioSorteo sorteoInicial = guardia->sorteoInicial();
+    // The opening holds the controls from here on.
+    preparando.reset();
+    co_await _ejecutarAperturaCajaIndependiente(fechaFinal, fechaInicial, sorteoFinal, sorteoInicial, *monto);
 }
 
 QCoro::Task<> CajaDelDiaScreen::_ejecutarAperturaCajaIndependiente(QDate fechaFinal, QDate fechaInicial,
@@ -435,15 +508,20 @@ QCoro::Task<> CajaDelDiaScreen::_ejecutarAperturaCajaIndependiente(QDate fechaFi
                                                                    double montoInicial) {
     if (!usuarioSeleccionadoId_)
         co_return;
-    QPointer<CajaDelDiaScreen> self(this);
     const qint64 vendedor = puedeGestionarCaja() ? *usuarioSeleccionadoId_ : user_.idusuario;
     const qint64 puntoVenta =
         puedeGestionarCaja() && *usuarioSeleccionadoId_ != user_.idusuario ? _puntoVentaParaEnvio() : user_.puntoVentaId;
-    ++operaciones_;
-    _actualizarVista();
-    const Json apertura = co_await DataSource::aperturarCaja(puntoVenta, vendedor, montoInicial);
-    if (!self)
+    const QString desde = iso(fechaInicial);
+    const QString hasta = iso(fechaFinal);
+    const qint64 primero = sorteoInicial.id;
+    const qint64 ultimo = sorteoFinal.id;
+    apertura_->clave(QStringLiteral("caja/apertura/%1").arg(vendedor));
+    const auto r = co_await apertura_->enviar(&aperturarConPeriodo, puntoVenta, vendedor, montoInicial, desde, hasta,
+                                              primero, ultimo);
+    if (!r)
         co_return;
+    QPointer<CajaDelDiaScreen> self(this);
+    const Json &apertura = r->apertura;
     if (!servidor::exito(apertura)) {
         QString mensaje = QStringLiteral("Error: Exception: ") + errorO(apertura, QStringLiteral("Error al aperturar caja"));
         // An opening that may have been stored shows the box as the server has it.
@@ -454,14 +532,9 @@ QCoro::Task<> CajaDelDiaScreen::_ejecutarAperturaCajaIndependiente(QDate fechaFi
             mensaje += QLatin1Char(' ') + servidor::avisoDesenlaceIncierto();
         }
         mostrarError(mensaje);
-        --operaciones_;
-        _actualizarVista();
         co_return;
     }
-    const Json planilla = co_await DataSource::generarPlanillaIndependiente(
-        vendedor, puntoVenta, iso(fechaInicial), iso(fechaFinal), sorteoInicial.id, sorteoFinal.id);
-    if (!self)
-        co_return;
+    const Json &planilla = r->planilla;
     const bool generada = servidor::exito(planilla);
     if (generada)
         montoApertura_->clear();
@@ -484,6 +557,4 @@ QCoro::Task<> CajaDelDiaScreen::_ejecutarAperturaCajaIndependiente(QDate fechaFi
             mensaje += QLatin1Char(' ') + servidor::avisoDesenlaceIncierto();
         mostrarError(mensaje);
     }
-    --operaciones_;
-    _actualizarVista();
 }

@@ -126,6 +126,10 @@ CajaDelDiaScreen::CajaDelDiaScreen(const UserModel &user, QWidget *parent)
 
     // "Entregas": the independent vendors' deliveries.
     entregasTab_ = new EntregasTab(this, pestanas_);
+    // The form's delivery record: sent once, over its draw's loaded figures.
+    entrega_ = new Escritura(this);
+    entrega_->bloquear({entregasTab_->botonRegistrar()});
+    comision_ = new Escritura(this);
     pestanas_->addTab(entregasTab_, iconos::icono(QStringLiteral("lista")), QStringLiteral("Entregas"));
 
     // "Historial": every closing the role may see, or the seller's own.
@@ -147,7 +151,9 @@ bool CajaDelDiaScreen::_esVendedorIndependiente() const {
 }
 
 bool CajaDelDiaScreen::cargando() const {
-    return !iniciado_ || cargandoPuntos_ || cargandoUsuarios_ || cargandoCaja_ || cargandoSorteo_ || operaciones_ > 0;
+    // An opening or a close shows the waiting ring until it ends.
+    const bool escribe = (apertura_ && apertura_->enCurso()) || (cierre_ && cierre_->enCurso());
+    return !iniciado_ || cargandoPuntos_ || cargandoUsuarios_ || cargandoCaja_ || cargandoSorteo_ || escribe;
 }
 
 // ---- Loads ----------------------------------------------------------------
@@ -317,6 +323,8 @@ void CajaDelDiaScreen::_fijarUsuarioMostrado(std::optional<qint64> id) {
     esAutomatico_ = true;
     cobraComision_ = false;
     esIndependiente_ = false;
+    periodoConocido_ = false;
+    sorteoListo_ = false;
     _limpiarMontosManuales();
 }
 
@@ -425,7 +433,6 @@ qint64 CajaDelDiaScreen::_puntoVentaParaEnvio() const {
 }
 
 QCoro::Task<> CajaDelDiaScreen::_abrirCajaNormal() {
-    QPointer<CajaDelDiaScreen> self(this);
     const std::optional<double> monto = montoApertura(montoApertura_->text());
     if (!monto) {
         mostrarInfo(QStringLiteral("Ingrese un monto válido"));
@@ -436,38 +443,29 @@ QCoro::Task<> CajaDelDiaScreen::_abrirCajaNormal() {
     const qint64 usuario = puedeGestionarCaja() ? *usuarioSeleccionadoId_ : user_.idusuario;
     const qint64 puntoVenta =
         puedeGestionarCaja() && *usuarioSeleccionadoId_ != user_.idusuario ? _puntoVentaParaEnvio() : user_.puntoVentaId;
-    ++operaciones_;
-    _actualizarVista();
-    const Json r = co_await DataSource::aperturarCaja(puntoVenta, usuario, *monto);
-    if (!self)
+    const double montoInicial = *monto;
+    apertura_->clave(QStringLiteral("caja/apertura/%1").arg(usuario));
+    const auto r = co_await apertura_->enviar(&DataSource::aperturarCaja, puntoVenta, usuario, montoInicial);
+    if (!r)
         co_return;
-    if (servidor::exito(r)) {
+    if (servidor::exito(*r)) {
         montoApertura_->clear();
+        QPointer<CajaDelDiaScreen> self(this);
         co_await _cargarDatosCaja();
         if (!self)
             co_return;
         mostrarInfo(QStringLiteral("Caja aperturada exitosamente"));
-    } else {
-        const QString mensaje = co_await _textoFallaEscritura(r);
-        if (!self)
-            co_return;
-        mostrarInfo(mensaje);
+        co_return;
     }
-    --operaciones_;
-    _actualizarVista();
+    // An opening that may have been stored was followed by a reload already.
+    mostrarInfo(_textoFallaEscritura(*r));
 }
 
-QCoro::Task<QString> CajaDelDiaScreen::_textoFallaEscritura(Json respuesta) {
+QString CajaDelDiaScreen::_textoFallaEscritura(const Json &respuesta) {
     QString mensaje = errorDe(respuesta);
-    if (servidor::desenlaceIncierto(respuesta)) {
-        // The write may have been stored: the box is read again, as after a
-        // success, and the user checks it before repeating the write.
-        QPointer<CajaDelDiaScreen> self(this);
-        co_await _cargarDatosCaja();
-        if (self)
-            mensaje += QLatin1Char(' ') + servidor::avisoDesenlaceIncierto();
-    }
-    co_return mensaje;
+    if (servidor::desenlaceIncierto(respuesta))
+        mensaje += QLatin1Char(' ') + servidor::avisoDesenlaceIncierto();
+    return mensaje;
 }
 
 // ---- Deposits and withdrawals --------------------------------------------
@@ -519,15 +517,14 @@ QCoro::Task<> CajaDelDiaScreen::_procesarTransaccion(QString tipo, DialogoMovimi
         co_return;
     }
     // The write ended by a reload already when it may have been stored.
-    QString mensaje = errorDe(*r);
-    if (servidor::desenlaceIncierto(*r))
-        mensaje += QLatin1Char(' ') + servidor::avisoDesenlaceIncierto();
-    mostrarInfo(mensaje);
+    mostrarInfo(_textoFallaEscritura(*r));
 }
 
 // ---- Close -------------------------------------------------------------------
 
 QCoro::Task<> CajaDelDiaScreen::_cerrarCaja() {
+    if (cierre_->enCurso())
+        co_return;
     QPointer<CajaDelDiaScreen> self(this);
     auto *d = new DialogoCierre(datosCaja_, this);
     QPointer<DialogoCierre> guardia(d);
@@ -540,27 +537,23 @@ QCoro::Task<> CajaDelDiaScreen::_cerrarCaja() {
 QCoro::Task<> CajaDelDiaScreen::_ejecutarCierreCaja(std::optional<double> conteo, QString observaciones) {
     if (!usuarioSeleccionadoId_)
         co_return;
-    QPointer<CajaDelDiaScreen> self(this);
-    ++operaciones_;
-    _actualizarVista();
-    const Json r = co_await DataSource::cerrarCaja(*usuarioSeleccionadoId_, observaciones, conteo);
-    if (!self)
+    const qint64 usuario = *usuarioSeleccionadoId_;
+    cierre_->clave(QStringLiteral("caja/cierre/%1").arg(usuario));
+    const auto r = co_await cierre_->enviar(&DataSource::cerrarCaja, usuario, observaciones, conteo);
+    if (!r)
         co_return;
-    --operaciones_;
-    if (servidor::exito(r)) {
-        const auto data = r.find("data");
-        const ResultadoCierre resultado = leerResultadoCierre(data == r.end() ? Json() : *data);
+    if (servidor::exito(*r)) {
+        const auto data = r->find("data");
+        const ResultadoCierre resultado = leerResultadoCierre(data == r->end() ? Json() : *data);
+        QPointer<CajaDelDiaScreen> self(this);
         co_await _cargarDatosCaja();
         if (!self)
             co_return;
         mostrarDialogo(new DialogoResultadoCierre(resultado, this));
         co_return;
     }
-    const QString mensaje = co_await _textoFallaEscritura(r);
-    if (!self)
-        co_return;
     _actualizarVista();
-    mostrarError(mensaje);
+    mostrarError(_textoFallaEscritura(*r));
 }
 
 // ---- Loan --------------------------------------------------------------------
@@ -570,25 +563,29 @@ QCoro::Task<> CajaDelDiaScreen::_mostrarDialogoOtorgarPrestamoIndependiente() {
         mostrarInfo(QStringLiteral("Seleccione un vendedor primero"));
         co_return;
     }
+    if (otorgamiento_->enCurso())
+        co_return;
     QPointer<CajaDelDiaScreen> self(this);
     auto *d = new DialogoPrestamo(nombreDe(*usuarioSeleccionado_), this);
     QPointer<DialogoPrestamo> guardia(d);
     const int resultado = co_await mostrarDialogo(d);
     if (!self || !guardia || resultado != QDialog::Accepted || !usuarioSeleccionadoId_)
         co_return;
-    const Json r = co_await DataSource::otorgarPrestamoIndependiente(guardia->observaciones(), _puntoVentaParaEnvio(),
-                                                                     *usuarioSeleccionadoId_, guardia->cuota(),
-                                                                     guardia->total());
-    if (!self)
+    const QString observaciones = guardia->observaciones();
+    const qint64 puntoVenta = _puntoVentaParaEnvio();
+    const qint64 vendedor = *usuarioSeleccionadoId_;
+    const double cuota = guardia->cuota();
+    const double total = guardia->total();
+    otorgamiento_->clave(QStringLiteral("caja/prestamo/%1").arg(vendedor));
+    const auto r = co_await otorgamiento_->enviar(&DataSource::otorgarPrestamoIndependiente, observaciones, puntoVenta,
+                                                  vendedor, cuota, total);
+    if (!r)
         co_return;
-    if (servidor::exito(r)) {
-        const auto m = r.find("message");
-        mostrarExito(m == r.end() || m->is_null() ? QStringLiteral("Préstamo otorgado") : lector::textoDeValor(*m));
+    if (servidor::exito(*r)) {
+        const auto m = r->find("message");
+        mostrarExito(m == r->end() || m->is_null() ? QStringLiteral("Préstamo otorgado") : lector::textoDeValor(*m));
     } else {
-        QString mensaje = errorDe(r);
-        if (servidor::desenlaceIncierto(r))
-            mensaje += QLatin1Char(' ') + servidor::avisoDesenlaceIncierto();
-        mostrarInfo(mensaje);
+        mostrarInfo(_textoFallaEscritura(*r));
     }
 }
 
@@ -683,6 +680,12 @@ QWidget *CajaDelDiaScreen::_buildAperturaCard(QWidget *padre) {
     cc->addStretch(1);
     caraApertura_->addWidget(cerrada);
     col->addWidget(caraApertura_);
+    // An opening runs once for the user it is sent for: its button, Enter in
+    // the amount and the pickers wait for it, and for its draw schedules and
+    // period dialog while it is being prepared.
+    apertura_ = new Escritura(this);
+    apertura_->bloquear({abrirCaja_, montoApertura_, comboPuntoVenta_, comboUsuario_}).recargar([this] { _cargarDatosCaja(); });
+    connect(apertura_, &Escritura::enCursoCambiado, this, [this] { _actualizarVista(); });
     connect(abrirCaja_, &QPushButton::clicked, this, [this] { _abrirCaja(); });
     connect(montoApertura_, &QLineEdit::returnPressed, this, [this] {
         if (abrirCaja_->isEnabled())
@@ -716,6 +719,13 @@ QWidget *CajaDelDiaScreen::_buildAccionesCard(QWidget *padre) {
     // whose user it is posted for, start anything until it ends.
     movimiento_ = new Escritura(this);
     movimiento_->bloquear({depositar_, retirar_, comboPuntoVenta_, comboUsuario_}).recargar([this] { _cargarDatosCaja(); });
+    // So do a close and a loan grant, each for the user it is sent for.
+    cierre_ = new Escritura(this);
+    cierre_->bloquear({cerrar_, comboPuntoVenta_, comboUsuario_}).recargar([this] { _cargarDatosCaja(); });
+    otorgamiento_ = new Escritura(this);
+    otorgamiento_->bloquear({prestamo_, comboPuntoVenta_, comboUsuario_}).recargar([this] { _cargarDatosCaja(); });
+    for (Escritura *e : {cierre_, otorgamiento_})
+        connect(e, &Escritura::enCursoCambiado, this, [this] { _actualizarVista(); });
     connect(depositar_, &QPushButton::clicked, this, [this] { _mostrarModalTransaccion(TipoMovimientoCaja::deposito); });
     connect(retirar_, &QPushButton::clicked, this, [this] { _mostrarModalTransaccion(TipoMovimientoCaja::retiro); });
     connect(cerrar_, &QPushButton::clicked, this, [this] { _cerrarCaja(); });
@@ -886,7 +896,22 @@ void CajaDelDiaScreen::_colocarTarjetas() {
 
 // ---- State into widgets -----------------------------------------------------
 
+void CajaDelDiaScreen::_actualizarDatosListos() {
+    if (apertura_)
+        apertura_->setDatosListos(!preparandoApertura_);
+    // A delivery is recorded over its draw's figures and the period's rows.
+    if (entrega_)
+        entrega_->setDatosListos(periodoConocido_ && sorteoListo_ && !cargandoPeriodo_ && !cargandoSorteo_);
+}
+
 void CajaDelDiaScreen::_actualizarVista() {
+    _actualizarDatosListos();
+    // The pickers stay on the vendor a delivery write was sent for until it
+    // has reloaded his period and box.
+    if (comboPuntoVenta_) {
+        comboPuntoVenta_->setEnabled(entregasEnviandose_ == 0);
+        comboUsuario_->setEnabled(entregasEnviandose_ == 0);
+    }
     cajaActual_->setCurrentIndex(cargando() ? 0 : 1);
     const bool hayUsuario = usuarioSeleccionadoId_.has_value();
     fechaHoy_->setText(QStringLiteral("Fecha: ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));

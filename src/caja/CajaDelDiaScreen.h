@@ -113,6 +113,10 @@ public:
     QCoro::Task<> _cerrarCaja();
     QCoro::Task<> _mostrarDialogoOtorgarPrestamoIndependiente();
 
+    // The writes of the screen, for the tests to look at.
+    Escritura *escrituraApertura() const { return apertura_; }
+    Escritura *escrituraEntrega() const { return entrega_; }
+
 protected:
     void alMostrarPrimeraVez() override;
     void resizeEvent(QResizeEvent *e) override;
@@ -137,9 +141,11 @@ private:
     QCoro::Task<> _procesarTransaccion(QString tipo, caja::DialogoMovimiento *dialogo);
     QCoro::Task<> _ejecutarCierreCaja(std::optional<double> conteo, QString observaciones);
     void _refrescar();
-    // The text of a failed write; one that may have been stored reloads the
-    // box first. The caller checks that the screen still exists.
-    QCoro::Task<QString> _textoFallaEscritura(servidor::Json respuesta);
+    // The writes' figures are loaded, as the state now says.
+    void _actualizarDatosListos();
+    // The text of a failed write; one that may have been stored says to
+    // check before repeating it (its write reloaded the box already).
+    QString _textoFallaEscritura(const servidor::Json &respuesta);
 
     // Makes `id` the shown user; a different user starts from an empty box.
     void _fijarUsuarioMostrado(std::optional<qint64> id);
@@ -188,11 +194,21 @@ private:
     int cargaEntregas_ = 0;
     bool cargandoPeriodo_ = false;
     int escriturasEntregas_ = 0;
+    // The delivery writes among them: they hold the pickers on their vendor.
+    int entregasEnviandose_ = 0;
     // The draw-data load started last keeps the box tab waiting.
     int cargaSorteo_ = 0;
     bool cargandoSorteo_ = false;
     // Automatic commissions on their way, by vendor, draw and day.
     QSet<QString> comisionesEnCurso_;
+    // The shown vendor's period rows are the server's, read by the load
+    // started last: an automatic commission is only recorded against them.
+    bool periodoConocido_ = false;
+    // The form's draw figures are those of its vendor, draw and day.
+    bool sorteoListo_ = false;
+    // An opening is being prepared (its draw schedules load, its period
+    // dialog shows): Abrir Caja starts nothing meanwhile.
+    bool preparandoApertura_ = false;
     // The texts of the movement dialog outlive it until a posting succeeds.
     QString montoMovimiento_;
     QString conceptoMovimiento_;
@@ -203,7 +219,6 @@ private:
     bool cargandoUsuarios_ = false;
     int cargaCaja_ = 0;
     bool cargandoCaja_ = false;
-    int operaciones_ = 0;
     bool iniciado_ = false;
 
     QTabWidget *pestanas_ = nullptr;
@@ -233,6 +248,11 @@ private:
     QLabel *notaSoloAdmin_ = nullptr;
     QLabel *notaPlanilla_ = nullptr;
     Escritura *movimiento_ = nullptr;  // deposits and withdrawals
+    Escritura *apertura_ = nullptr;    // the opening, with or without a sales period
+    Escritura *cierre_ = nullptr;
+    Escritura *otorgamiento_ = nullptr;  // the loan grant
+    Escritura *entrega_ = nullptr;     // the delivery form's record
+    Escritura *comision_ = nullptr;    // the automatic commission record
     QPushButton *depositar_ = nullptr;
     QPushButton *retirar_ = nullptr;
     QPushButton *cerrar_ = nullptr;

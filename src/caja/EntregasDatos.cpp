@@ -185,4 +185,6 @@ bool cobraComisionAutomatica(qint64 vendedorId) {
     return Configuracion::vendedoresComisionAutomatica().contains(vendedorId);
 }
 
+QString claveEscrituraEntregas(qint64 vendedorId) { return QStringLiteral("caja/entregas/%1").arg(vendedorId); }
+
 }  // namespace entregas

@@ -131,5 +131,8 @@ struct FinCambio {
 
 // The vendors whose every draw load takes the commission and records it.
 bool cobraComisionAutomatica(qint64 vendedorId);
+// The key of the writes of a vendor's deliveries (the form's record, a
+// row's dialogs, the automatic commission): one runs at a time.
+QString claveEscrituraEntregas(qint64 vendedorId);
 
 }  // namespace entregas

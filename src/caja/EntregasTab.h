@@ -36,6 +36,8 @@ public:
     // The typed sales and prizes of a draw whose figures are not automatic.
     QLineEdit *ventaManual() const { return ventaManual_; }
     QLineEdit *premiosManual() const { return premiosManual_; }
+    // The form's button that records the draw's delivery.
+    QPushButton *botonRegistrar() const { return registrar_; }
     // The deliveries table of the period.
     TablaEntregas *tabla() const { return tabla_; }
 

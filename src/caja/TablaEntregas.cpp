@@ -12,6 +12,7 @@
 #include "registros/Montos.h"
 #include "shell/Constans.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 
 #include <QFrame>
@@ -161,7 +162,7 @@ int tamano(int ancho, double a, double b, double c, double d) { return int(_resp
 
 }  // namespace
 
-TablaEntregas::TablaEntregas(QWidget *padre) : QWidget(padre) {
+TablaEntregas::TablaEntregas(QWidget *padre) : QWidget(padre), escritura_(new Escritura(this)) {
     setObjectName(QStringLiteral("tablaEntregas"));
     columna_ = new QVBoxLayout(this);
     columna_->setContentsMargins(0, 0, 0, 0);
@@ -703,12 +704,18 @@ QWidget *TablaEntregas::_buildTablaEntregasMobile(QWidget *padre) {
 
 // ---- The row's dialogs and writes -------------------------------------------------
 
-QCoro::Task<> TablaEntregas::escribir(std::function<QCoro::Task<FinCambio>()> escritura) {
+template<typename F, typename... A>
+QCoro::Task<> TablaEntregas::escribir(qint64 vendedorId, F funcion, A... args) {
+    escritura_->clave(claveEscrituraEntregas(vendedorId));
+    if (escritura_->enCurso())
+        co_return;
     QPointer<TablaEntregas> self(this);
     emit escrituraIniciada();
-    const FinCambio fin = co_await escritura();
-    if (self)
-        emit self->escrituraTerminada(fin);
+    // The write's own function reports an unknown outcome in what it answers
+    // (the tab reloads on it), so the piece reloads nothing itself.
+    const std::optional<FinCambio> fin = co_await escritura_->enviar(funcion, args...);
+    if (fin && self)
+        emit self->escrituraTerminada(*fin);
 }
 
 QCoro::Task<> TablaEntregas::_mostrarDialogoPendiente(Json fila) {
@@ -722,8 +729,7 @@ QCoro::Task<> TablaEntregas::_mostrarDialogoPendiente(Json fila) {
         co_return;
     const TipoPendiente tipo = d->tipo();
     const double monto = d->monto();
-    std::function<QCoro::Task<FinCambio>()> escritura = [=] { return escribirPendiente(vendedor, fila, tipo, monto); };
-    co_await escribir(std::move(escritura));
+    co_await escribir(vendedor, &escribirPendiente, vendedor, fila, tipo, monto);
 }
 
 // A per-draw dialog that changed something: the tab reloads, with no message of its own.
@@ -746,10 +752,7 @@ QCoro::Task<> TablaEntregas::_mostrarDialogoRegistrarEntrega(Json fila) {
         co_return;
     const double entregado = d->monto();
     const double comision = comisionFila(fila, monto(c.totales, "porcentaje_comision"), c.cobraComision);
-    std::function<QCoro::Task<FinCambio>()> escritura = [=] {
-        return escribirEntregaFila(c.vendedorId, c.usuarioId, fila, comision, entregado);
-    };
-    co_await escribir(std::move(escritura));
+    co_await escribir(c.vendedorId, &escribirEntregaFila, c.vendedorId, c.usuarioId, fila, comision, entregado);
 }
 
 QCoro::Task<> TablaEntregas::_mostrarDialogoDepositoPremio(Json fila) {
@@ -763,10 +766,7 @@ QCoro::Task<> TablaEntregas::_mostrarDialogoDepositoPremio(Json fila) {
         co_return;
     const double cantidad = d->monto();
     const QString descripcion = d->descripcion();
-    std::function<QCoro::Task<FinCambio>()> escritura = [=] {
-        return escribirDepositoPremio(vendedor, fila, cantidad, descripcion);
-    };
-    co_await escribir(std::move(escritura));
+    co_await escribir(vendedor, &escribirDepositoPremio, vendedor, fila, cantidad, descripcion);
 }
 
 namespace {

@@ -16,6 +16,7 @@
 
 #include <functional>
 
+class Escritura;
 class QTableWidget;
 class QVBoxLayout;
 
@@ -60,11 +61,15 @@ private:
     QWidget *_buildTablaEntregasDesktop(QWidget *padre);
     QWidget *_buildTablaEntregasMobile(QWidget *padre);
     QWidget *_buildAcciones(const servidor::Json &fila, QWidget *padre, bool tarjeta);
-    // Runs a write between the two signals; nothing is emitted once the table is gone.
-    QCoro::Task<> escribir(std::function<QCoro::Task<entregas::FinCambio>()> escritura);
+    // Runs a write of the vendor's deliveries between the two signals, once:
+    // while one runs, none other of that vendor starts. Nothing is emitted
+    // once the table is gone.
+    template<typename F, typename... A>
+    QCoro::Task<> escribir(qint64 vendedorId, F funcion, A... args);
     void recargarTrasDialogo();
 
     entregas::ContextoEntregas contexto_;
+    Escritura *escritura_;
     QVBoxLayout *columna_;
     QWidget *contenido_ = nullptr;
     QTableWidget *tabla_ = nullptr;

@@ -8,6 +8,7 @@
 #include "shell/Navegador.h"
 #include "widgets/ConfirmacionDialog.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
 
@@ -81,6 +82,12 @@ DialogoHistorialAcciones::DialogoHistorialAcciones(qint64 coordinadorId, qint64 
     connect(cerrar, &QPushButton::clicked, this, &DialogoHistorialAcciones::reject);
     pie->addWidget(cerrar);
     col->addLayout(pie);
+    // A deletion runs once: the list with its delete buttons and the way out
+    // wait for it, Escape and the close box included.
+    eliminacion_ = new Escritura(this);
+    eliminacion_->bloquear({cuerpo_, cerrar})
+        .dialogo(this)
+        .clave(QStringLiteral("reportes/coordinador/%1/%2/accion").arg(coordinadorId).arg(planillaId));
     _redibujar();
 }
 
@@ -128,6 +135,8 @@ QCoro::Task<> DialogoHistorialAcciones::_cargar() {
 }
 
 QCoro::Task<> DialogoHistorialAcciones::_eliminar(Json accion) {
+    if (eliminacion_->enCurso())
+        co_return;
     auto *confirmar = new ConfirmacionDialog(QStringLiteral("¿Eliminar movimiento?"), QStringLiteral("Esta acción no se puede deshacer."),
                                              QStringLiteral("Eliminar"), QStringLiteral("Cancelar"), {}, {}, this);
     confirmar->setObjectName(QStringLiteral("confirmarEliminacion"));
@@ -141,9 +150,11 @@ QCoro::Task<> DialogoHistorialAcciones::_eliminar(Json accion) {
         _mensaje(QStringLiteral("Error: la acción no tiene \"id\""));
         co_return;
     }
-    const Json r = co_await DataSource::eliminarAccionResumenCoordinador(id->get<qint64>());
-    if (!self)
+    const qint64 idAccion = id->get<qint64>();
+    const auto respuesta = co_await eliminacion_->enviar(&DataSource::eliminarAccionResumenCoordinador, idAccion);
+    if (!respuesta)
         co_return;
+    const Json &r = *respuesta;
     if (servidor::exito(r)) {
         marcarCambio();
         co_await _cargar();

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class Escritura;
 class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
@@ -53,5 +54,6 @@ private:
     servidor::Json neto_ = 0;
 
     QStackedWidget *cuerpo_ = nullptr;
+    Escritura *eliminacion_ = nullptr;  // the deletion of one action
     QVBoxLayout *contenido_ = nullptr;
 };

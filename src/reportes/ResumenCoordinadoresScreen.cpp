@@ -10,6 +10,7 @@
 #include "shell/Navegador.h"
 #include "widgets/BarraMensajes.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
 
@@ -103,6 +104,7 @@ QString fechasLinea(const Json &linea) {
 }  // namespace reportes
 
 ResumenCoordinadoresScreen::ResumenCoordinadoresScreen(const UserModel &user, QWidget *parent) : Pantalla(parent), user_(user) {
+    accion_ = new Escritura(this);
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
@@ -431,13 +433,19 @@ QCoro::Task<> ResumenCoordinadoresScreen::_mostrarDialogoAccion(Json linea) {
 
 QCoro::Task<> ResumenCoordinadoresScreen::_ejecutarAccion(qint64 coordinadorId, qint64 planillaId, QString tipo, double monto,
                                                           QString concepto) {
+    const qint64 registradoPor = user_.idusuario;
+    // One action on the payroll's balance at a time: the table waits for it.
+    accion_->clave(QStringLiteral("reportes/coordinador/%1/%2/accion").arg(coordinadorId).arg(planillaId));
+    if (accion_->enCurso())
+        co_return;
     ++cargando_;
     _redibujar();
-    QPointer<ResumenCoordinadoresScreen> self(this);
-    const Json r = co_await DataSource::registrarAccionResumenCoordinador(coordinadorId, planillaId, tipo, monto, concepto,
-                                                                         user_.idusuario);
-    if (!self)
+    const auto respuesta = co_await accion_->enviar(&DataSource::registrarAccionResumenCoordinador, coordinadorId, planillaId,
+                                                    tipo, monto, concepto, registradoPor);
+    if (!respuesta)
         co_return;
+    QPointer<ResumenCoordinadoresScreen> self(this);
+    const Json &r = *respuesta;
     const bool deposito = tipo == kDeposito;
     if (servidor::exito(r)) {
         co_await _cargar();

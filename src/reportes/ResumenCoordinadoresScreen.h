@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QList>
 
+class Escritura;
 class QComboBox;
 class QLabel;
 class QScrollArea;
@@ -86,6 +87,7 @@ private:
     QList<servidor::Json> grupos_;
     QStringList titulos_{QStringLiteral("Limón"), QStringLiteral("Iriona")};
     int seleccionado_ = 0;
+    Escritura *accion_ = nullptr;  // a deposit or withdrawal on a closing balance
     int cargando_ = 1;
     quint64 carga_ = 0;
 

@@ -10,6 +10,7 @@
 #include "usuarios/DialogoAccionesPuntoVenta.h"
 #include "widgets/BarraMensajes.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
 
@@ -117,6 +118,7 @@ QWidget *cajita(QWidget *padre, const QString &caption, const QString &monto, co
 ResumenPuntoVentaScreen::ResumenPuntoVentaScreen(const UserModel &user, qint64 puntoVentaId, const QString &puntoVentaNombre,
                                                  QWidget *parent)
     : Pantalla(parent), user_(user), puntoVentaId_(puntoVentaId), puntoVentaNombre_(puntoVentaNombre) {
+    accion_ = new Escritura(this);
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
@@ -524,12 +526,21 @@ QCoro::Task<> ResumenPuntoVentaScreen::_ejecutarAccion(QString concepto, QString
         _mostrarError(QStringLiteral("Error: ") + servidor::Falla::mensaje(QStringLiteral("la fila no tiene \"usuario_id\"")).texto());
         co_return;
     }
+    const qint64 puntoVenta = puntoVentaId_;
+    const qint64 vendedorId = *vendedor;
+    const qint64 registradoPor = user_.idusuario;
+    // One action on the point's balances at a time: the table waits for it.
+    accion_->clave(QStringLiteral("reportes/puntoVenta/%1/accion").arg(puntoVenta));
+    if (accion_->enCurso())
+        co_return;
     ++cargando_;
     _redibujar();
-    QPointer<ResumenPuntoVentaScreen> self(this);
-    const Json r = co_await DataSource::registrarAccionPuntoVenta(puntoVentaId_, *vendedor, tipo, monto, concepto, user_.idusuario);
-    if (!self)
+    const auto respuesta =
+        co_await accion_->enviar(&DataSource::registrarAccionPuntoVenta, puntoVenta, vendedorId, tipo, monto, concepto, registradoPor);
+    if (!respuesta)
         co_return;
+    QPointer<ResumenPuntoVentaScreen> self(this);
+    const Json &r = *respuesta;
     const bool deposito = tipo == kDeposito;
     const auto s = r.find("success");
     if (s != r.end() && s->is_boolean() && s->get<bool>()) {

@@ -15,6 +15,7 @@
 
 #include <QList>
 
+class Escritura;
 class QComboBox;
 class QLabel;
 class QScrollArea;
@@ -84,6 +85,7 @@ private:
     double totalAhorros_ = 0;
     double accionesPv_ = 0;
     double balanceSemanal_ = 0;
+    Escritura *accion_ = nullptr;  // a deposit or withdrawal on a closing balance
     int cargando_ = 1;  // the first load starts when the screen shows
     quint64 carga_ = 0;
     bool ancha_ = true;

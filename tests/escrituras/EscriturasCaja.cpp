@@ -3,9 +3,14 @@
 
 #include "caja/CajaDelDiaScreen.h"
 #include "caja/DialogosCaja.h"
+#include "caja/DialogosEntregas.h"
+#include "caja/EntregasTab.h"
+#include "caja/TablaEntregas.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -17,6 +22,22 @@ UserModel administrador() {
     u.puntoVentaId = 1;
     u.puntoVentaNombre = QStringLiteral("Central");
     return u;
+}
+
+// A seller of the independent point of sale whose box is not open.
+UserModel vendedorIndependiente() {
+    UserModel u;
+    u.idusuario = 21;
+    u.usuario = QStringLiteral("marta");
+    u.tipoUsuario = QStringLiteral("vendedor");
+    u.puntoVentaId = 2;
+    u.puntoVentaNombre = QStringLiteral("Sucursal Norte");
+    u.independiente = true;
+    return u;
+}
+
+CajaDelDiaScreen *pantallaCaja(MesaEscrituras &m) {
+    return m.navegador()->findChild<CajaDelDiaScreen *>(QStringLiteral("CajaDelDiaScreen"));
 }
 
 // The administrator's own open box at his point, as the sample replies hold it.
@@ -62,11 +83,202 @@ FilaEscritura movimiento(const char *accion, const char *boton) {
     };
 }
 
+QLineEdit *montoApertura(MesaEscrituras &m) {
+    return m.navegador()->findChild<QLineEdit *>(QStringLiteral("montoApertura"));
+}
+
+// Abrir Caja and Enter in its amount, each followed through its period
+// dialog when one shows.
+std::vector<RutaRepetida> rutasApertura() {
+    const auto confirmarPeriodo = [](MesaEscrituras &m) {
+        if (QDialog *d = m.dialogoVisible(); d && d->objectName() == QLatin1String("dialogoPeriodoIndependiente"))
+            if (auto *b = d->findChild<QPushButton *>(QStringLiteral("aperturarCaja")))
+                b->click();
+    };
+    return {
+        {"Abrir Caja otra vez",
+         [confirmarPeriodo](MesaEscrituras &m) {
+             m.pulsar(QStringLiteral("Abrir Caja"));
+             ASSERT_TRUE(apoyo::esperarReposo());
+             confirmarPeriodo(m);
+         }},
+        {"Enter en el monto",
+         [confirmarPeriodo](MesaEscrituras &m) {
+             m.enter(montoApertura(m));
+             ASSERT_TRUE(apoyo::esperarReposo());
+             confirmarPeriodo(m);
+         }},
+    };
+}
+
+FilaEscritura apertura() {
+    return {
+        "Caja del Día · Abrir Caja",
+        "aperturar_caja.php",
+        [](MesaEscrituras &m) {
+            m.responderJson("resumen_dia.php", R"({"success": true, "data": {"apertura": {"estado": "cerrada"}}})");
+            abrirCaja(m);
+            montoApertura(m)->setText(QStringLiteral("200"));
+        },
+        [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Abrir Caja")); },
+        rutasApertura(),
+        {"resumen_dia.php"},
+    };
+}
+
+FilaEscritura aperturaConPeriodo() {
+    return {
+        "Caja del Día · Abrir Caja con planilla (vendedor independiente)",
+        "aperturar_caja.php",
+        [](MesaEscrituras &m) {
+            m.mostrar(new CajaDelDiaScreen(vendedorIndependiente()));
+            ASSERT_TRUE(apoyo::esperarReposo());
+            montoApertura(m)->setText(QStringLiteral("150"));
+        },
+        [](MesaEscrituras &m) {
+            m.pulsar(QStringLiteral("Abrir Caja"));
+            QDialog *d = m.esperarDialogo(QStringLiteral("dialogoPeriodoIndependiente"));
+            ASSERT_NE(d, nullptr);
+            d->findChild<QPushButton *>(QStringLiteral("aperturarCaja"))->click();
+        },
+        rutasApertura(),
+        {"resumen_dia.php"},
+    };
+}
+
+FilaEscritura cierre() {
+    const auto confirmar = [](MesaEscrituras &m) {
+        QDialog *d = m.esperarDialogo(QStringLiteral("dialogoCierre"));
+        ASSERT_NE(d, nullptr);
+        m.pulsar(QStringLiteral("Confirmar Cierre"));
+    };
+    return {
+        "Caja del Día · Cerrar Caja",
+        "cerrar_caja.php",
+        [](MesaEscrituras &m) { abrirCaja(m); },
+        [confirmar](MesaEscrituras &m) {
+            m.pulsar(QStringLiteral("Cerrar Caja"));
+            confirmar(m);
+        },
+        {
+            {"Cerrar Caja otra vez",
+             [](MesaEscrituras &m) {
+                 m.pulsar(QStringLiteral("Cerrar Caja"));
+                 if (QDialog *d = m.dialogoVisible(); d && d->objectName() == QLatin1String("dialogoCierre"))
+                     m.pulsar(QStringLiteral("Confirmar Cierre"));
+             }},
+        },
+        {"resumen_dia.php"},
+    };
+}
+
+// Fills the loan dialog on top and grants it.
+void otorgar(MesaEscrituras &m) {
+    auto *d = qobject_cast<caja::DialogoPrestamo *>(m.esperarDialogo(QStringLiteral("dialogoPrestamo")));
+    ASSERT_NE(d, nullptr);
+    d->campoTotal()->setText(QStringLiteral("2000"));
+    d->campoCuota()->setText(QStringLiteral("500"));
+    for (QPushButton *b : d->findChildren<QPushButton *>())
+        if (b->text() == QLatin1String("Otorgar Préstamo"))
+            b->click();
+}
+
+FilaEscritura prestamo() {
+    return {
+        "Caja del Día · Otorgar Préstamo",
+        "prestamos_independientes_crud.php",
+        [](MesaEscrituras &m) { abrirCaja(m); },
+        [](MesaEscrituras &m) {
+            m.pulsar(QStringLiteral("Otorgar Préstamo"));
+            otorgar(m);
+        },
+        {
+            {"Otorgar Préstamo otra vez",
+             [](MesaEscrituras &m) {
+                 m.pulsar(QStringLiteral("Otorgar Préstamo"));
+                 if (QDialog *d = m.dialogoVisible(); d && d->objectName() == QLatin1String("dialogoPrestamo"))
+                     otorgar(m);
+             }},
+        },
+        {"resumen_dia.php"},
+    };
+}
+
+// The administrator on the deliveries tab of the independent point's first
+// vendor, his period and the form's draw loaded from the sample replies.
+void abrirEntregas(MesaEscrituras &m) {
+    abrirCaja(m);
+    CajaDelDiaScreen *p = pantallaCaja(m);
+    ASSERT_NE(p, nullptr);
+    p->_elegirPuntoVenta(1);
+    ASSERT_TRUE(apoyo::esperarReposo());
+    p->pestanas()->setCurrentIndex(1);
+    ASSERT_TRUE(apoyo::esperarReposo());
+    ASSERT_FALSE(p->entregas().isEmpty());
+}
+
+// The form's button, and every row's dialog of the vendor: each starts a
+// write of his deliveries, so none may go out while one runs.
+std::vector<RutaRepetida> rutasEntregas() {
+    return {
+        {"Registrar Entrega del Sorteo otra vez",
+         [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Registrar Entrega del Sorteo")); }},
+        {"Cancelar, Escape o cerrar el diálogo de la fila", [](MesaEscrituras &m) { m.cerrarDialogo(); }},
+    };
+}
+
+FilaEscritura entregaFormulario() {
+    return {
+        "Caja del Día · Entregas · Registrar Entrega del Sorteo",
+        "registrar_entrega_diaria.php",
+        [](MesaEscrituras &m) { abrirEntregas(m); },
+        [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Registrar Entrega del Sorteo")); },
+        rutasEntregas(),
+        {"obtener_entregas_semana.php", "resumen_dia.php"},
+    };
+}
+
+// A row's dialog opened from the table and confirmed with `monto`.
+template<typename D>
+FilaEscritura dialogoFila(const char *accion, const char *script, const char *dialogo,
+                          QCoro::Task<> (caja::TablaEntregas::*abrir)(servidor::Json), const char *monto) {
+    const QString nombre = QString::fromLatin1(dialogo);
+    const QString cantidad = QString::fromLatin1(monto);
+    return {
+        std::string("Caja del Día · Entregas · ") + accion,
+        script,
+        [](MesaEscrituras &m) { abrirEntregas(m); },
+        [=](MesaEscrituras &m) {
+            CajaDelDiaScreen *p = pantallaCaja(m);
+            (p->entregasTab()->tabla()->*abrir)(p->entregas().at(1));
+            auto *d = qobject_cast<D *>(m.esperarDialogo(nombre));
+            ASSERT_NE(d, nullptr);
+            d->campoMonto()->setText(cantidad);
+            d->botonRegistrar()->click();
+        },
+        rutasEntregas(),
+        {"obtener_entregas_semana.php", "resumen_dia.php"},
+    };
+}
+
 }  // namespace
 
 std::vector<FilaEscritura> escriturasCaja() {
     return {
         movimiento("Depositar", "Depositar"),
         movimiento("Retirar", "Retirar"),
+        apertura(),
+        aperturaConPeriodo(),
+        cierre(),
+        prestamo(),
+        entregaFormulario(),
+        dialogoFila<caja::DialogoRegistrarEntrega>("Registrar entrega de la fila", "registrar_entrega_diaria.php",
+                                                   "dialogoRegistrarEntrega",
+                                                   &caja::TablaEntregas::_mostrarDialogoRegistrarEntrega, "50"),
+        dialogoFila<caja::DialogoPendiente>("Pendiente o abono de la fila", "registrar_pendiente_independiente.php",
+                                            "dialogoPendiente", &caja::TablaEntregas::_mostrarDialogoPendiente, "20"),
+        dialogoFila<caja::DialogoDepositoPremio>("Depósito de premio de la fila", "insertar_ajuste_retiro_independiente.php",
+                                                 "dialogoDepositoPremio", &caja::TablaEntregas::_mostrarDialogoDepositoPremio,
+                                                 "30"),
     };
 }
