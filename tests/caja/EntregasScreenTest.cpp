@@ -331,6 +331,121 @@ TEST_F(Entregas, OneAutomaticCommissionInFlightAndNoEndlessRepeat) {
     EXPECT_TRUE(esperarPeticiones("registrar_entrega_diaria.php", 2));
 }
 
+TEST_F(Entregas, NoAutomaticCommissionWhileThePeriodRowsAreUnknown) {
+    // The draw has its record in the period: nothing is due while that is known.
+    const std::string conRegistro = periodo(R"([{"sorteo_id": 1, "fecha": "2026-12-14", "comision_cobrada": 5, "entregado": 0}])",
+                                            R"({"tipo_pago": "comision", "porcentaje_comision": 10})");
+    responderJson("obtener_entregas_semana.php", conRegistro);
+    responderJson("obtener_datos_sorteo.php", datosSorteo(1000));
+    abrirAdministrador(32, "rosa");
+    ASSERT_TRUE(peticionesA("registrar_entrega_diaria.php").empty());
+
+    // The refresh empties the rows; the draw loads while they are on their way.
+    auto carga = retener("obtener_entregas_semana.php", Respuesta::json(conRegistro));
+    pantalla->_recargarEntregasSemana();
+    pantalla->_cargarDatosSorteo();
+    ASSERT_TRUE(esperarTodoMenos(*carga));
+    EXPECT_TRUE(peticionesA("registrar_entrega_diaria.php").empty());
+    carga->abrir();
+    ASSERT_TRUE(esperarReposo());
+
+    // The period's load fails; the next draw load does not take the rows for empty.
+    responderJson("obtener_entregas_semana.php", "{}", 500);
+    pantalla->_recargarEntregasSemana();
+    ASSERT_TRUE(esperarReposo());
+    pantalla->_cargarDatosSorteo();
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_TRUE(peticionesA("registrar_entrega_diaria.php").empty());
+
+    // Once the rows are read again without the record, it is recorded.
+    responderJson("obtener_entregas_semana.php", periodo("[]", R"({"tipo_pago": "comision", "porcentaje_comision": 10})"));
+    pantalla->_recargarEntregasSemana();
+    ASSERT_TRUE(esperarReposo());
+    pantalla->_cargarDatosSorteo();
+    EXPECT_TRUE(esperarPeticiones("registrar_entrega_diaria.php", 1));
+}
+
+TEST_F(Entregas, TheFormRecordsOnlyOverItsDrawsLoadedFigures) {
+    abrirAdministrador();
+    QPushButton *registrar = tab()->botonRegistrar();
+    ASSERT_TRUE(registrar->isEnabled());
+    servidor->olvidarPeticiones();
+    // While the draw's figures load, and after their load failed, the button
+    // and the form's own call send nothing.
+    auto carga = retener("obtener_datos_sorteo.php", Respuesta::json(datosSorteo(1850.5, true, 400)));
+    pantalla->_cargarDatosSorteo();
+    ASSERT_TRUE(esperarTodoMenos(*carga));
+    EXPECT_FALSE(registrar->isEnabled());
+    pantalla->_registrarEntregaDiaria();
+    carga->abrir();
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_TRUE(registrar->isEnabled());
+    responderJson("obtener_datos_sorteo.php", "{}", 500);
+    pantalla->_cargarDatosSorteo();
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_FALSE(registrar->isEnabled());
+    pantalla->_registrarEntregaDiaria();
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_TRUE(peticionesA("registrar_entrega_diaria.php").empty());
+}
+
+TEST_F(Entregas, ADeliveryHoldsThePickersOnItsVendorUntilItHasReloaded) {
+    abrirAdministrador();
+    auto *puntos = pantalla->findChild<QComboBox *>(QStringLiteral("comboPuntoVenta"));
+    auto *usuarios = pantalla->findChild<QComboBox *>(QStringLiteral("comboUsuario"));
+    ASSERT_TRUE(puntos->isEnabled() && usuarios->isEnabled());
+    servidor->olvidarPeticiones();
+    auto registro = retener("registrar_entrega_diaria.php", Respuesta::json(R"({"success": true})"));
+    tab()->botonRegistrar()->click();
+    ASSERT_TRUE(esperarTodoMenos(*registro));
+    EXPECT_FALSE(puntos->isEnabled());
+    EXPECT_FALSE(usuarios->isEnabled());
+    auto recarga = retener("obtener_entregas_semana.php", Respuesta::json(kPeriodo));
+    registro->abrir();
+    // Still held while the period of the vendor it was sent for reloads.
+    ASSERT_TRUE(esperarTodoMenos(*recarga));
+    EXPECT_FALSE(usuarios->isEnabled());
+    recarga->abrir();
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_TRUE(puntos->isEnabled());
+    EXPECT_TRUE(usuarios->isEnabled());
+    ASSERT_EQ(peticionesA("registrar_entrega_diaria.php").size(), 1u);
+    EXPECT_EQ(peticionesA("obtener_entregas_semana.php").at(0).consulta, "vendedor_id=7");
+}
+
+TEST_F(Entregas, AbrirCajaWaitsForItsDrawSchedulesAndOpensOneBox) {
+    responderJson("resumen_dia.php", kCajaCerrada);
+    responderJson("aperturar_caja.php", R"({"success": true})");
+    responderJson("generar_planilla_independiente.php", R"({"success": true, "total_sorteos": 21})");
+    abrir(usuarioCaja(20, "vendedor", 2, "luis", true));
+    auto *monto = porNombre<QLineEdit>(pantalla.data(), "Monto de Apertura");
+    monto->setText("150");
+    QPushButton *abrirCaja = boton("Abrir Caja");
+    const size_t horarios = peticionesA("horarios_sorteo.php").size();
+    auto carga = retener("horarios_sorteo.php", Respuesta::json(R"([{"id": 1, "hora": "11:00", "nombre": "Mañana", "activo": 1}])"));
+    abrirCaja->click();
+    ASSERT_TRUE(esperarTodoMenos(*carga));
+    // A second click or Enter meanwhile opens no second dialog.
+    EXPECT_FALSE(abrirCaja->isEnabled());
+    QTest::mouseClick(abrirCaja, Qt::LeftButton);
+    QTest::keyClick(monto, Qt::Key_Return);
+    carga->abrir();
+    QPointer<QDialog> d = esperarDialogo("dialogoPeriodoIndependiente");
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_EQ(peticionesA("horarios_sorteo.php").size(), horarios + 1);
+    EXPECT_FALSE(abrirCaja->isEnabled());
+    d->findChild<QPushButton *>(QStringLiteral("aperturarCaja"))->click();
+    ASSERT_TRUE(esperarFinDialogo(d));
+    EXPECT_TRUE(esperarBarra("Caja aperturada. Planilla de 21 sorteos generada"));
+    int dialogos = 0;
+    for (QDialog *x : pantalla->findChildren<QDialog *>(QStringLiteral("dialogoPeriodoIndependiente")))
+        dialogos += x->isVisible();
+    EXPECT_EQ(dialogos, 0);
+    EXPECT_EQ(peticionesA("aperturar_caja.php").size(), 1u);
+    EXPECT_EQ(peticionesA("generar_planilla_independiente.php").size(), 1u);
+}
+
 TEST_F(Entregas, OpeningWithASalesPeriod) {
     responderJson("horarios_sorteo.php", R"([{"id": 1, "hora": "11:00", "nombre": "Mañana", "activo": 1},
         {"id": 4, "hora": "18:00", "nombre": "Especial", "activo": 0},

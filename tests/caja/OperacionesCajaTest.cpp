@@ -280,6 +280,31 @@ TEST_F(OperacionesCaja, CloseResultVariantsAndRefusals) {
     }
 }
 
+TEST_F(OperacionesCaja, ALoanGrantHoldsItsButtonUntilItEnds) {
+    abrir(usuarioCaja(5, "administrador"));
+    QPushButton *otorgar = boton("Otorgar Préstamo");
+    ASSERT_TRUE(otorgar->isEnabled());
+    auto envio = retener("prestamos_independientes_crud.php", Respuesta::json(R"({"success": true, "message": "Préstamo creado"})"));
+    otorgar->click();
+    QPointer<caja::DialogoPrestamo> d = qobject_cast<caja::DialogoPrestamo *>(esperarDialogo(QStringLiteral("dialogoPrestamo")));
+    ASSERT_NE(d, nullptr);
+    d->campoTotal()->setText("2000");
+    d->campoCuota()->setText("500");
+    porNombre<QPushButton>(d, "Otorgar Préstamo")->click();
+    ASSERT_TRUE(esperarTodoMenos(*envio));
+    // Busy until the grant ends: a second click opens no second dialog.
+    EXPECT_FALSE(otorgar->isEnabled());
+    QTest::mouseClick(otorgar, Qt::LeftButton);
+    int dialogos = 0;
+    for (QDialog *x : pantalla->findChildren<QDialog *>(QStringLiteral("dialogoPrestamo")))
+        dialogos += x->isVisible();
+    EXPECT_EQ(dialogos, 0);
+    envio->abrir();
+    EXPECT_TRUE(esperarBarra("Préstamo creado"));
+    EXPECT_TRUE(otorgar->isEnabled());
+    EXPECT_EQ(peticionesA("prestamos_independientes_crud.php").size(), 1u);
+}
+
 TEST_F(OperacionesCaja, LoanGrant) {
     responderJson("prestamos_independientes_crud.php", R"({"success": true, "message": "Préstamo creado"})");
     abrir(usuarioCaja(5, "administrador"));

@@ -360,6 +360,43 @@ TEST_F(HistorialCoordinador, RowsFailedLoadsDeletionsAndTheResult) {
     d->reject();
 }
 
+TEST_F(HistorialCoordinador, ADeletionGoesOutOnceAndTheDialogStaysUntilItEnds) {
+    responderJson("acciones_resumen_coordinador_crud.php",
+                  R"({"success": true, "data": [{"id": 71, "tipo": "DEPOSITO", "monto": 5}], "totales": {}})");
+    auto d = abrirHistorial();
+    servidor->olvidarPeticiones();
+    auto borrado = retener("acciones_resumen_coordinador_crud.php", Respuesta::json(R"({"success": true})"));
+    const auto fin = lanzar(d->_eliminar(d->acciones()[0]));
+    QDialog *c = esperarDialogoEn(d, QStringLiteral("confirmarEliminacion"));
+    ASSERT_TRUE(c);
+    porNombre<QPushButton>(c, QStringLiteral("Eliminar"))->click();
+    ASSERT_TRUE(esperarRetenidas(*borrado));
+    // Escape, the close box, Cerrar and the rows' delete buttons start nothing.
+    QTest::keyClick(d.data(), Qt::Key_Escape);
+    d->close();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(porNombre<QPushButton>(d, QStringLiteral("Cerrar"))->isEnabled());
+    for (QToolButton *b : d->findChildren<QToolButton *>()) {
+        if (b->accessibleName() == QLatin1String("Eliminar")) {
+            EXPECT_FALSE(b->isEnabled());
+        }
+    }
+    // Asked again meanwhile, it asks for no confirmation and sends nothing.
+    const auto otra = lanzar(d->_eliminar(d->acciones()[0]));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *otra; }));
+    for (QDialog *x : d->findChildren<QDialog *>(QStringLiteral("confirmarEliminacion"))) {
+        EXPECT_FALSE(x->isVisible());
+    }
+    borrado->abrir();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *fin; }));
+    ASSERT_TRUE(esperarReposo());
+    const auto p = peticionesA("acciones_resumen_coordinador_crud.php");
+    ASSERT_EQ(p.size(), 2u);  // the deletion, then the list read again
+    EXPECT_EQ(p[0].cuerpo, R"({"accion":"eliminar","id":71})");
+    EXPECT_TRUE(porNombre<QPushButton>(d, QStringLiteral("Cerrar"))->isEnabled());
+    d->reject();
+}
+
 TEST_F(PantallaCoordinadores, HistoryChipReloadsTheSummaryOnlyAfterADeletion) {
     responderGrupos({grupo("\"Limón\"", R"([{"coordinador_id": 1, "planilla_id": 12, "nombre": "Rosa", "acciones_neto": 500}])")});
     auto *s = abrir();
