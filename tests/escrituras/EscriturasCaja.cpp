@@ -7,10 +7,15 @@
 #include "caja/EntregasTab.h"
 #include "caja/TablaEntregas.h"
 
+#include "servidor/Nucleo.h"
+
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <type_traits>
 
 namespace {
 
@@ -87,6 +92,13 @@ QLineEdit *montoApertura(MesaEscrituras &m) {
     return m.navegador()->findChild<QLineEdit *>(QStringLiteral("montoApertura"));
 }
 
+// Lets whatever a route started settle, but the held write.
+bool soloLaRetenida() {
+    const bool quieto = QTest::qWaitFor([] { return servidor::peticionesEnCurso() == 1; });
+    QCoreApplication::sendPostedEvents();
+    return quieto;
+}
+
 // Abrir Caja and Enter in its amount, each followed through its period
 // dialog when one shows.
 std::vector<RutaRepetida> rutasApertura() {
@@ -99,13 +111,13 @@ std::vector<RutaRepetida> rutasApertura() {
         {"Abrir Caja otra vez",
          [confirmarPeriodo](MesaEscrituras &m) {
              m.pulsar(QStringLiteral("Abrir Caja"));
-             ASSERT_TRUE(apoyo::esperarReposo());
+             ASSERT_TRUE(soloLaRetenida());
              confirmarPeriodo(m);
          }},
         {"Enter en el monto",
          [confirmarPeriodo](MesaEscrituras &m) {
              m.enter(montoApertura(m));
-             ASSERT_TRUE(apoyo::esperarReposo());
+             ASSERT_TRUE(soloLaRetenida());
              confirmarPeriodo(m);
          }},
     };
@@ -178,9 +190,9 @@ void otorgar(MesaEscrituras &m) {
     ASSERT_NE(d, nullptr);
     d->campoTotal()->setText(QStringLiteral("2000"));
     d->campoCuota()->setText(QStringLiteral("500"));
-    for (QPushButton *b : d->findChildren<QPushButton *>())
-        if (b->text() == QLatin1String("Otorgar Préstamo"))
-            b->click();
+    QPushButton *otorgar = apoyo::porNombre<QPushButton>(d, QStringLiteral("Otorgar Préstamo"));
+    ASSERT_NE(otorgar, nullptr);
+    otorgar->click();
 }
 
 FilaEscritura prestamo() {
@@ -253,6 +265,8 @@ FilaEscritura dialogoFila(const char *accion, const char *script, const char *di
             (p->entregasTab()->tabla()->*abrir)(p->entregas().at(1));
             auto *d = qobject_cast<D *>(m.esperarDialogo(nombre));
             ASSERT_NE(d, nullptr);
+            if constexpr (std::is_same_v<D, caja::DialogoPendiente>)
+                d->opcionPendiente()->click();
             d->campoMonto()->setText(cantidad);
             d->botonRegistrar()->click();
         },
