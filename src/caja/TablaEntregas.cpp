@@ -712,7 +712,7 @@ QCoro::Task<> TablaEntregas::escribir(qint64 vendedorId, F funcion, A... args) {
     QPointer<TablaEntregas> self(this);
     emit escrituraIniciada();
     // The write's own function reports an unknown outcome in what it answers
-    // (the tab reloads on it), so the piece reloads nothing itself.
+    // (the tab reloads on it), so the write object reloads nothing itself.
     const std::optional<FinCambio> fin = co_await escritura_->enviar(funcion, args...);
     if (fin && self)
         emit self->escrituraTerminada(*fin);
