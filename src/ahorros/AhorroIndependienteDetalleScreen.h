@@ -5,11 +5,14 @@
 // the history. Its back arrow answers true when a change was stored while
 // it was open, so the opener reloads.
 
+#include "ahorros/PiezasAhorro.h"
 #include "registros/UserModel.h"
 #include "servidor/Peticion.h"
 #include "shell/Pantalla.h"
 
 #include <qcoro/qcorotask.h>
+
+#include <QPointer>
 
 #include <optional>
 
@@ -65,6 +68,11 @@ private:
     void _actualizar();
     QWidget *_buildCuerpo();
     void _trasEscritura(const servidor::Json &r, const QString &exito, const QString &falla);
+    // The dialog's buttons held while its write runs.
+    void _prepararEscritura(QDialog *d);
+    QCoro::Task<bool> _enviarRetiro(QPointer<QDialog> d, ahorros::PedidoRetiro pedido);
+    QCoro::Task<bool> _enviarMonto(QPointer<QDialog> d, qint64 historialId, double monto);
+    QCoro::Task<bool> _enviarEliminacion(QPointer<QDialog> d, qint64 historialId);
 
     UserModel user_;
     qint64 idusuario_;
@@ -81,4 +89,6 @@ private:
 
     QScrollArea *contenido_ = nullptr;
     QPushButton *retirar_ = nullptr;
+    class Escritura *escritura_ = nullptr;  // withdrawal and record changes
+    class Escritura *seleccion_ = nullptr;  // holds the year picker meanwhile
 };
