@@ -17,6 +17,7 @@
 #include <optional>
 
 class QComboBox;
+class QDialog;
 class QPushButton;
 class QScrollArea;
 
