@@ -107,6 +107,7 @@ private:
     QList<VendedorAfiliado> mostrados_;
 
     QBoxLayout *cuerpo_ = nullptr;
+    class Escritura *escritura_ = nullptr;  // every write of the screen
     QWidget *panelCoordinadores_ = nullptr;
     QFrame *divisor_ = nullptr;
     QStackedWidget *pilaCoordinadores_ = nullptr;
