@@ -126,6 +126,7 @@ private:
     int cargandoPlanillas_ = 0;
     quint64 cargaPlanillas_ = 0;
     QPointer<afiliados::DialogoGenerarPlanilla> dialogo_;
+    class Escritura *escritura_ = nullptr;  // generation and deletion
 
     QComboBox *coordinador_;
     QLabel *cargandoCoordinadoresEtiqueta_;

@@ -127,4 +127,5 @@ private:
     ListaTarjetas *listaVentas_ = nullptr;
     QPushButton *nuevaVenta_ = nullptr;
     QWidget *cuerpo_ = nullptr;
+    class Escritura *escritura_ = nullptr;  // a sale's creation, edit or deletion
 };
