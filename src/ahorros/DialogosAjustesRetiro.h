@@ -57,6 +57,7 @@ private:
 
     QString tipo_ = TipoAjusteRetiro::AJUSTE;
     bool guardando_ = false;
+    class Escritura *escritura_ = nullptr;
     QLabel *flecha_;
     QLabel *titulo_;
     QToolButton *cerrar_;
@@ -152,6 +153,7 @@ private:
     bool cargando_ = false;
     bool cargado_ = false;
     bool eliminando_ = false;
+    class Escritura *escritura_ = nullptr;
     quint64 carga_ = 0;
     QLabel *depositos_;
     QLabel *retiros_;
