@@ -16,6 +16,8 @@
 
 #include <optional>
 
+class Escritura;
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -141,8 +143,8 @@ private:
     quint64 calculos_ = 0;
     std::optional<afiliados::ResultadoPagos> pagos_;
     QPointer<QDialog> dialogo_;
-    class Escritura *cierre_ = nullptr;          // the close of the payroll
-    class Escritura *entregoRecibio_ = nullptr;  // a draw's delivered/received cash
+    Escritura *cierre_ = nullptr;          // the close of the payroll
+    Escritura *entregoRecibio_ = nullptr;  // a draw's delivered/received cash
 
     class BarraAplicacion *barra_;
     QLabel *estadoBadge_;

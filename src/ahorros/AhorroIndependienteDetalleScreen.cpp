@@ -18,6 +18,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDialog>
 #include <QDateTime>
 #include <QFrame>
 #include <QLabel>

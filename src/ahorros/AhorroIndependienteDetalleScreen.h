@@ -16,6 +16,8 @@
 
 #include <optional>
 
+class Escritura;
+
 class QComboBox;
 class QDialog;
 class QPushButton;
@@ -90,6 +92,6 @@ private:
 
     QScrollArea *contenido_ = nullptr;
     QPushButton *retirar_ = nullptr;
-    class Escritura *escritura_ = nullptr;  // withdrawal and record changes
-    class Escritura *seleccion_ = nullptr;  // holds the year picker meanwhile
+    Escritura *escritura_ = nullptr;  // withdrawal and record changes
+    Escritura *seleccion_ = nullptr;  // holds the year picker meanwhile
 };

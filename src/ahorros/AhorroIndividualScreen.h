@@ -17,6 +17,8 @@
 #include <optional>
 #include <utility>
 
+class Escritura;
+
 class QBoxLayout;
 class QComboBox;
 class QDialog;
@@ -113,6 +115,6 @@ private:
     QPushButton *retirar_ = nullptr;
     // The vendor and year whose savings were loaded last.
     std::optional<std::pair<qint64, int>> ahorroDe_;
-    class Escritura *escritura_ = nullptr;  // withdrawal and record changes
-    class Escritura *seleccion_ = nullptr;  // holds the pickers meanwhile
+    Escritura *escritura_ = nullptr;  // withdrawal and record changes
+    Escritura *seleccion_ = nullptr;  // holds the pickers meanwhile
 };

@@ -65,7 +65,7 @@ protected:
 
 private:
     void _actualizar();
-    QCoro::Task<> _enviarEntrega(QPointer<QDialog> d, class Escritura *e, int anio, qint64 coordinadorId);
+    QCoro::Task<> _enviarEntrega(QPointer<QDialog> d, Escritura *e, int anio, qint64 coordinadorId);
     QWidget *_buildListaAhorros();
 
     UserModel user_;
@@ -82,7 +82,7 @@ private:
     QLabel *totalesTitulo_ = nullptr;
     QLabel *totalAhorrado_ = nullptr, *totalRetirado_ = nullptr, *totalDisponible_ = nullptr;
     QComboBox *anioCombo_ = nullptr;
-    class Escritura *seleccion_ = nullptr;  // holds the year while a delivery runs
+    Escritura *seleccion_ = nullptr;  // holds the year while a delivery runs
     QLineEdit *buscaCoord_ = nullptr, *buscaVend_ = nullptr;
     QLabel *mostrando_ = nullptr;
     QStackedWidget *cuerpo_ = nullptr;

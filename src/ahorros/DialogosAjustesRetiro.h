@@ -15,6 +15,8 @@
 
 #include <optional>
 
+class Escritura;
+
 class QAction;
 class QButtonGroup;
 class QLabel;
@@ -57,7 +59,7 @@ private:
 
     QString tipo_ = TipoAjusteRetiro::AJUSTE;
     bool guardando_ = false;
-    class Escritura *escritura_ = nullptr;
+    Escritura *escritura_ = nullptr;
     QLabel *flecha_;
     QLabel *titulo_;
     QToolButton *cerrar_;
@@ -153,7 +155,7 @@ private:
     bool cargando_ = false;
     bool cargado_ = false;
     bool eliminando_ = false;
-    class Escritura *escritura_ = nullptr;
+    Escritura *escritura_ = nullptr;
     quint64 carga_ = 0;
     QLabel *depositos_;
     QLabel *retiros_;
