@@ -1080,11 +1080,11 @@ void DetallePlanillaScreen::_verDetalleVendedor(const Json &fila) {
 QCoro::Task<> DetallePlanillaScreen::ejecutarEntregoRecibio(QString descripcion, Json sorteo, QString tipo, double monto) {
     QPointer<DetallePlanillaScreen> self(this);
     const qint64 coordinadorId = planilla_.coordinadorId;
-    const qint64 sorteoId = lector::entero(sorteo, "sorteo_id");
-    const QString fecha = lector::texto(sorteo, "fecha");
     const QString origen = QStringLiteral("RESERVA");
     _ocupar(true);
     try {
+        const qint64 sorteoId = lector::entero(sorteo, "sorteo_id");
+        const QString fecha = lector::texto(sorteo, "fecha");
         const auto enviado = co_await entregoRecibio_->enviar(&DataSource::insertarAjusteRetiro, coordinadorId, sorteoId,
                                                               fecha, tipo, monto, descripcion, origen);
         if (!enviado) {

@@ -299,7 +299,8 @@ QCoro::Task<bool> AhorroIndependienteDetalleScreen::_enviarRetiro(QPointer<QDial
         co_return false;
     _trasEscritura(*r, afiliados::textoRespuesta(*r, "message", QStringLiteral("Retiro registrado")),
                    QStringLiteral("Error al registrar retiro"));
-    co_return afiliados::recargarTrasEscritura(*r);
+    // The write ended, however: the dialog leaves and the screen tells.
+    co_return true;
 }
 
 QCoro::Task<> AhorroIndependienteDetalleScreen::_editarMontoAhorro(Json registro) {
@@ -324,7 +325,8 @@ QCoro::Task<bool> AhorroIndependienteDetalleScreen::_enviarMonto(QPointer<QDialo
     if (!r)
         co_return false;
     _trasEscritura(*r, QStringLiteral("Ahorro actualizado correctamente"), QStringLiteral("Error al actualizar"));
-    co_return afiliados::recargarTrasEscritura(*r);
+    // The write ended, however: the dialog leaves and the screen tells.
+    co_return true;
 }
 
 QCoro::Task<> AhorroIndependienteDetalleScreen::_confirmarEliminacionHistorial(Json registro) {
@@ -347,7 +349,8 @@ QCoro::Task<bool> AhorroIndependienteDetalleScreen::_enviarEliminacion(QPointer<
     if (!r)
         co_return false;
     _trasEscritura(*r, QStringLiteral("Registro eliminado correctamente"), QStringLiteral("Error al eliminar"));
-    co_return afiliados::recargarTrasEscritura(*r);
+    // The write ended, however: the dialog leaves and the screen tells.
+    co_return true;
 }
 
 void AhorroIndependienteDetalleScreen::_trasEscritura(const Json &r, const QString &exito, const QString &falla) {

@@ -472,7 +472,8 @@ QCoro::Task<bool> AhorroIndividualScreen::_enviarRetiro(QPointer<QDialog> d, qin
     if (!r)
         co_return false;
     _trasEscritura(*r, afiliados::textoRespuesta(*r, "message"), {}, vendedor, anio);
-    co_return afiliados::recargarTrasEscritura(*r);
+    // The write ended, however: the dialog leaves and the screen tells.
+    co_return true;
 }
 
 QCoro::Task<> AhorroIndividualScreen::_editarMontoAhorro(Json registro) {
@@ -502,7 +503,8 @@ QCoro::Task<bool> AhorroIndividualScreen::_enviarMonto(QPointer<QDialog> d, qint
         co_return false;
     _trasEscritura(*r, QStringLiteral("Ahorro actualizado correctamente"), QStringLiteral("Error al actualizar"), vendedor,
                    anio);
-    co_return afiliados::recargarTrasEscritura(*r);
+    // The write ended, however: the dialog leaves and the screen tells.
+    co_return true;
 }
 
 QCoro::Task<> AhorroIndividualScreen::_confirmarEliminacionHistorial(Json registro) {
@@ -532,7 +534,8 @@ QCoro::Task<bool> AhorroIndividualScreen::_enviarEliminacion(QPointer<QDialog> d
         co_return false;
     _trasEscritura(*r, QStringLiteral("Registro eliminado correctamente"), QStringLiteral("Error al eliminar"), vendedor,
                    anio);
-    co_return afiliados::recargarTrasEscritura(*r);
+    // The write ended, however: the dialog leaves and the screen tells.
+    co_return true;
 }
 
 void AhorroIndividualScreen::_trasEscritura(const Json &r, const QString &exito, const QString &falla, qint64 vendedor,

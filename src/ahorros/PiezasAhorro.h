@@ -70,8 +70,8 @@ QPushButton *botonConfirmar(QDialog *dialogo);
 QPushButton *botonCancelar(QDialog *dialogo);
 
 // The write a dialog sends once its checks pass, while it stays open: it
-// answers true when the dialog may close (the write was stored, or may have
-// been), false to keep it open with what was typed (a refusal).
+// answers true when the dialog may close (the write ended), false to keep
+// it open (nothing was sent).
 template<typename T>
 using EnvioDialogo = std::function<QCoro::Task<bool>(T)>;
 

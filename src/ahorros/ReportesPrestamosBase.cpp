@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -196,15 +197,14 @@ QCoro::Task<> ReportesPrestamosBase::_enviarAbono(QPointer<DialogoAbonoPrestamo>
     const auto r = co_await e->enviar(&ReportesPrestamosBase::pedirAbono, this, id, monto, fecha, obs);
     if (!r)
         co_return;
-    cerrarTrasEscritura(d, *r);
+    cerrarTrasEscritura(d);
     concluirEscritura(*r, textoDe(*r, "message", QStringLiteral("Abono registrado exitosamente")),
                       QStringLiteral("Error al registrar abono"));
 }
 
-void ReportesPrestamosBase::cerrarTrasEscritura(QDialog *d, const Json &r) {
-    // A refusal keeps the dialog with what was typed; a write stored, or
-    // that may have been, closes it.
-    if (d && (servidor::exito(r) || servidor::desenlaceIncierto(r)))
+void ReportesPrestamosBase::cerrarTrasEscritura(QDialog *d) {
+    // The write ended, however: the dialog leaves and the list tells.
+    if (d)
         d->accept();
 }
 
@@ -228,7 +228,7 @@ QCoro::Task<> ReportesPrestamosBase::_enviarRestructura(QPointer<DialogoRestruct
     const auto r = co_await e->enviar(&ReportesPrestamosBase::pedirRestructura, this, id, cambios);
     if (!r)
         co_return;
-    cerrarTrasEscritura(d, *r);
+    cerrarTrasEscritura(d);
     concluirEscritura(*r, QStringLiteral("Préstamo restructurado correctamente"), QStringLiteral("Error al restructurar"));
 }
 
@@ -288,6 +288,6 @@ QCoro::Task<> ReportesPrestamosBase::_enviarEdicionPago(QPointer<DialogoEditarPa
     const auto r = co_await e->enviar(&ReportesPrestamosBase::pedirEditarPago, this, id, monto, fecha, tipo, obs);
     if (!r)
         co_return;
-    cerrarTrasEscritura(d, *r);
+    cerrarTrasEscritura(d);
     concluirEscritura(*r, QStringLiteral("Pago actualizado"), QStringLiteral("Error al editar"));
 }

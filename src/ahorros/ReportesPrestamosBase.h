@@ -70,7 +70,7 @@ private:
     // Shows the outcome of a write and reloads the list when it may have
     // changed it.
     void concluirEscritura(const servidor::Json &r, const QString &exito, const QString &errorPorDefecto);
-    static void cerrarTrasEscritura(QDialog *d, const servidor::Json &r);
+    static void cerrarTrasEscritura(QDialog *d);
     // The write of a dialog that stays open while it runs, under `clave`.
     static Escritura *escrituraDe(prestamos::DialogoEnvio *d, const QString &clave);
     QString claveDe(const char *accion, qint64 id) const;
