@@ -9,6 +9,7 @@
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
 #include "shell/Constans.h"
+#include "widgets/Escritura.h"
 #include "widgets/BarraMensajes.h"
 #include "widgets/Dialogos.h"
 #include "widgets/FiltroMonto.h"
@@ -163,13 +164,14 @@ QCoro::Task<> CoordinadoresVendedoresScreen::mostrarDialogoCoordinador(std::opti
         co_return;
     // Each branch awaits on its own statement: an await inside a conditional
     // expression is not safe with every compiler.
-    Json r;
+    std::optional<Json> enviado;
     if (c)
-        r = co_await DataSource::editarCoordinador(c->id, v->nombre, v->telefono, v->comision, v->salario);
+        enviado = co_await escritura_->enviar(&DataSource::editarCoordinador, c->id, v->nombre, v->telefono, v->comision, v->salario);
     else
-        r = co_await DataSource::crearCoordinador(v->nombre, v->telefono, v->comision, v->salario);
-    if (!self)
+        enviado = co_await escritura_->enviar(&DataSource::crearCoordinador, v->nombre, v->telefono, v->comision, v->salario);
+    if (!enviado)
         co_return;
+    const Json r = *enviado;
     informar(this, r, {}, [this] { cargarCoordinadores(); });
 }
 
@@ -180,9 +182,10 @@ QCoro::Task<> CoordinadoresVendedoresScreen::confirmarEliminarCoordinador(Coordi
                              + QStringLiteral("\"?\n\nEsto también eliminará todos sus vendedores asociados."));
     if (!si || !self)
         co_return;
-    const Json r = co_await DataSource::eliminarCoordinador(c.id);
-    if (!self)
+    const auto enviado = co_await escritura_->enviar(&DataSource::eliminarCoordinador, c.id);
+    if (!enviado)
         co_return;
+    const Json r = *enviado;
     informar(this, r, {}, [this, id = c.id] {
         if (seleccionado_ && seleccionado_->id == id) {
             seleccionado_.reset();
@@ -252,13 +255,14 @@ QCoro::Task<> CoordinadoresVendedoresScreen::mostrarDialogoVendedor(std::optiona
         co_return;
     if (!ve && !equipo)
         co_return;
-    Json r;
+    std::optional<Json> enviado;
     if (ve)
-        r = co_await DataSource::editarVendedorAfiliado(ve->id, v->nombre, v->telefono, v->ahorro, v->monto, v->empresa);
+        enviado = co_await escritura_->enviar(&DataSource::editarVendedorAfiliado, ve->id, v->nombre, v->telefono, v->ahorro, v->monto, v->empresa);
     else
-        r = co_await DataSource::crearVendedorAfiliado(v->nombre, v->telefono, equipo->id, v->ahorro, v->monto, v->empresa);
-    if (!self)
+        enviado = co_await escritura_->enviar(&DataSource::crearVendedorAfiliado, v->nombre, v->telefono, equipo->id, v->ahorro, v->monto, v->empresa);
+    if (!enviado)
         co_return;
+    const Json r = *enviado;
     informar(this, r, {}, [this] { _recargarAmbos(); });
 }
 
@@ -316,9 +320,10 @@ QCoro::Task<> CoordinadoresVendedoresScreen::mostrarDialogoLimitePago(VendedorAf
     QPointer<CoordinadoresVendedoresScreen> self(this);
     if (co_await mostrarDialogo(d) != QDialog::Accepted || !self)
         co_return;
-    const Json r = co_await DataSource::actualizarLimitePagoMinimo(ve.id, *valor);
-    if (!self)
+    const auto enviado = co_await escritura_->enviar(&DataSource::actualizarLimitePagoMinimo, ve.id, *valor);
+    if (!enviado)
         co_return;
+    const Json r = *enviado;
     informar(this, r, QStringLiteral("Error al actualizar límite"), [this] { cargarVendedores(); },
              QStringLiteral("Límite de pago actualizado correctamente"));
 }
@@ -377,9 +382,10 @@ QCoro::Task<> CoordinadoresVendedoresScreen::mostrarDialogoCambiarEquipo(Vendedo
     QPointer<CoordinadoresVendedoresScreen> self(this);
     if (co_await mostrarDialogo(d) != QDialog::Accepted || !self || *elegido < 0)
         co_return;
-    const Json r = co_await DataSource::cambiarCoordinadorVendedor(ve.id, destinos.at(*elegido).id);
-    if (!self)
+    const auto enviado = co_await escritura_->enviar(&DataSource::cambiarCoordinadorVendedor, ve.id, destinos.at(*elegido).id);
+    if (!enviado)
         co_return;
+    const Json r = *enviado;
     informar(this, r, QStringLiteral("Error al cambiar equipo"), [this] { _recargarAmbos(); });
 }
 
@@ -389,9 +395,10 @@ QCoro::Task<> CoordinadoresVendedoresScreen::confirmarEliminarVendedor(VendedorA
                                                   QStringLiteral("¿Estás seguro de eliminar al vendedor \"") + ve.nombre + QStringLiteral("\"?"));
     if (!si || !self)
         co_return;
-    const Json r = co_await DataSource::eliminarVendedorAfiliado(ve.id);
-    if (!self)
+    const auto enviado = co_await escritura_->enviar(&DataSource::eliminarVendedorAfiliado, ve.id);
+    if (!enviado)
         co_return;
+    const Json r = *enviado;
     informar(this, r, {}, [this] { _recargarAmbos(); });
 }
 
@@ -448,9 +455,10 @@ QCoro::Task<> CoordinadoresVendedoresScreen::mostrarDialogoOtorgarPrestamo(Vende
     const std::optional<Coordinador> equipo = seleccionado_;
     if (co_await mostrarDialogo(d) != QDialog::Accepted || !self || !equipo)
         co_return;
-    const Json r = co_await DataSource::otorgarPrestamo(ve.id, equipo->id, v->total, v->cuota, v->obs);
-    if (!self)
+    const auto enviado = co_await escritura_->enviar(&DataSource::otorgarPrestamo, ve.id, equipo->id, v->total, v->cuota, v->obs);
+    if (!enviado)
         co_return;
+    const Json r = *enviado;
     informar(this, r, {}, {});
 }
 
@@ -541,8 +549,9 @@ QCoro::Task<> CoordinadoresVendedoresScreen::confirmarToggleActivo(VendedorAfili
     QPointer<CoordinadoresVendedoresScreen> self(this);
     if (co_await mostrarDialogo(d) != QDialog::Accepted || !self)
         co_return;
-    const Json r = co_await DataSource::toggleActivoVendedor(ve.id);
-    if (!self)
+    const auto enviado = co_await escritura_->enviar(&DataSource::toggleActivoVendedor, ve.id);
+    if (!enviado)
         co_return;
+    const Json r = *enviado;
     informar(this, r, QStringLiteral("Error al cambiar estado"), [this] { cargarVendedores(); });
 }

@@ -7,6 +7,7 @@
 #include "registros/Montos.h"
 #include "servidor/Falla.h"
 #include "shell/Constans.h"
+#include "widgets/Escritura.h"
 #include "widgets/BarraMensajes.h"
 #include "widgets/Dialogos.h"
 #include "widgets/FiltroMonto.h"
@@ -237,6 +238,10 @@ CoordinadoresVendedoresScreen::CoordinadoresVendedoresScreen(QWidget *parent) : 
     cuerpo_->setContentsMargins(0, 0, 0, 0);
     cuerpo_->setSpacing(0);
     col->addWidget(cuerpo, 1);
+    // One change of coordinators or vendors at a time: while it runs, the
+    // lists, the pickers and every button that would start one again wait.
+    escritura_ = new Escritura(this);
+    escritura_->bloquear({cuerpo});
 
     // Coordinators panel (wide layout).
     panelCoordinadores_ = new QWidget(cuerpo);

@@ -12,6 +12,8 @@
 
 #include <optional>
 
+class Escritura;
+
 class ListaTarjetas;
 class QBoxLayout;
 class QComboBox;
@@ -107,6 +109,7 @@ private:
     QList<VendedorAfiliado> mostrados_;
 
     QBoxLayout *cuerpo_ = nullptr;
+    Escritura *escritura_ = nullptr;  // every write of the screen
     QWidget *panelCoordinadores_ = nullptr;
     QFrame *divisor_ = nullptr;
     QStackedWidget *pilaCoordinadores_ = nullptr;

@@ -14,6 +14,7 @@
 #include "shell/Constans.h"
 #include "shell/Navegador.h"
 #include "shell/Rutas.h"
+#include "widgets/Escritura.h"
 #include "widgets/BarraMensajes.h"
 #include "widgets/Dialogos.h"
 #include "widgets/Iconos.h"
@@ -275,6 +276,19 @@ DetallePlanillaScreen::DetallePlanillaScreen(PlanillaSemanal planilla, QWidget *
     cerrarBoton_ = barra_->agregarAccion(QString(), QStringLiteral("Cerrar Planilla (confirmar ahorros)"));
     cerrarBoton_->setIcon(iconos::icono(QStringLiteral("candado"), Qt::white));
     connect(cerrarBoton_, &QToolButton::clicked, this, [this] { confirmarCerrarPlanilla(); });
+    // The close goes out once, over a detail that loaded: the lock stays
+    // disabled while the detail loads or after its load failed, and from
+    // the confirmation until the server answers.
+    cierre_ = new Escritura(this);
+    cierre_->bloquear({cerrarBoton_})
+        .clave(QStringLiteral("planilla/cerrar/%1").arg(planilla_.id))
+        .recargar([this] { cargarDetalle(); });
+    cierre_->setDatosListos(false);
+    // A booking of a draw's cash runs alone; its cells are rebuilt while the
+    // screen is busy, so the piece itself refuses a second start.
+    entregoRecibio_ = new Escritura(this);
+    entregoRecibio_->clave(QStringLiteral("planilla/ajuste/%1").arg(planilla_.coordinadorId))
+        .recargar([this] { cargarDetalle(); });
     exportarBoton_ = barra_->agregarAccion(QString(), QStringLiteral("Exportar a Excel"));
     exportarBoton_->setIcon(iconoTrazo(kDescarga, Qt::white));
     connect(exportarBoton_, &QToolButton::clicked, this, [this] { exportarAExcel(); });
@@ -314,6 +328,7 @@ void DetallePlanillaScreen::_actualizarBarra() {
 QCoro::Task<> DetallePlanillaScreen::cargarDetalle() {
     const quint64 n = ++cargas_;
     _ocupar(true);
+    cierre_->setDatosListos(false);
     QPointer<DetallePlanillaScreen> self(this);
     Json r;
     try {
@@ -332,6 +347,7 @@ QCoro::Task<> DetallePlanillaScreen::cargarDetalle() {
             const auto d = r.find("data");
             detalle_ = d != r.end() && d->is_object() ? *d : Json::object();
             estadoPlanilla_ = textoO(*detalle_, "estado_planilla", QStringLiteral("abierta"));
+            cierre_->setDatosListos(true);
             _calcularPagos();
         } else {
             mostrarError(afiliados::textoRespuesta(r, "error", QStringLiteral("Error desconocido")));
@@ -945,10 +961,15 @@ QCoro::Task<> DetallePlanillaScreen::confirmarCerrarPlanilla() {
 
 QCoro::Task<> DetallePlanillaScreen::ejecutarCerrarPlanilla() {
     QPointer<DetallePlanillaScreen> self(this);
+    const qint64 planillaId = planilla_.id;
     _ocupar(true);
-    Json r = co_await DataSource::cerrarPlanilla(planilla_.id);
-    if (!self)
+    const auto enviado = co_await cierre_->enviar(&DataSource::cerrarPlanilla, planillaId);
+    if (!enviado) {
+        if (self)
+            _ocupar(false);
         co_return;
+    }
+    const Json r = *enviado;
     const auto exito = r.is_object() ? r.find("success") : r.end();
     if (exito == r.end() || !exito->is_boolean()) {
         mostrarError(QStringLiteral("Error: Exception: La respuesta no indica si tuvo éxito"));
@@ -966,13 +987,8 @@ QCoro::Task<> DetallePlanillaScreen::ejecutarCerrarPlanilla() {
         co_await mostrarDialogo(d);
         co_return;
     } else {
+        // A close whose answer was lost reloaded the detail already.
         mostrarError(afiliados::textoFallaEscritura(r, QStringLiteral("Error al cerrar planilla")));
-        // The server may have closed it although the answer was lost.
-        if (servidor::desenlaceIncierto(r)) {
-            co_await cargarDetalle();
-            if (!self)
-                co_return;
-        }
     }
     _ocupar(false);
 }
@@ -1063,14 +1079,20 @@ void DetallePlanillaScreen::_verDetalleVendedor(const Json &fila) {
 
 QCoro::Task<> DetallePlanillaScreen::ejecutarEntregoRecibio(QString descripcion, Json sorteo, QString tipo, double monto) {
     QPointer<DetallePlanillaScreen> self(this);
+    const qint64 coordinadorId = planilla_.coordinadorId;
+    const QString origen = QStringLiteral("RESERVA");
     _ocupar(true);
     try {
         const qint64 sorteoId = lector::entero(sorteo, "sorteo_id");
         const QString fecha = lector::texto(sorteo, "fecha");
-        const Json r = co_await DataSource::insertarAjusteRetiro(planilla_.coordinadorId, sorteoId, fecha, tipo, monto,
-                                                                 descripcion, QStringLiteral("RESERVA"));
-        if (!self)
+        const auto enviado = co_await entregoRecibio_->enviar(&DataSource::insertarAjusteRetiro, coordinadorId, sorteoId,
+                                                              fecha, tipo, monto, descripcion, origen);
+        if (!enviado) {
+            if (self)
+                _ocupar(false);
             co_return;
+        }
+        const Json r = *enviado;
         const auto exito = r.is_object() ? r.find("success") : r.end();
         if (exito == r.end() || !exito->is_boolean())
             throw servidor::Falla::mensaje(QStringLiteral("La respuesta no indica si tuvo éxito"));
@@ -1084,13 +1106,7 @@ QCoro::Task<> DetallePlanillaScreen::ejecutarEntregoRecibio(QString descripcion,
                                   : QStringLiteral("Recibo registrado — caja actualizada"),
                            4000, QColor(QLatin1String(retiro ? kRetiro : kDeposito)));
         } else {
-            // A booking whose answer was lost may be stored: show the cash as
-            // it is now before saying so.
-            if (servidor::desenlaceIncierto(r)) {
-                co_await cargarDetalle();
-                if (!self)
-                    co_return;
-            }
+            // A booking whose answer was lost reloaded the cash already.
             mostrarError(afiliados::textoFallaEscritura(r, QStringLiteral("Error al registrar")));
         }
     } catch (const std::exception &e) {

@@ -16,6 +16,8 @@
 
 #include <optional>
 
+class Escritura;
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -141,6 +143,8 @@ private:
     quint64 calculos_ = 0;
     std::optional<afiliados::ResultadoPagos> pagos_;
     QPointer<QDialog> dialogo_;
+    Escritura *cierre_ = nullptr;          // the close of the payroll
+    Escritura *entregoRecibio_ = nullptr;  // a draw's delivered/received cash
 
     class BarraAplicacion *barra_;
     QLabel *estadoBadge_;

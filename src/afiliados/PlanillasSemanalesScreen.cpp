@@ -8,6 +8,7 @@
 #include "servidor/Desenlace.h"
 #include "shell/Constans.h"
 #include "shell/Navegador.h"
+#include "widgets/Escritura.h"
 #include "widgets/ConfirmacionDialog.h"
 #include "widgets/Dialogos.h"
 #include "widgets/Progreso.h"
@@ -172,6 +173,10 @@ PlanillasSemanalesScreen::PlanillasSemanalesScreen(QWidget *parent)
     cuerpo_ = new QBoxLayout(QBoxLayout::LeftToRight, cuerpoW);
     cuerpo_->setContentsMargins(0, 0, 0, 0);
     col->addWidget(cuerpoW, 1);
+    // One payroll generated or deleted at a time: while it runs, the pickers
+    // (whose coordinator and year it reloads) and the buttons wait.
+    escritura_ = new Escritura(this);
+    escritura_->bloquear({cuerpoW});
 
     panelFiltros_ = new QWidget(this);
     panelFiltros_->setFixedWidth(300);
@@ -379,11 +384,12 @@ QCoro::Task<> PlanillasSemanalesScreen::mostrarDialogoGenerarPlanilla() {
     const int respuesta = co_await mostrarDialogo(dialogo);
     if (!self || respuesta != QDialog::Accepted)
         co_return;
-    const Json r = co_await DataSource::generarPlanilla(solicitud->coordinadorId, solicitud->fechaInicio,
+    const auto enviado = co_await escritura_->enviar(&DataSource::generarPlanilla, solicitud->coordinadorId, solicitud->fechaInicio,
                                                         solicitud->fechaFin, solicitud->sorteoInicialId,
                                                         solicitud->sorteoFinalId);
-    if (!self)
+    if (!enviado)
         co_return;
+    const Json r = *enviado;
     _trasEscritura(r, QStringLiteral("Planilla generada"), QStringLiteral("Error al generar planilla"));
 }
 
@@ -396,9 +402,10 @@ QCoro::Task<> PlanillasSemanalesScreen::confirmarEliminar(PlanillaSemanal planil
     const int respuesta = co_await mostrarDialogo(dialogo);
     if (!self || respuesta != QDialog::Accepted)
         co_return;
-    const Json r = co_await DataSource::eliminarPlanilla(planilla.id);
-    if (!self)
+    const auto enviado = co_await escritura_->enviar(&DataSource::eliminarPlanilla, planilla.id);
+    if (!enviado)
         co_return;
+    const Json r = *enviado;
     _trasEscritura(r, QStringLiteral("Planilla eliminada"), QStringLiteral("Error al eliminar planilla"));
 }
 

@@ -14,6 +14,8 @@
 
 #include <optional>
 
+class Escritura;
+
 class QBoxLayout;
 class QComboBox;
 class QFrame;
@@ -126,6 +128,7 @@ private:
     int cargandoPlanillas_ = 0;
     quint64 cargaPlanillas_ = 0;
     QPointer<afiliados::DialogoGenerarPlanilla> dialogo_;
+    Escritura *escritura_ = nullptr;  // generation and deletion
 
     QComboBox *coordinador_;
     QLabel *cargandoCoordinadoresEtiqueta_;

@@ -8,6 +8,7 @@
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
 #include "shell/Constans.h"
+#include "widgets/Escritura.h"
 #include "widgets/BarraMensajes.h"
 #include "widgets/Dialogos.h"
 #include "widgets/Iconos.h"
@@ -111,6 +112,10 @@ RegistroVentasScreen::RegistroVentasScreen(QWidget *parent) : Pantalla(parent) {
     caja->setContentsMargins(0, 0, 0, 0);
     caja->setSpacing(0);
     col->addWidget(cuerpo_, 1);
+    // One sale written at a time: while it runs, the pickers (whose vendor
+    // and day it is written for) and every button that would start one wait.
+    escritura_ = new Escritura(this);
+    escritura_->bloquear({cuerpo_});
 
     panelFiltros_ = _buildPanelFiltros(350);
     filtrosMobile_ = _buildFiltrosMobile();
@@ -131,6 +136,7 @@ RegistroVentasScreen::RegistroVentasScreen(QWidget *parent) : Pantalla(parent) {
     nuevaVenta_->setStyleSheet(QStringLiteral("QPushButton { background: #388E3C; color: white; border: none; border-radius: 22px;"
                                               " padding: 12px 20px; font-weight: bold; }"));
     connect(nuevaVenta_, &QPushButton::clicked, this, [this] { mostrarDialogoRegistroVenta(); });
+    escritura_->bloquear({nuevaVenta_});
     _actualizar();
 }
 
@@ -625,9 +631,10 @@ QCoro::Task<> RegistroVentasScreen::confirmarEliminarVenta(VentaVendedorAfiliado
                                                       + venta.sorteoNombre.value_or(QString()) + QStringLiteral("?"));
     if (!si || !self)
         co_return;
-    const Json r = co_await DataSource::eliminarVentaVendedor(venta.id);
-    if (!self)
+    const auto enviado = co_await escritura_->enviar(&DataSource::eliminarVentaVendedor, venta.id);
+    if (!enviado)
         co_return;
+    const Json r = *enviado;
     if (servidor::exito(r)) {
         mostrarExito(textoRespuesta(r, "message", QStringLiteral("Venta eliminada")));
         actualizarVendedor(r, vendedor);
@@ -663,17 +670,19 @@ QCoro::Task<> RegistroVentasScreen::mostrarDialogoRegistroVenta(std::optional<Ve
     });
     if (co_await mostrarDialogo(d) != QDialog::Accepted || !self)
         co_return;
-    Json r;
+    std::optional<Json> enviado;
     if (venta) {
-        r = co_await DataSource::editarVentaVendedor(venta->id, v->e.vendido, v->e.premios, v->e.entregado, v->e.abono, v->obs);
+        enviado = co_await escritura_->enviar(&DataSource::editarVentaVendedor, venta->id, v->e.vendido, v->e.premios,
+                                              v->e.entregado, v->e.abono, v->obs);
     } else {
         if (!coordinador || !v->sorteo)
             co_return;
-        r = co_await DataSource::crearVentaVendedor(vendedor.id, coordinador->id, v->sorteo->id, dia, v->e.vendido,
-                                                    v->e.premios, v->e.entregado, v->e.abono, v->obs);
+        enviado = co_await escritura_->enviar(&DataSource::crearVentaVendedor, vendedor.id, coordinador->id, v->sorteo->id,
+                                              dia, v->e.vendido, v->e.premios, v->e.entregado, v->e.abono, v->obs);
     }
-    if (!self)
+    if (!enviado)
         co_return;
+    const Json r = *enviado;
     if (servidor::exito(r)) {
         mostrarExito(textoRespuesta(r, "message", QStringLiteral("Venta guardada")));
         actualizarVendedor(r, vendedor.id);

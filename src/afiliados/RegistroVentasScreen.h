@@ -15,6 +15,8 @@
 
 #include <optional>
 
+class Escritura;
+
 class ListaTarjetas;
 class Progreso;
 class QComboBox;
@@ -127,4 +129,5 @@ private:
     ListaTarjetas *listaVentas_ = nullptr;
     QPushButton *nuevaVenta_ = nullptr;
     QWidget *cuerpo_ = nullptr;
+    Escritura *escritura_ = nullptr;  // a sale's creation, edit or deletion
 };

@@ -12,11 +12,13 @@
 #include "registros/Montos.h"
 #include "servidor/Falla.h"
 #include "shell/Constans.h"
+#include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDialog>
 #include <QDateTime>
 #include <QFrame>
 #include <QLabel>
@@ -90,6 +92,15 @@ AhorroIndependienteDetalleScreen::AhorroIndependienteDetalleScreen(const UserMod
     retirar_->setStyleSheet(QStringLiteral("QPushButton { background: #F57C00; color: white; border: none; border-radius: 22px;"
                                            " padding: 12px 20px; font-weight: bold; }"));
     connect(retirar_, &QPushButton::clicked, this, [this] { _mostrarDialogoRetiro(); });
+    // A withdrawal is offered over the year shown once it loaded. While a
+    // write of this vendor runs (its dialog stays open until it ends), the
+    // year picker keeps the year it was sent for.
+    const QString clave = QStringLiteral("ahorros/independiente/%1").arg(idusuario);
+    escritura_ = new Escritura(this);
+    escritura_->bloquear({retirar_}).clave(clave);
+    escritura_->setDatosListos(false);
+    seleccion_ = new Escritura(this);
+    seleccion_->clave(clave);
     _actualizar();
 }
 
@@ -165,6 +176,7 @@ QWidget *AhorroIndependienteDetalleScreen::_buildCuerpo() {
             combo->addItem(QString::number(a), a);
         combo->setCurrentIndex(combo->findData(anio_));
         connect(combo, &QComboBox::activated, this, [this, combo](int i) { seleccionarAnio(combo->itemData(i).toInt()); });
+        seleccion_->bloquear({combo});
         fila->addWidget(combo);
         fila->addStretch();
         static_cast<QVBoxLayout *>(t->layout())->addLayout(fila);
@@ -211,6 +223,7 @@ QCoro::Task<> AhorroIndependienteDetalleScreen::_cargarDatos() {
     const quint64 n = ++carga_;
     const int anio = anio_;
     cargando_ = true;
+    escritura_->setDatosListos(false);
     _actualizar();
     QPointer<AhorroIndependienteDetalleScreen> self(this);
     auto vigente = [&] { return self && n == carga_; };
@@ -227,6 +240,7 @@ QCoro::Task<> AhorroIndependienteDetalleScreen::_cargarDatos() {
         anioResumen_ = anio;
         generacion_ = std::move(generacion);
         retiros_ = std::move(retiros);
+        escritura_->setDatosListos(true);
     } catch (const Falla &e) {
         if (!vigente())
             co_return;
@@ -257,47 +271,86 @@ void AhorroIndependienteDetalleScreen::seleccionarAnio(int anio) {
     _cargarDatos();
 }
 
+void AhorroIndependienteDetalleScreen::_prepararEscritura(QDialog *d) {
+    escritura_->bloquear({botonConfirmar(d), botonCancelar(d)}).dialogo(d);
+}
+
 QCoro::Task<> AhorroIndependienteDetalleScreen::_mostrarDialogoRetiro() {
-    if (!resumen_)
+    // Only over the balance of the year on screen, loaded.
+    if (!resumen_ || cargando_ || !escritura_->datosListos() || anioResumen_ != anio_)
         co_return;
     const double saldo = montos::deCentavos(resumen_->saldoDisponible);
-    QPointer<AhorroIndependienteDetalleScreen> self(this);
-    const auto pedido =
-        co_await pedirRetiro(crearDialogoRetiro(this, QStringLiteral("Saldo disponible: ") + formatearMonto(saldo)), saldo);
-    if (!self || !pedido)
-        co_return;
-    const Json r = co_await DataSource::registrarRetiroAhorroIndependiente(idusuario_, pedido->monto, pedido->motivo,
-                                                                           user_.idusuario, user_.usuario);
-    if (!self)
-        co_return;
-    _trasEscritura(r, afiliados::textoRespuesta(r, "message", QStringLiteral("Retiro registrado")),
+    QDialog *d = crearDialogoRetiro(this, QStringLiteral("Saldo disponible: ") + formatearMonto(saldo));
+    QPointer<QDialog> dialogo(d);
+    EnvioDialogo<PedidoRetiro> enviar = [this, dialogo](PedidoRetiro p) { return _enviarRetiro(dialogo, std::move(p)); };
+    co_await pedirRetiro(d, saldo, std::move(enviar));
+}
+
+QCoro::Task<bool> AhorroIndependienteDetalleScreen::_enviarRetiro(QPointer<QDialog> d, PedidoRetiro pedido) {
+    if (!d)
+        co_return false;
+    _prepararEscritura(d);
+    const qint64 vendedor = idusuario_;
+    const qint64 adminId = user_.idusuario;
+    const QString admin = user_.usuario;
+    const auto r = co_await escritura_->enviar(&DataSource::registrarRetiroAhorroIndependiente, vendedor, pedido.monto,
+                                              pedido.motivo, adminId, admin);
+    if (!r)
+        co_return false;
+    _trasEscritura(*r, afiliados::textoRespuesta(*r, "message", QStringLiteral("Retiro registrado")),
                    QStringLiteral("Error al registrar retiro"));
+    // The write ended, however: the dialog leaves and the screen tells.
+    co_return true;
 }
 
 QCoro::Task<> AhorroIndependienteDetalleScreen::_editarMontoAhorro(Json registro) {
-    QPointer<AhorroIndependienteDetalleScreen> self(this);
-    const auto monto = co_await pedirNuevoMonto(crearDialogoEditarAhorro(
-        this, lineasRegistro(registro, QStringLiteral("Monto actual: L")), QStringLiteral("Esto actualizará el historial de ahorros")));
-    if (!self || !monto)
-        co_return;
-    const Json r = co_await DataSource::actualizarMontoAhorroIndependientes(
-        lector::enteroDeTextoO(registro, "id", QStringLiteral("0")), user_.idusuario, user_.usuario, *monto);
-    if (!self)
-        co_return;
-    _trasEscritura(r, QStringLiteral("Ahorro actualizado correctamente"), QStringLiteral("Error al actualizar"));
+    const qint64 historialId = lector::enteroDeTextoO(registro, "id", QStringLiteral("0"));
+    QDialog *d = crearDialogoEditarAhorro(this, lineasRegistro(registro, QStringLiteral("Monto actual: L")),
+                                          QStringLiteral("Esto actualizará el historial de ahorros"));
+    QPointer<QDialog> dialogo(d);
+    EnvioDialogo<double> enviar = [this, dialogo, historialId](double monto) {
+        return _enviarMonto(dialogo, historialId, monto);
+    };
+    co_await pedirNuevoMonto(d, std::move(enviar));
+}
+
+QCoro::Task<bool> AhorroIndependienteDetalleScreen::_enviarMonto(QPointer<QDialog> d, qint64 historialId, double monto) {
+    if (!d)
+        co_return false;
+    _prepararEscritura(d);
+    const qint64 usuarioId = user_.idusuario;
+    const QString usuario = user_.usuario;
+    const auto r = co_await escritura_->enviar(&DataSource::actualizarMontoAhorroIndependientes, historialId, usuarioId,
+                                              usuario, monto);
+    if (!r)
+        co_return false;
+    _trasEscritura(*r, QStringLiteral("Ahorro actualizado correctamente"), QStringLiteral("Error al actualizar"));
+    // The write ended, however: the dialog leaves and the screen tells.
+    co_return true;
 }
 
 QCoro::Task<> AhorroIndependienteDetalleScreen::_confirmarEliminacionHistorial(Json registro) {
-    QPointer<AhorroIndependienteDetalleScreen> self(this);
-    const bool si = co_await confirmarEliminacion(crearDialogoEliminarAhorro(
-        this, lineasRegistro(registro, QStringLiteral("Monto: L")), QStringLiteral("Esto actualizará automáticamente el saldo total")));
-    if (!self || !si)
-        co_return;
-    const Json r = co_await DataSource::eliminarRegistroHistorialAhorroIndependiente(
-        lector::enteroDeTextoO(registro, "id", QStringLiteral("0")), user_.idusuario, user_.usuario);
-    if (!self)
-        co_return;
-    _trasEscritura(r, QStringLiteral("Registro eliminado correctamente"), QStringLiteral("Error al eliminar"));
+    const qint64 historialId = lector::enteroDeTextoO(registro, "id", QStringLiteral("0"));
+    QDialog *d = crearDialogoEliminarAhorro(this, lineasRegistro(registro, QStringLiteral("Monto: L")),
+                                            QStringLiteral("Esto actualizará automáticamente el saldo total"));
+    QPointer<QDialog> dialogo(d);
+    EnvioDialogo<bool> enviar = [this, dialogo, historialId](bool) { return _enviarEliminacion(dialogo, historialId); };
+    co_await confirmarEliminacion(d, std::move(enviar));
+}
+
+QCoro::Task<bool> AhorroIndependienteDetalleScreen::_enviarEliminacion(QPointer<QDialog> d, qint64 historialId) {
+    if (!d)
+        co_return false;
+    _prepararEscritura(d);
+    const qint64 usuarioId = user_.idusuario;
+    const QString usuario = user_.usuario;
+    const auto r = co_await escritura_->enviar(&DataSource::eliminarRegistroHistorialAhorroIndependiente, historialId,
+                                              usuarioId, usuario);
+    if (!r)
+        co_return false;
+    _trasEscritura(*r, QStringLiteral("Registro eliminado correctamente"), QStringLiteral("Error al eliminar"));
+    // The write ended, however: the dialog leaves and the screen tells.
+    co_return true;
 }
 
 void AhorroIndependienteDetalleScreen::_trasEscritura(const Json &r, const QString &exito, const QString &falla) {

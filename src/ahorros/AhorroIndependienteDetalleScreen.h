@@ -5,15 +5,21 @@
 // the history. Its back arrow answers true when a change was stored while
 // it was open, so the opener reloads.
 
+#include "ahorros/PiezasAhorro.h"
 #include "registros/UserModel.h"
 #include "servidor/Peticion.h"
 #include "shell/Pantalla.h"
 
 #include <qcoro/qcorotask.h>
 
+#include <QPointer>
+
 #include <optional>
 
+class Escritura;
+
 class QComboBox;
+class QDialog;
 class QPushButton;
 class QScrollArea;
 
@@ -65,6 +71,11 @@ private:
     void _actualizar();
     QWidget *_buildCuerpo();
     void _trasEscritura(const servidor::Json &r, const QString &exito, const QString &falla);
+    // The dialog's buttons held while its write runs.
+    void _prepararEscritura(QDialog *d);
+    QCoro::Task<bool> _enviarRetiro(QPointer<QDialog> d, ahorros::PedidoRetiro pedido);
+    QCoro::Task<bool> _enviarMonto(QPointer<QDialog> d, qint64 historialId, double monto);
+    QCoro::Task<bool> _enviarEliminacion(QPointer<QDialog> d, qint64 historialId);
 
     UserModel user_;
     qint64 idusuario_;
@@ -81,4 +92,6 @@ private:
 
     QScrollArea *contenido_ = nullptr;
     QPushButton *retirar_ = nullptr;
+    Escritura *escritura_ = nullptr;  // withdrawal and record changes
+    Escritura *seleccion_ = nullptr;  // holds the year picker meanwhile
 };

@@ -9,6 +9,7 @@
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
 #include "shell/Constans.h"
+#include "widgets/Escritura.h"
 #include "widgets/Dialogos.h"
 #include "widgets/FiltroMonto.h"
 #include "widgets/Iconos.h"
@@ -168,6 +169,14 @@ AhorroIndividualScreen::AhorroIndividualScreen(const UserModel &user, QWidget *p
     retirar_->setStyleSheet(QStringLiteral("QPushButton { background: #F57C00; color: white; border: none; border-radius: 22px;"
                                            " padding: 12px 20px; font-weight: bold; }"));
     connect(retirar_, &QPushButton::clicked, this, [this] { mostrarDialogoRetiro(); });
+    // A withdrawal is offered over the balance of the vendor and year shown,
+    // once they loaded. While a write of the vendor runs (its dialog stays
+    // open until it ends), the pickers keep the selection it was sent for.
+    escritura_ = new Escritura(this);
+    escritura_->bloquear({retirar_});
+    escritura_->setDatosListos(false);
+    seleccion_ = new Escritura(this);
+    seleccion_->bloquear({anioAncho_, anioEstrecho_, coordAncho_, coordEstrecho_, vendAncho_, vendEstrecho_});
     _actualizar();
 }
 
@@ -341,6 +350,7 @@ QCoro::Task<> AhorroIndividualScreen::cargarAhorro() {
     const quint64 n = ++cargaAhorro_;
     const qint64 vendedor = vendedorSel_->id;
     const int anio = anio_;
+    escritura_->setDatosListos(false);
     const std::optional<qint64> coordinador = coordinadorSel_ ? std::optional<qint64>(coordinadorSel_->id) : std::nullopt;
     cargando_ = true;
     _actualizar();
@@ -377,6 +387,10 @@ QCoro::Task<> AhorroIndividualScreen::cargarAhorro() {
         mostrarError(afiliados::textoRespuesta(g, "error", QStringLiteral("Error desconocido")));
     }
     cargando_ = false;
+    // The withdrawal checks this balance: it is offered only when the whole
+    // of the vendor's year loaded.
+    ahorroDe_ = std::make_pair(vendedor, anio);
+    escritura_->setDatosListos(a.exito() && r.exito() && servidor::exito(g));
     _actualizar();
 }
 
@@ -394,6 +408,7 @@ QCoro::Task<> AhorroIndividualScreen::_mostrarPreviewVoucher() {
 
 void AhorroIndividualScreen::seleccionarAnio(int anio) {
     anio_ = anio;
+    escritura_->setDatosListos(false);
     _actualizar();
     cargarAhorro();
 }
@@ -403,6 +418,7 @@ void AhorroIndividualScreen::seleccionarCoordinador(int indice) {
         return;
     coordinadorSel_ = coordinadores_[indice];
     vendedorSel_.reset();
+    escritura_->setDatosListos(false);
     _actualizar();
     cargarVendedores();
 }
@@ -411,61 +427,126 @@ void AhorroIndividualScreen::seleccionarVendedor(int indice) {
     if (indice < 0 || indice >= vendedores_.size())
         return;
     vendedorSel_ = vendedores_[indice];
+    escritura_->setDatosListos(false);
     _actualizar();
     cargarAhorro();
 }
 
+bool AhorroIndividualScreen::_datosDeLaSeleccion() const {
+    return vendedorSel_ && ahorro_ && !cargando_ && escritura_->datosListos() &&
+           ahorroDe_ == std::make_pair(vendedorSel_->id, anio_);
+}
+
+void AhorroIndividualScreen::_prepararEscritura(QDialog *d, qint64 vendedor) {
+    const QString clave = QStringLiteral("ahorros/vendedor/%1").arg(vendedor);
+    escritura_->clave(clave);
+    seleccion_->clave(clave);
+    escritura_->bloquear({botonConfirmar(d), botonCancelar(d)}).dialogo(d);
+}
+
 QCoro::Task<> AhorroIndividualScreen::mostrarDialogoRetiro() {
-    if (!vendedorSel_ || !ahorro_)
+    // Only over the balance of the vendor and year on screen, loaded.
+    if (!_datosDeLaSeleccion() || !ofreceRetiro())
         co_return;
     const double saldo = ahorro_->saldoDisponible;
     const qint64 vendedor = vendedorSel_->id;
-    QPointer<AhorroIndividualScreen> self(this);
-    const auto pedido = co_await pedirRetiro(
-        crearDialogoRetiro(this, QStringLiteral("Saldo disponible: L") + dosDecimales(saldo),
-                           QStringLiteral("Explica la razón del retiro anticipado")),
-        saldo);
-    if (!self || !pedido)
-        co_return;
-    const Json r = co_await DataSource::registrarRetiroAhorro(vendedor, pedido->monto, pedido->motivo, user_.idusuario,
-                                                              user_.usuario);
-    if (!self)
-        co_return;
-    _trasEscritura(r, afiliados::textoRespuesta(r, "message"), {});
+    const int anio = anio_;
+    QDialog *d = crearDialogoRetiro(this, QStringLiteral("Saldo disponible: L") + dosDecimales(saldo),
+                                    QStringLiteral("Explica la razón del retiro anticipado"));
+    QPointer<QDialog> dialogo(d);
+    EnvioDialogo<PedidoRetiro> enviar = [this, dialogo, vendedor, anio](PedidoRetiro p) {
+        return _enviarRetiro(dialogo, vendedor, anio, std::move(p));
+    };
+    co_await pedirRetiro(d, saldo, std::move(enviar));
+}
+
+QCoro::Task<bool> AhorroIndividualScreen::_enviarRetiro(QPointer<QDialog> d, qint64 vendedor, int anio,
+                                                       PedidoRetiro pedido) {
+    if (!d)
+        co_return false;
+    _prepararEscritura(d, vendedor);
+    const qint64 usuarioId = user_.idusuario;
+    const QString usuario = user_.usuario;
+    const auto r = co_await escritura_->enviar(&DataSource::registrarRetiroAhorro, vendedor, pedido.monto, pedido.motivo,
+                                              usuarioId, usuario);
+    if (!r)
+        co_return false;
+    _trasEscritura(*r, afiliados::textoRespuesta(*r, "message"), {}, vendedor, anio);
+    // The write ended, however: the dialog leaves and the screen tells.
+    co_return true;
 }
 
 QCoro::Task<> AhorroIndividualScreen::_editarMontoAhorro(Json registro) {
-    QPointer<AhorroIndividualScreen> self(this);
-    const auto monto = co_await pedirNuevoMonto(
-        crearDialogoEditarAhorro(this, lineasRegistro(registro, QStringLiteral("Monto actual: L")), notaSaldo));
-    if (!self || !monto)
+    if (!vendedorSel_)
         co_return;
-    const Json r = co_await DataSource::actualizarMontoAhorro(lector::enteroDeTextoO(registro, "id", QStringLiteral("0")),
-                                                              user_.idusuario, user_.usuario, *monto);
-    if (!self)
-        co_return;
-    _trasEscritura(r, QStringLiteral("Ahorro actualizado correctamente"), QStringLiteral("Error al actualizar"));
+    const qint64 vendedor = vendedorSel_->id;
+    const int anio = anio_;
+    const qint64 historialId = lector::enteroDeTextoO(registro, "id", QStringLiteral("0"));
+    QDialog *d = crearDialogoEditarAhorro(this, lineasRegistro(registro, QStringLiteral("Monto actual: L")), notaSaldo);
+    QPointer<QDialog> dialogo(d);
+    EnvioDialogo<double> enviar = [this, dialogo, vendedor, anio, historialId](double monto) {
+        return _enviarMonto(dialogo, vendedor, anio, historialId, monto);
+    };
+    co_await pedirNuevoMonto(d, std::move(enviar));
+}
+
+QCoro::Task<bool> AhorroIndividualScreen::_enviarMonto(QPointer<QDialog> d, qint64 vendedor, int anio,
+                                                      qint64 historialId, double monto) {
+    if (!d)
+        co_return false;
+    _prepararEscritura(d, vendedor);
+    const qint64 usuarioId = user_.idusuario;
+    const QString usuario = user_.usuario;
+    const auto r =
+        co_await escritura_->enviar(&DataSource::actualizarMontoAhorro, historialId, usuarioId, usuario, monto);
+    if (!r)
+        co_return false;
+    _trasEscritura(*r, QStringLiteral("Ahorro actualizado correctamente"), QStringLiteral("Error al actualizar"), vendedor,
+                   anio);
+    // The write ended, however: the dialog leaves and the screen tells.
+    co_return true;
 }
 
 QCoro::Task<> AhorroIndividualScreen::_confirmarEliminacionHistorial(Json registro) {
-    QPointer<AhorroIndividualScreen> self(this);
-    const bool si = co_await confirmarEliminacion(
-        crearDialogoEliminarAhorro(this, lineasRegistro(registro, QStringLiteral("Monto: L")), notaSaldo));
-    if (!self || !si)
+    if (!vendedorSel_)
         co_return;
-    const Json r = co_await DataSource::eliminarRegistroHistorialAhorro(
-        lector::enteroDeTextoO(registro, "id", QStringLiteral("0")), user_.idusuario, user_.usuario);
-    if (!self)
-        co_return;
-    _trasEscritura(r, QStringLiteral("Registro eliminado correctamente"), QStringLiteral("Error al eliminar"));
+    const qint64 vendedor = vendedorSel_->id;
+    const int anio = anio_;
+    const qint64 historialId = lector::enteroDeTextoO(registro, "id", QStringLiteral("0"));
+    QDialog *d = crearDialogoEliminarAhorro(this, lineasRegistro(registro, QStringLiteral("Monto: L")), notaSaldo);
+    QPointer<QDialog> dialogo(d);
+    EnvioDialogo<bool> enviar = [this, dialogo, vendedor, anio, historialId](bool) {
+        return _enviarEliminacion(dialogo, vendedor, anio, historialId);
+    };
+    co_await confirmarEliminacion(d, std::move(enviar));
 }
 
-void AhorroIndividualScreen::_trasEscritura(const Json &r, const QString &exito, const QString &falla) {
+QCoro::Task<bool> AhorroIndividualScreen::_enviarEliminacion(QPointer<QDialog> d, qint64 vendedor, int anio,
+                                                            qint64 historialId) {
+    if (!d)
+        co_return false;
+    _prepararEscritura(d, vendedor);
+    const qint64 usuarioId = user_.idusuario;
+    const QString usuario = user_.usuario;
+    const auto r =
+        co_await escritura_->enviar(&DataSource::eliminarRegistroHistorialAhorro, historialId, usuarioId, usuario);
+    if (!r)
+        co_return false;
+    _trasEscritura(*r, QStringLiteral("Registro eliminado correctamente"), QStringLiteral("Error al eliminar"), vendedor,
+                   anio);
+    // The write ended, however: the dialog leaves and the screen tells.
+    co_return true;
+}
+
+void AhorroIndividualScreen::_trasEscritura(const Json &r, const QString &exito, const QString &falla, qint64 vendedor,
+                                            int anio) {
     if (servidor::exito(r))
         mostrarExito(exito);
     else
         mostrarError(afiliados::textoFallaEscritura(r, falla));
-    // A write whose outcome is unknown may have been stored: reload as after a success.
-    if (afiliados::recargarTrasEscritura(r))
+    // A write whose outcome is unknown may have been stored: reload as after
+    // a success. The pickers were held, so the selection is still the one the
+    // write was sent for.
+    if (afiliados::recargarTrasEscritura(r) && vendedorSel_ && vendedorSel_->id == vendedor && anio_ == anio)
         cargarAhorro();
 }

@@ -12,8 +12,12 @@
 #include <qcoro/qcorotask.h>
 
 #include <QList>
+#include <QPointer>
 
 #include <optional>
+#include <utility>
+
+class Escritura;
 
 class QBoxLayout;
 class QComboBox;
@@ -74,7 +78,14 @@ protected:
 private:
     void _actualizar();
     void _llenarCombos();
-    void _trasEscritura(const servidor::Json &r, const QString &exito, const QString &falla);
+    void _trasEscritura(const servidor::Json &r, const QString &exito, const QString &falla, qint64 vendedor, int anio);
+    // The balance shown is the loaded one of the vendor and year selected.
+    bool _datosDeLaSeleccion() const;
+    // The dialog's buttons and the pickers held while its write runs.
+    void _prepararEscritura(QDialog *d, qint64 vendedor);
+    QCoro::Task<bool> _enviarRetiro(QPointer<QDialog> d, qint64 vendedor, int anio, ahorros::PedidoRetiro pedido);
+    QCoro::Task<bool> _enviarMonto(QPointer<QDialog> d, qint64 vendedor, int anio, qint64 historialId, double monto);
+    QCoro::Task<bool> _enviarEliminacion(QPointer<QDialog> d, qint64 vendedor, int anio, qint64 historialId);
     QWidget *_buildPanelContenido();
 
     UserModel user_;
@@ -102,4 +113,8 @@ private:
     QWidget *sinVendedores_ = nullptr;
     QScrollArea *contenido_ = nullptr;
     QPushButton *retirar_ = nullptr;
+    // The vendor and year whose savings were loaded last.
+    std::optional<std::pair<qint64, int>> ahorroDe_;
+    Escritura *escritura_ = nullptr;  // withdrawal and record changes
+    Escritura *seleccion_ = nullptr;  // holds the pickers meanwhile
 };

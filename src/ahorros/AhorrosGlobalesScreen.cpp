@@ -7,6 +7,7 @@
 #include "registros/Ahorro.h"
 #include "registros/Montos.h"
 #include "shell/Constans.h"
+#include "widgets/Escritura.h"
 #include "widgets/ConfirmacionDialog.h"
 #include "widgets/Dialogos.h"
 #include "widgets/Iconos.h"
@@ -230,6 +231,8 @@ AhorrosGlobalesScreen::AhorrosGlobalesScreen(const UserModel &user, QWidget *par
     contenido->addWidget(cuerpo_, 1);
     pila_->addWidget(pagina);
     pila_->setCurrentIndex(user_.esMaster() ? 1 : 0);
+    seleccion_ = new Escritura(this);
+    seleccion_->bloquear({anioCombo_});
     _actualizar();
 }
 
@@ -382,26 +385,43 @@ QCoro::Task<> AhorrosGlobalesScreen::cargarAhorros() {
 }
 
 QCoro::Task<> AhorrosGlobalesScreen::entregarAhorros(qint64 coordinadorId) {
-    QPointer<AhorrosGlobalesScreen> self(this);
+    // Only over the year on screen, loaded.
+    if (cargando_ || anioCargado_ != anio_)
+        co_return;
+    const int anio = anio_;
     auto *d = new QDialog(this);
     d->setObjectName(QStringLiteral("confirmarEntrega"));
     const ArmazonDialogo a = armarDialogo(d, QStringLiteral("Confirmar entrega"));
     a.cuerpo->addWidget(new QLabel(QStringLiteral("¿Desea entregar todos los ahorros de este coordinador?"), d));
     auto *no = botonDialogo(d, QStringLiteral("Cancelar"));
     auto *si = botonDialogo(d, QStringLiteral("Sí, entregar"), "#7B1FA2");
+    // The confirmation stays until the delivery ends; the same delivery
+    // asked again, or another year picked, waits for it.
+    const QString clave = QStringLiteral("ahorros/entrega/%1/%2").arg(anio).arg(coordinadorId);
+    auto *e = new Escritura(d);
+    e->bloquear({no, si}).dialogo(d).clave(clave);
+    seleccion_->clave(clave);
+    QPointer<QDialog> g(d);
     connect(no, &QPushButton::clicked, d, &QDialog::reject);
-    connect(si, &QPushButton::clicked, d, &QDialog::accept);
+    connect(si, &QPushButton::clicked, this, [this, g, e, anio, coordinadorId] { _enviarEntrega(g, e, anio, coordinadorId); });
     a.botones->addWidget(no);
     a.botones->addWidget(si);
-    const int res = co_await mostrarDialogo(d);
-    if (!self || res != QDialog::Accepted)
+    co_await mostrarDialogo(d);
+}
+
+QCoro::Task<> AhorrosGlobalesScreen::_enviarEntrega(QPointer<QDialog> d, Escritura *e, int anio, qint64 coordinadorId) {
+    if (!d)
         co_return;
-    const Json r = co_await DataSource::entregarAhorrosCoordinador(anio_, coordinadorId, user_.idusuario, user_.usuario);
-    if (!self)
+    const qint64 usuarioId = user_.idusuario;
+    const QString usuario = user_.usuario;
+    const auto r = co_await e->enviar(&DataSource::entregarAhorrosCoordinador, anio, coordinadorId, usuarioId, usuario);
+    if (!r)
         co_return;
-    QString t = afiliados::textoRespuesta(r, "message");
+    if (d)
+        d->accept();
+    QString t = afiliados::textoRespuesta(*r, "message");
     if (t.isEmpty())
-        t = afiliados::textoFallaEscritura(r, QStringLiteral("Error"));
+        t = afiliados::textoFallaEscritura(*r, QStringLiteral("Error"));
     mostrarInfo(t);
     cargarAhorros();
 }

@@ -10,10 +10,13 @@
 #include <qcoro/qcorotask.h>
 
 #include <QList>
+#include <QPointer>
 
 #include <optional>
 
+class Escritura;
 class QComboBox;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -62,6 +65,7 @@ protected:
 
 private:
     void _actualizar();
+    QCoro::Task<> _enviarEntrega(QPointer<QDialog> d, Escritura *e, int anio, qint64 coordinadorId);
     QWidget *_buildListaAhorros();
 
     UserModel user_;
@@ -78,6 +82,7 @@ private:
     QLabel *totalesTitulo_ = nullptr;
     QLabel *totalAhorrado_ = nullptr, *totalRetirado_ = nullptr, *totalDisponible_ = nullptr;
     QComboBox *anioCombo_ = nullptr;
+    Escritura *seleccion_ = nullptr;  // holds the year while a delivery runs
     QLineEdit *buscaCoord_ = nullptr, *buscaVend_ = nullptr;
     QLabel *mostrando_ = nullptr;
     QStackedWidget *cuerpo_ = nullptr;

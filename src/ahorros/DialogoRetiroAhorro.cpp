@@ -4,7 +4,9 @@
 #include "afiliados/IconosAfiliados.h"
 #include "ahorros/DataSourceAhorros.h"
 #include "shell/Navegador.h"
+#include "servidor/Desenlace.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 
 #include <QBoxLayout>
@@ -74,24 +76,26 @@ DialogoRetiroAhorro::DialogoRetiroAhorro(qint64 idusuario, const QString &vended
     connect(retirar_, &QPushButton::clicked, this, [this] { _registrarRetiro(); });
     a.botones->addWidget(cancelar_, 1);
     a.botones->addWidget(retirar_, 1);
+    // One withdrawal of this vendor's savings at a time, in this dialog or
+    // one opened again for him.
+    retiro_ = new Escritura(this);
+    retiro_->bloquear({retirar_, cancelar_, todo, monto_, motivo_})
+        .textoOcupado(retirar_, QStringLiteral("Retirando…"))
+        .dialogo(this)
+        .clave(QStringLiteral("ahorros/retiro-independiente/%1").arg(idusuario));
     // The field's own decorations are not buttons a person needs to name.
     for (QToolButton *b : monto_->findChildren<QToolButton *>())
         b->setAccessibleName(QStringLiteral("Monto"));
 }
 
 void DialogoRetiroAhorro::reject() {
-    if (!procesando_)
+    if (!procesando_ && !retiro_->enCurso())
         QDialog::reject();
 }
 
 void DialogoRetiroAhorro::_mensaje(const QString &texto) { ::mostrarInfo(parentWidget() ? parentWidget() : this, texto); }
 
-void DialogoRetiroAhorro::_fijarProcesando(bool si) {
-    procesando_ = si;
-    cancelar_->setEnabled(!si);
-    retirar_->setEnabled(!si);
-    retirar_->setText(si ? QStringLiteral("Retirando…") : QStringLiteral("Retirar"));
-}
+void DialogoRetiroAhorro::_fijarProcesando(bool si) { procesando_ = si; }
 
 QCoro::Task<> DialogoRetiroAhorro::_registrarRetiro() {
     if (procesando_)
@@ -114,19 +118,28 @@ QCoro::Task<> DialogoRetiroAhorro::_registrarRetiro() {
         _mensaje(QStringLiteral("Debe especificar el motivo del retiro"));
         co_return;
     }
+    const qint64 vendedor = idusuario_;
+    const qint64 registradoPor = registradoPor_;
     _fijarProcesando(true);
     QPointer<DialogoRetiroAhorro> self(this);
     QPointer<QWidget> padre(parentWidget());
-    const Json r = co_await DataSource::retirarAhorroVendedor(idusuario_, monto, motivo, registradoPor_);
-    if (!self || !isVisible())
+    const auto enviado = co_await retiro_->enviar(&DataSource::retirarAhorroVendedor, vendedor, monto, motivo, registradoPor);
+    if (!enviado)
         co_return;
+    const Json r = *enviado;
+    _fijarProcesando(false);
     if (servidor::exito(r)) {
-        _fijarProcesando(false);
         accept();
         if (padre)
             ::mostrarExito(padre, QStringLiteral("Retiro registrado: ") + lempiras(monto));
         co_return;
     }
-    _mensaje(afiliados::textoRespuesta(r, "error", QStringLiteral("Error al registrar retiro")));
-    _fijarProcesando(false);
+    QString error = afiliados::textoRespuesta(r, "error", QStringLiteral("Error al registrar retiro"));
+    if (servidor::desenlaceIncierto(r)) {
+        // The withdrawal may be stored: the dialog leaves, the report shows
+        // the balance as it is now, and the user checks before repeating.
+        error += QLatin1Char(' ') + servidor::avisoDesenlaceIncierto();
+        accept();
+    }
+    _mensaje(error);
 }

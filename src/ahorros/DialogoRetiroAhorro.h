@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+class Escritura;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -40,4 +41,5 @@ private:
     QPlainTextEdit *motivo_;
     QPushButton *cancelar_;
     QPushButton *retirar_;
+    Escritura *retiro_;
 };

@@ -6,6 +6,7 @@
 #include "servidor/Desenlace.h"
 #include "shell/Constans.h"
 #include "shell/Navegador.h"
+#include "widgets/Escritura.h"
 #include "widgets/ConfirmacionDialog.h"
 #include "widgets/Dialogos.h"
 #include "widgets/FiltroMonto.h"
@@ -265,12 +266,22 @@ QCoro::Task<> DialogoEntradaAjuste::guardar() {
     }
     const QString d = descripcion_->toPlainText().trimmed();
     const std::optional<QString> descripcion = d.isEmpty() ? std::nullopt : std::optional<QString>(d);
+    if (!escritura_) {
+        // The dialog stays, and its buttons wait, until the server answers.
+        escritura_ = new Escritura(this);
+        escritura_->bloquear({cancelar_, guardar_, cerrar_}).dialogo(this);
+    }
+    const QString tipo = tipo_;
+    const double valor = *monto;
     _fijarGuardando(true);
     QPointer<DialogoEntradaAjuste> self(this);
     Json r;
     QString falla;
     try {
-        r = co_await enviar(tipo_, *monto, descripcion);
+        const auto enviado = co_await escritura_->enviar(&DialogoEntradaAjuste::enviar, this, tipo, valor, descripcion);
+        if (!enviado)
+            co_return;
+        r = *enviado;
     } catch (const std::exception &e) {
         falla = servidor::textoDe(e);
     }
@@ -566,11 +577,17 @@ QCoro::Task<> DialogoMovimientosSorteo::eliminarMovimiento(int indice) {
     const int respuesta = co_await mostrarDialogo(c);
     if (!self || respuesta != QDialog::Accepted || eliminando_)
         co_return;
+    if (!escritura_) {
+        escritura_ = new Escritura(this);
+        escritura_->dialogo(this);
+    }
+    const qint64 id = m.id;
     eliminando_ = true;
     _mostrar();
-    const Json r = co_await borrar(m.id);
-    if (!self)
+    const auto enviado = co_await escritura_->enviar(&DialogoMovimientosSorteo::borrar, this, id);
+    if (!enviado)
         co_return;
+    const Json r = *enviado;
     eliminando_ = false;
     if (!isVisible())
         co_return;

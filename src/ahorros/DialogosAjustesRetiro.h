@@ -15,6 +15,8 @@
 
 #include <optional>
 
+class Escritura;
+
 class QAction;
 class QButtonGroup;
 class QLabel;
@@ -57,6 +59,7 @@ private:
 
     QString tipo_ = TipoAjusteRetiro::AJUSTE;
     bool guardando_ = false;
+    Escritura *escritura_ = nullptr;
     QLabel *flecha_;
     QLabel *titulo_;
     QToolButton *cerrar_;
@@ -152,6 +155,7 @@ private:
     bool cargando_ = false;
     bool cargado_ = false;
     bool eliminando_ = false;
+    Escritura *escritura_ = nullptr;
     quint64 carga_ = 0;
     QLabel *depositos_;
     QLabel *retiros_;

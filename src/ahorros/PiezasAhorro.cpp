@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -224,6 +225,7 @@ QLabel *cajaInfo(QDialog *d, const QStringList &lineas) {
 // is left for the caller to wire.
 void botones(QDialog *d, QHBoxLayout *fila, const QString &confirmar, const char *color) {
     auto *cancelar = botonDialogo(d, QStringLiteral("Cancelar"));
+    cancelar->setObjectName(QStringLiteral("cancelar"));
     QObject::connect(cancelar, &QPushButton::clicked, d, &QDialog::reject);
     auto *ok = botonDialogo(d, confirmar, color);
     ok->setObjectName(QStringLiteral("confirmar"));
@@ -233,7 +235,27 @@ void botones(QDialog *d, QHBoxLayout *fila, const QString &confirmar, const char
 
 QPushButton *confirmar(QDialog *d) { return d->findChild<QPushButton *>(QStringLiteral("confirmar")); }
 
+// Sends the confirmed write and closes the dialog when the write allows.
+template<typename T>
+QCoro::Task<> enviarYCerrar(QPointer<QDialog> d, EnvioDialogo<T> enviar, T valor) {
+    const bool cerrar = co_await enviar(std::move(valor));
+    if (d && cerrar)
+        d->accept();
+}
+
+// Accepts the dialog, or, with a write to send, sends it.
+template<typename T>
+void concluir(QDialog *d, const EnvioDialogo<T> &enviar, const T &valor) {
+    if (enviar)
+        enviarYCerrar<T>(QPointer<QDialog>(d), enviar, valor);
+    else
+        d->accept();
+}
+
 }  // namespace
+
+QPushButton *botonConfirmar(QDialog *d) { return confirmar(d); }
+QPushButton *botonCancelar(QDialog *d) { return d->findChild<QPushButton *>(QStringLiteral("cancelar")); }
 
 QDialog *crearDialogoRetiro(QWidget *padre, const QString &lineaSaldo, const QString &ayuda) {
     auto *d = new QDialog(padre);
@@ -298,9 +320,9 @@ QDialog *crearDialogoEliminarAhorro(QWidget *padre, const QStringList &info, con
                            QStringLiteral("Eliminar"), "#D32F2F");
 }
 
-QCoro::Task<std::optional<PedidoRetiro>> pedirRetiro(QDialog *d, double saldo) {
+QCoro::Task<std::optional<PedidoRetiro>> pedirRetiro(QDialog *d, double saldo, EnvioDialogo<PedidoRetiro> enviar) {
     auto pedido = std::make_shared<PedidoRetiro>();
-    QObject::connect(confirmar(d), &QPushButton::clicked, d, [d, saldo, pedido] {
+    QObject::connect(confirmar(d), &QPushButton::clicked, d, [d, saldo, pedido, enviar] {
         pedido->monto = montos::leerMonto(d->findChild<QLineEdit *>(QStringLiteral("Monto a Retirar *"))->text()).value_or(0);
         pedido->motivo = d->findChild<QPlainTextEdit *>(QStringLiteral("Motivo del Retiro *"))->toPlainText().trimmed();
         if (montos::aCentavos(pedido->monto) <= 0)
@@ -309,16 +331,16 @@ QCoro::Task<std::optional<PedidoRetiro>> pedirRetiro(QDialog *d, double saldo) {
             return mostrarError(d, QStringLiteral("El monto excede el saldo disponible"));
         if (pedido->motivo.isEmpty())
             return mostrarError(d, QStringLiteral("Debes especificar el motivo del retiro"));
-        d->accept();
+        concluir(d, enviar, *pedido);
     });
     if (co_await mostrarDialogo(d) != QDialog::Accepted)
         co_return std::nullopt;
     co_return *pedido;
 }
 
-QCoro::Task<std::optional<double>> pedirNuevoMonto(QDialog *d) {
+QCoro::Task<std::optional<double>> pedirNuevoMonto(QDialog *d, EnvioDialogo<double> enviar) {
     auto monto = std::make_shared<double>(0);
-    QObject::connect(confirmar(d), &QPushButton::clicked, d, [d, monto] {
+    QObject::connect(confirmar(d), &QPushButton::clicked, d, [d, monto, enviar] {
         const QString t = d->findChild<QLineEdit *>(QStringLiteral("Nuevo monto"))->text().trimmed();
         if (t.isEmpty())
             return mostrarError(d, QStringLiteral("Debe ingresar un monto"));
@@ -326,15 +348,15 @@ QCoro::Task<std::optional<double>> pedirNuevoMonto(QDialog *d) {
         if (!leido || *leido < 0)
             return mostrarError(d, QStringLiteral("Monto inválido"));
         *monto = *leido;
-        d->accept();
+        concluir(d, enviar, *monto);
     });
     if (co_await mostrarDialogo(d) != QDialog::Accepted)
         co_return std::nullopt;
     co_return *monto;
 }
 
-QCoro::Task<bool> confirmarEliminacion(QDialog *d) {
-    QObject::connect(confirmar(d), &QPushButton::clicked, d, &QDialog::accept);
+QCoro::Task<bool> confirmarEliminacion(QDialog *d, EnvioDialogo<bool> enviar) {
+    QObject::connect(confirmar(d), &QPushButton::clicked, d, [d, enviar] { concluir(d, enviar, true); });
     co_return co_await mostrarDialogo(d) == QDialog::Accepted;
 }
 

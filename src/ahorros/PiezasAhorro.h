@@ -65,18 +65,30 @@ QDialog *crearDialogoRetiro(QWidget *padre, const QString &lineaSaldo, const QSt
 QDialog *crearDialogoEditarAhorro(QWidget *padre, const QStringList &info, const QString &nota);
 QDialog *crearDialogoEliminarAhorro(QWidget *padre, const QStringList &info, const QString &nota);
 
+// The dialog's buttons: the confirming one and "Cancelar".
+QPushButton *botonConfirmar(QDialog *dialogo);
+QPushButton *botonCancelar(QDialog *dialogo);
+
+// The write a dialog sends once its checks pass, while it stays open: it
+// answers true when the dialog may close (the write ended), false to keep
+// it open (nothing was sent).
+template<typename T>
+using EnvioDialogo = std::function<QCoro::Task<bool>(T)>;
+
 // Shows a dialog made above and waits for it. The checks refuse in the red
 // bar and keep the dialog open; an accepted dialog answers what was typed,
-// a cancelled one nothing.
+// a cancelled one nothing. With `enviar`, a confirmation that passes the
+// checks sends it and the dialog closes only when it allows.
 struct PedidoRetiro {
     double monto = 0;
     QString motivo;
 };
 // The amount must be above 0 and not above the balance (in cents), the
 // reason not blank.
-QCoro::Task<std::optional<PedidoRetiro>> pedirRetiro(QDialog *dialogo, double saldoDisponible);
+QCoro::Task<std::optional<PedidoRetiro>> pedirRetiro(QDialog *dialogo, double saldoDisponible,
+                                                     EnvioDialogo<PedidoRetiro> enviar = {});
 // The new amount must be given and read as a number not below 0.
-QCoro::Task<std::optional<double>> pedirNuevoMonto(QDialog *dialogo);
-QCoro::Task<bool> confirmarEliminacion(QDialog *dialogo);
+QCoro::Task<std::optional<double>> pedirNuevoMonto(QDialog *dialogo, EnvioDialogo<double> enviar = {});
+QCoro::Task<bool> confirmarEliminacion(QDialog *dialogo, EnvioDialogo<bool> enviar = {});
 
 }  // namespace ahorros

@@ -4,6 +4,7 @@
 #include "servidor/Desenlace.h"
 #include "servidor/Falla.h"
 #include "servidor/Familias.h"
+#include "widgets/Escritura.h"
 #include "widgets/Accesibles.h"
 #include "widgets/Dialogos.h"
 #include "widgets/Iconos.h"
@@ -11,6 +12,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -77,6 +79,7 @@ ReportesPrestamosBase::ReportesPrestamosBase(const UserModel &user, bool indepen
     pila_->addWidget(area);
     pila_->setCurrentIndex(kVacia);
     col->addWidget(pila_, 1);
+    eliminacion_ = new Escritura(this);
 }
 
 QList<TarjetaPrestamo *> ReportesPrestamosBase::tarjetas() const {
@@ -142,8 +145,19 @@ void ReportesPrestamosBase::actualizarLista() {
     pila_->setCurrentIndex(cargando_ ? kEspera : prestamos_.isEmpty() ? kVacia : kLista);
 }
 
-QString ReportesPrestamosBase::avisoRevisarHistorial() {
-    return QStringLiteral("Pudo haberse registrado: revisa \"Historial\" antes de repetirlo.");
+Escritura *ReportesPrestamosBase::escrituraDe(DialogoEnvio *d, const QString &clave) {
+    // The dialog stays until its write ends: its buttons, Enter, Escape and
+    // its close box start nothing meanwhile, nor does the same action opened
+    // again from the loan's card (one key).
+    auto *e = new Escritura(d);
+    e->bloquear({d->botonConfirmar(), d->botonCancelar()}).dialogo(d).clave(clave);
+    return e;
+}
+
+QString ReportesPrestamosBase::claveDe(const char *accion, qint64 id) const {
+    return QStringLiteral("prestamos/%1/%2/%3")
+        .arg(independiente_ ? QStringLiteral("independiente") : QStringLiteral("coordinado"), QLatin1String(accion))
+        .arg(id);
 }
 
 void ReportesPrestamosBase::concluirEscritura(const Json &r, const QString &exito, const QString &errorPorDefecto) {
@@ -156,7 +170,7 @@ void ReportesPrestamosBase::concluirEscritura(const Json &r, const QString &exit
     if (servidor::desenlaceIncierto(r)) {
         // The write may have been stored: show the server's figures as after
         // a success.
-        mostrarError(error + QStringLiteral(". ") + avisoRevisarHistorial(), 6000);
+        mostrarError(error + QStringLiteral(". ") + servidor::avisoDesenlaceIncierto(), 6000);
         cargarPrestamos();
         return;
     }
@@ -166,24 +180,32 @@ void ReportesPrestamosBase::concluirEscritura(const Json &r, const QString &exit
 // ---- Payment -------------------------------------------------------------------
 
 QCoro::Task<> ReportesPrestamosBase::mostrarDialogoAbono(Json prestamo) {
-    QPointer<ReportesPrestamosBase> self(this);
     auto *d = new DialogoAbonoPrestamo(prestamo, independiente_, [this](const QString &t) { mostrarError(t); }, this);
-    QPointer<DialogoAbonoPrestamo> guardia(d);
-    double monto = 0;
-    QString fecha, obs;
-    connect(d, &QDialog::accepted, this, [&, d] {
-        monto = d->monto();
-        fecha = d->fechaEnvio();
-        obs = d->observacionesEnvio();
-    });
-    const int resultado = co_await mostrarDialogo(d);
-    if (!self || resultado != QDialog::Accepted)
+    const qint64 id = entero(prestamo, "id");
+    Escritura *e = escrituraDe(d, claveDe("abono", id));
+    QPointer<DialogoAbonoPrestamo> g(d);
+    d->alConfirmar([this, g, e, id] { _enviarAbono(g, e, id); });
+    co_await mostrarDialogo(d);
+}
+
+QCoro::Task<> ReportesPrestamosBase::_enviarAbono(QPointer<DialogoAbonoPrestamo> d, Escritura *e, qint64 id) {
+    if (!d)
         co_return;
-    const Json r = co_await pedirAbono(entero(prestamo, "id"), monto, fecha, obs);
-    if (!self)
+    const double monto = d->monto();
+    const QString fecha = d->fechaEnvio();
+    const QString obs = d->observacionesEnvio();
+    const auto r = co_await e->enviar(&ReportesPrestamosBase::pedirAbono, this, id, monto, fecha, obs);
+    if (!r)
         co_return;
-    concluirEscritura(r, textoDe(r, "message", QStringLiteral("Abono registrado exitosamente")),
+    cerrarTrasEscritura(d);
+    concluirEscritura(*r, textoDe(*r, "message", QStringLiteral("Abono registrado exitosamente")),
                       QStringLiteral("Error al registrar abono"));
+}
+
+void ReportesPrestamosBase::cerrarTrasEscritura(QDialog *d) {
+    // The write ended, however: the dialog leaves and the list tells.
+    if (d)
+        d->accept();
 }
 
 // ---- Restructuring -------------------------------------------------------------
@@ -191,17 +213,23 @@ QCoro::Task<> ReportesPrestamosBase::mostrarDialogoAbono(Json prestamo) {
 QCoro::Task<> ReportesPrestamosBase::mostrarDialogoRestructurar(Json prestamo) {
     if (!user_.esMaster())
         co_return;
-    QPointer<ReportesPrestamosBase> self(this);
     auto *d = new DialogoRestructurarPrestamo(prestamo, this);
-    DataSource::CambiosPrestamo cambios;
-    connect(d, &QDialog::accepted, this, [&, d] { cambios = d->cambios(); });
-    const int resultado = co_await mostrarDialogo(d);
-    if (!self || resultado != QDialog::Accepted)
+    const qint64 id = entero(prestamo, "id");
+    Escritura *e = escrituraDe(d, claveDe("restructura", id));
+    QPointer<DialogoRestructurarPrestamo> g(d);
+    d->alConfirmar([this, g, e, id] { _enviarRestructura(g, e, id); });
+    co_await mostrarDialogo(d);
+}
+
+QCoro::Task<> ReportesPrestamosBase::_enviarRestructura(QPointer<DialogoRestructurarPrestamo> d, Escritura *e, qint64 id) {
+    if (!d)
         co_return;
-    const Json r = co_await pedirRestructura(entero(prestamo, "id"), cambios);
-    if (!self)
+    const DataSource::CambiosPrestamo cambios = d->cambios();
+    const auto r = co_await e->enviar(&ReportesPrestamosBase::pedirRestructura, this, id, cambios);
+    if (!r)
         co_return;
-    concluirEscritura(r, QStringLiteral("Préstamo restructurado correctamente"), QStringLiteral("Error al restructurar"));
+    cerrarTrasEscritura(d);
+    concluirEscritura(*r, QStringLiteral("Préstamo restructurado correctamente"), QStringLiteral("Error al restructurar"));
 }
 
 // ---- History -------------------------------------------------------------------
@@ -229,29 +257,37 @@ QCoro::Task<> ReportesPrestamosBase::verHistorialPagos(Json prestamo) {
     if (accion == DialogoHistorialPagos::Accion::Editar) {
         co_await _mostrarDialogoEditarPago(pago, prestamo);
     } else if (accion == DialogoHistorialPagos::Accion::Eliminar) {
-        const Json e = co_await pedirEliminarPago(entero(pago, "id"));
-        if (!self)
+        // The deletion was confirmed in the history, which closed: a second
+        // one of the same payment, from the history opened again, sends
+        // nothing while it runs.
+        const qint64 pagoId = entero(pago, "id");
+        eliminacion_->clave(claveDe("eliminar-pago", pagoId));
+        const auto e = co_await eliminacion_->enviar(&ReportesPrestamosBase::pedirEliminarPago, this, pagoId);
+        if (!e)
             co_return;
-        concluirEscritura(e, QStringLiteral("Pago eliminado"), QStringLiteral("Error al eliminar"));
+        concluirEscritura(*e, QStringLiteral("Pago eliminado"), QStringLiteral("Error al eliminar"));
     }
 }
 
 QCoro::Task<> ReportesPrestamosBase::_mostrarDialogoEditarPago(Json pago, Json prestamo) {
-    QPointer<ReportesPrestamosBase> self(this);
     auto *d = new DialogoEditarPago(pago, prestamo, independiente_, [this](const QString &t) { mostrarError(t); }, this);
-    double monto = 0;
-    QString fecha, tipo, obs;
-    connect(d, &QDialog::accepted, this, [&, d] {
-        monto = d->monto();
-        fecha = d->fechaEnvio();
-        tipo = d->tipoEnvio();
-        obs = d->observacionesEnvio();
-    });
-    const int resultado = co_await mostrarDialogo(d);
-    if (!self || resultado != QDialog::Accepted)
+    const qint64 id = entero(pago, "id");
+    Escritura *e = escrituraDe(d, claveDe("editar-pago", id));
+    QPointer<DialogoEditarPago> g(d);
+    d->alConfirmar([this, g, e, id] { _enviarEdicionPago(g, e, id); });
+    co_await mostrarDialogo(d);
+}
+
+QCoro::Task<> ReportesPrestamosBase::_enviarEdicionPago(QPointer<DialogoEditarPago> d, Escritura *e, qint64 id) {
+    if (!d)
         co_return;
-    const Json r = co_await pedirEditarPago(entero(pago, "id"), monto, fecha, tipo, obs);
-    if (!self)
+    const double monto = d->monto();
+    const QString fecha = d->fechaEnvio();
+    const QString tipo = d->tipoEnvio();
+    const QString obs = d->observacionesEnvio();
+    const auto r = co_await e->enviar(&ReportesPrestamosBase::pedirEditarPago, this, id, monto, fecha, tipo, obs);
+    if (!r)
         co_return;
-    concluirEscritura(r, QStringLiteral("Pago actualizado"), QStringLiteral("Error al editar"));
+    cerrarTrasEscritura(d);
+    concluirEscritura(*r, QStringLiteral("Pago actualizado"), QStringLiteral("Error al editar"));
 }

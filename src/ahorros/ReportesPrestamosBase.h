@@ -5,6 +5,7 @@
 // requests.
 
 #include "ahorros/DataSourcePrestamos.h"
+#include "ahorros/ReportesPrestamosDialogos.h"
 #include "ahorros/ReportesPrestamosPiezas.h"
 #include "registros/UserModel.h"
 #include "servidor/Peticion.h"
@@ -13,9 +14,12 @@
 #include <qcoro/qcorotask.h>
 
 #include <QList>
+#include <QPointer>
 
 #include <functional>
 
+class Escritura;
+class QDialog;
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
@@ -37,9 +41,6 @@ public:
     QCoro::Task<> mostrarDialogoRestructurar(servidor::Json prestamo);
     QCoro::Task<> verHistorialPagos(servidor::Json prestamo);
     QCoro::Task<> _mostrarDialogoEditarPago(servidor::Json pago, servidor::Json prestamo);
-
-    // Added to a failure after which a write may still have been stored.
-    static QString avisoRevisarHistorial();
 
 protected:
     ReportesPrestamosBase(const UserModel &user, bool independiente, const QString &titulo, const QString &textoVacio,
@@ -69,6 +70,13 @@ private:
     // Shows the outcome of a write and reloads the list when it may have
     // changed it.
     void concluirEscritura(const servidor::Json &r, const QString &exito, const QString &errorPorDefecto);
+    static void cerrarTrasEscritura(QDialog *d);
+    // The write of a dialog that stays open while it runs, under `clave`.
+    static Escritura *escrituraDe(prestamos::DialogoEnvio *d, const QString &clave);
+    QString claveDe(const char *accion, qint64 id) const;
+    QCoro::Task<> _enviarAbono(QPointer<prestamos::DialogoAbonoPrestamo> d, Escritura *e, qint64 id);
+    QCoro::Task<> _enviarRestructura(QPointer<prestamos::DialogoRestructurarPrestamo> d, Escritura *e, qint64 id);
+    QCoro::Task<> _enviarEdicionPago(QPointer<prestamos::DialogoEditarPago> d, Escritura *e, qint64 id);
     void actualizarLista();
     void fijarPrestamos(QList<servidor::Json> filas);
 
@@ -79,4 +87,5 @@ private:
     bool cargando_ = false;
     int generacion_ = 0;
     QList<servidor::Json> prestamos_;
+    Escritura *eliminacion_ = nullptr;  // a payment's deletion
 };

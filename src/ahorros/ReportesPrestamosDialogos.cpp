@@ -117,7 +117,7 @@ void CampoFecha::keyPressEvent(QKeyEvent *e) {
 // ---- Payment -------------------------------------------------------------------
 
 DialogoAbonoPrestamo::DialogoAbonoPrestamo(const Json &prestamo, bool independiente, Aviso aviso, QWidget *parent)
-    : QDialog(parent), prestamo_(prestamo), independiente_(independiente), aviso_(std::move(aviso)) {
+    : DialogoEnvio(parent), prestamo_(prestamo), independiente_(independiente), aviso_(std::move(aviso)) {
     setObjectName(QStringLiteral("dialogoAbono"));
     const QColor verde(colores::verde);
     auto a = armarDialogo(this, independiente ? QStringLiteral("Registrar Abono Manual") : QStringLiteral("Registrar Abono"),
@@ -140,6 +140,8 @@ DialogoAbonoPrestamo::DialogoAbonoPrestamo(const Json &prestamo, bool independie
 
     auto *cancelar = botonDialogo(this, QStringLiteral("Cancelar"));
     auto *registrarB = botonDialogo(this, QStringLiteral("Registrar Abono"), colores::verde);
+    cancelar_ = cancelar;
+    confirmar_ = registrarB;
     a.botones->addWidget(cancelar);
     a.botones->addWidget(registrarB);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -166,7 +168,7 @@ void DialogoAbonoPrestamo::registrar() {
         aviso_(QStringLiteral("El monto no puede ser mayor al saldo pendiente"));
         return;
     }
-    accept();
+    confirmado();
 }
 
 QCoro::Task<> DialogoAbonoPrestamo::elegirFecha() {
@@ -183,7 +185,7 @@ QCoro::Task<> DialogoAbonoPrestamo::elegirFecha() {
 
 // ---- Restructuring -------------------------------------------------------------
 
-DialogoRestructurarPrestamo::DialogoRestructurarPrestamo(const Json &prestamo, QWidget *parent) : QDialog(parent) {
+DialogoRestructurarPrestamo::DialogoRestructurarPrestamo(const Json &prestamo, QWidget *parent) : DialogoEnvio(parent) {
     setObjectName(QStringLiteral("dialogoRestructurar"));
     const QColor naranjaProfundo(0xE6, 0x4A, 0x19);
     auto a = armarDialogo(this, QStringLiteral("Restructurar — ") + texto(prestamo, "vendedor_nombre"),
@@ -217,11 +219,13 @@ DialogoRestructurarPrestamo::DialogoRestructurarPrestamo(const Json &prestamo, Q
 
     auto *cancelar = botonDialogo(this, QStringLiteral("Cancelar"));
     auto *guardar = botonDialogo(this, QStringLiteral("Guardar Cambios"), "#E64A19");
+    cancelar_ = cancelar;
+    confirmar_ = guardar;
     a.botones->addWidget(cancelar);
     a.botones->addWidget(guardar);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     // Nothing is checked: the figures are saved as typed.
-    connect(guardar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(guardar, &QPushButton::clicked, this, [this] { confirmado(); });
 }
 
 QLineEdit *DialogoRestructurarPrestamo::_buildCampoRestructura(const QString &label, const QString &valor, bool entero) {
@@ -404,7 +408,7 @@ QCoro::Task<> DialogoHistorialPagos::confirmarEliminar(Json pago) {
 
 DialogoEditarPago::DialogoEditarPago(const Json &pago, const Json &prestamo, bool independiente, Aviso aviso,
                                      QWidget *parent)
-    : QDialog(parent), aviso_(std::move(aviso)) {
+    : DialogoEnvio(parent), aviso_(std::move(aviso)) {
     setObjectName(QStringLiteral("dialogoEditarPago"));
     auto a = armarDialogo(this, QStringLiteral("Editar Pago"),
                           iconos::pixmap(QStringLiteral("lista"), 24, QColor(colores::azul)));
@@ -444,6 +448,8 @@ DialogoEditarPago::DialogoEditarPago(const Json &pago, const Json &prestamo, boo
 
     auto *cancelar = botonDialogo(this, QStringLiteral("Cancelar"));
     auto *guardarB = botonDialogo(this, QStringLiteral("Guardar"), colores::azul);
+    cancelar_ = cancelar;
+    confirmar_ = guardarB;
     a.botones->addWidget(cancelar);
     a.botones->addWidget(guardarB);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -460,7 +466,7 @@ void DialogoEditarPago::guardar() {
         aviso_(QStringLiteral("Monto inválido"));
         return;
     }
-    accept();
+    confirmado();
 }
 
 QCoro::Task<> DialogoEditarPago::elegirFecha() {

@@ -51,7 +51,31 @@ private:
 };
 
 // "Registrar Abono" (coordinated) or "Registrar Abono Manual" (independent).
-class DialogoAbonoPrestamo : public QDialog {
+// A dialog whose confirmation sends a write. With a sender set, a
+// confirmation that passes its checks calls it and the dialog stays open
+// until the write ends (the sender closes it); without, it accepts.
+class DialogoEnvio : public QDialog {
+public:
+    using QDialog::QDialog;
+    void alConfirmar(std::function<void()> enviar) { enviar_ = std::move(enviar); }
+    QPushButton *botonConfirmar() const { return confirmar_; }
+    QPushButton *botonCancelar() const { return cancelar_; }
+
+protected:
+    void confirmado() {
+        if (enviar_)
+            enviar_();
+        else
+            accept();
+    }
+    QPushButton *confirmar_ = nullptr;
+    QPushButton *cancelar_ = nullptr;
+
+private:
+    std::function<void()> enviar_;
+};
+
+class DialogoAbonoPrestamo : public DialogoEnvio {
     Q_OBJECT
 public:
     DialogoAbonoPrestamo(const servidor::Json &prestamo, bool independiente, Aviso aviso, QWidget *parent = nullptr);
@@ -65,7 +89,7 @@ public:
     static QDate ultimoDia() { return reloj::hoy(); }
 
 public slots:
-    // Accepts the dialog when the amount passes its checks.
+    // Confirms the dialog when the amount passes its checks.
     void registrar();
     QCoro::Task<> elegirFecha();
 
@@ -79,7 +103,7 @@ private:
 };
 
 // "Restructurar — <vendor>": the loan's figures, saved as typed.
-class DialogoRestructurarPrestamo : public QDialog {
+class DialogoRestructurarPrestamo : public DialogoEnvio {
     Q_OBJECT
 public:
     DialogoRestructurarPrestamo(const servidor::Json &prestamo, QWidget *parent = nullptr);
@@ -115,7 +139,7 @@ private:
 };
 
 // "Editar Pago": amount, day, kind and remark of one payment.
-class DialogoEditarPago : public QDialog {
+class DialogoEditarPago : public DialogoEnvio {
     Q_OBJECT
 public:
     DialogoEditarPago(const servidor::Json &pago, const servidor::Json &prestamo, bool independiente, Aviso aviso,

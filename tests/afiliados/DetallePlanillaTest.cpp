@@ -467,6 +467,39 @@ TEST_F(DetallePlanilla, ClosingOutcomes) {
     EXPECT_TRUE(barra()->textos().contains(QStringLiteral("Error en servidor")));
 }
 
+// The lock is offered only over a loaded detail, and not again while the
+// close it started runs: a second click would close the payroll twice.
+TEST_F(DetallePlanilla, TheLockWaitsForTheDetailAndForItsClose) {
+    auto *p = abrir();
+    QToolButton *candado = accion(p, QStringLiteral("Cerrar Planilla (confirmar ahorros)"));
+    ASSERT_TRUE(candado->isEnabled());
+
+    // A reload running, then failed: nothing to close over.
+    auto carga = retener("planillas_crud.php", prueba::Respuesta::json("{}", 500));
+    p->cargarDetalle();
+    ASSERT_TRUE(esperarRetenidas(*carga));
+    EXPECT_FALSE(candado->isEnabled());
+    carga->abrir();
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_FALSE(candado->isEnabled()) << "the last load failed";
+    p->cargarDetalle();
+    ASSERT_TRUE(esperarReposo());
+    ASSERT_TRUE(candado->isEnabled());
+
+    // The close runs: the lock waits, and a second start sends nothing.
+    servidor->olvidarPeticiones();
+    auto cierre = retener("planillas_crud.php", prueba::Respuesta::json(R"({"success": false, "error": "Ya cerrada"})"));
+    p->ejecutarCerrarPlanilla();
+    ASSERT_TRUE(esperarRetenidas(*cierre));
+    EXPECT_FALSE(candado->isEnabled());
+    candado->click();
+    p->ejecutarCerrarPlanilla();
+    cierre->abrir();
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_EQ(cuantas("planillas_crud.php", "cerrar_planilla"), 1u);
+    EXPECT_TRUE(candado->isEnabled());
+}
+
 TEST_F(DetallePlanilla, WorkbookExportThroughTheSaveDialog) {
     auto *p = abrir();
     struct Caso {

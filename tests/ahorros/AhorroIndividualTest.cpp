@@ -227,6 +227,26 @@ TEST_F(Ahorros, WithdrawalDialogChecksThenSendsAndReloads) {
               R"({"accion":"registrar_retiro","vendedor_afiliado_id":10,"monto":2150.0,"motivo":"Emergencia","usuario_id":2,"usuario_nombre":"ana","anio":2026})");
 }
 
+// The withdrawal checks and books the balance of the vendor and year shown:
+// while another vendor's year loads, or after its load failed, it cannot
+// be started over the balance still on screen.
+TEST_F(Ahorros, WithdrawalWaitsForTheDataOfTheVendorChosen) {
+    auto *p = abrir();
+    ASSERT_TRUE(botonRetiro(p)->isVisible());
+    ASSERT_TRUE(botonRetiro(p)->isEnabled());
+    auto carga = retener("ahorros_crud.php", prueba::Respuesta::json(R"({"success": false, "error": "Caído"})"));
+    p->seleccionarVendedor(1);
+    ASSERT_TRUE(esperarRetenidas(*carga));
+    EXPECT_FALSE(botonRetiro(p)->isEnabled());
+    p->mostrarDialogoRetiro();
+    EXPECT_EQ(nav->findChild<QDialog *>("dialogoRetiroAhorro"), nullptr);
+    carga->abrir();
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_FALSE(botonRetiro(p)->isVisible() && botonRetiro(p)->isEnabled());
+    p->mostrarDialogoRetiro();
+    EXPECT_EQ(nav->findChild<QDialog *>("dialogoRetiroAhorro"), nullptr);
+}
+
 TEST_F(Ahorros, CorrectionAndDeletionOfAWeek) {
     auto *p = abrir();
     struct Caso {
