@@ -6,6 +6,7 @@
 #include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
