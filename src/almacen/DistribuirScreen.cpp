@@ -16,6 +16,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QHash>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -256,6 +257,12 @@ QCoro::Task<> DistribuirScreen::_cargar() {
 }
 
 void DistribuirScreen::construirLista() {
+    // A reload keeps the quantities typed (after a failed send they are
+    // still the user's to check).
+    QHash<qint64, QString> escritas;
+    for (auto it = cantidades_.cbegin(); it != cantidades_.cend(); ++it)
+        if (it.value())
+            escritas.insert(it.key(), it.value()->text());
     while (QLayoutItem *it = filasLista_->takeAt(0)) {
         delete it->widget();
         delete it;
@@ -290,6 +297,7 @@ void DistribuirScreen::construirLista() {
         fila->addWidget(cantidad);
         fila->addWidget(unidad);
         connect(cantidad, &QLineEdit::textChanged, this, [this] { actualizarContador(); });
+        cantidad->setText(escritas.value(i.id));
         cantidades_.insert(i.id, cantidad);
         filasLista_->addWidget(tarjeta);
     }

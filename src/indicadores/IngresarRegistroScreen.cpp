@@ -379,12 +379,12 @@ QCoro::Task<> IngresarRegistroScreen::seleccionarFecha() {
 }
 
 QCoro::Task<> IngresarRegistroScreen::_guardar() {
-    if (guardado_->enCurso() || !guardado_->datosListos())
+    if (guardado_->enCurso())
         co_return;
     const std::optional<Ubicacion> u = ubicacionSeleccionada();
     fijarError(errorVenta_, venta_->text().isEmpty() ? QStringLiteral("Campo requerido") : QString());
     fijarError(errorUbicacion_, !u ? QStringLiteral("Selecciona ubicación") : QString());
-    if (venta_->text().isEmpty() || !u)
+    if (venta_->text().isEmpty() || !u || !guardado_->datosListos())
         co_return;
 
     RegistroDiario r;

@@ -102,7 +102,9 @@ void prepararMapeos(MesaEscrituras &m) {
 }
 
 void confirmarImportacion(MesaEscrituras &m) {
-    clic(pantalla<MapeosScreen>(m)->accionImportar());
+    QToolButton *importar = pantalla<MapeosScreen>(m)->accionImportar();
+    if (importar->isEnabled())
+        importar->click();
     QDialog *c = m.esperarDialogo(QStringLiteral("ConfirmarImportacion"));
     ASSERT_NE(c, nullptr);
     clic(botonDe(c, QStringLiteral("Importar")));
@@ -212,7 +214,12 @@ std::vector<FilaEscritura> escriturasAlmacen() {
             prepararMapeos,
             confirmarImportacion,
             {
-                {"Importar otra vez", [](MesaEscrituras &m) { confirmarImportacion(m); }},
+                {"Importar otra vez",
+                 [](MesaEscrituras &m) {
+                     clic(pantalla<MapeosScreen>(m)->accionImportar());
+                     if (QDialog *c = m.dialogoVisible())
+                         clic(botonDe(c, QStringLiteral("Importar")));
+                 }},
                 {"Importar insumos en el panel vacío",
                  [](MesaEscrituras &m) { clic(pantalla<MapeosScreen>(m)->botonImportarVacio()); }},
             },

@@ -226,7 +226,8 @@ TEST_F(Entrada, EverySaveEndsAsItsRepliesSay) {
          "Registro guardado sin imagen: Archivo muy grande", false, false},
         {"foto rechazada sin texto", true, ok, R"({"success":"1"})", "Registro guardado sin imagen: Error desconocido",
          false, false},
-        {"subida que falla", true, ok, "", "Error: ", true, false},
+        // The record is stored: the failed upload never reads as a failed save.
+        {"subida que falla", true, ok, "", "Registro guardado sin imagen: ", true, false},
     };
     const QString archivoFoto = foto();
     for (const Caso &c : casos) {
