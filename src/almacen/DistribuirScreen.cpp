@@ -2,11 +2,13 @@
 
 #include "almacen/AlmacenDataSource.h"
 #include "almacen/PiezasAlmacen.h"
+#include "servidor/Desenlace.h"
 #include "servidor/Falla.h"
 #include "servidor/Familias.h"
 #include "shell/Constans.h"
 #include "widgets/ConfirmacionDialog.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/Progreso.h"
 #include "widgets/SelectorFecha.h"
 
@@ -14,6 +16,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QHash>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -161,9 +164,20 @@ DistribuirScreen::DistribuirScreen(const UserModel &user, QWidget *parent)
 
     botonFecha_->setText(fecha_.toString(QStringLiteral("dd/MM/yyyy")));
     botonFecha_->setAccessibleName(QStringLiteral("Fecha"));
+    // A distribution goes out once and only over the branches and supplies
+    // that loaded; what it sends (branch, day, quantities, notes) stays as
+    // sent until it ends, and the footer shows it running.
+    envio_ = new Escritura(this);
+    envio_->bloquear({distribuir_, sucursal_, botonFecha_, notas_, lista_})
+        .clave(QStringLiteral("almacen/distribuir"))
+        .recargar([this] { _cargar(); });
+    envio_->setDatosListos(false);
+    connect(envio_, &Escritura::enCursoCambiado, this, [this](bool si) { pie_->setCurrentIndex(si ? 1 : 0); });
     actualizarContador();
     disponer();
 }
+
+bool DistribuirScreen::enviando() const { return envio_->enCurso(); }
 
 void DistribuirScreen::alMostrarPrimeraVez() { _cargar(); }
 
@@ -208,6 +222,7 @@ std::optional<Sucursal> DistribuirScreen::sucursalSeleccionada() const {
 QCoro::Task<> DistribuirScreen::_cargar() {
     const int carga = ++cargaActual_;
     cargando_ = true;
+    envio_->setDatosListos(false);
     reintentar_->hide();
     cuerpo_->setCurrentWidget(espera_);
     QPointer<DistribuirScreen> self(this);
@@ -235,12 +250,19 @@ QCoro::Task<> DistribuirScreen::_cargar() {
     sucursal_->setCurrentIndex(sucursales_.isEmpty() ? -1 : 0);
     construirLista();
     cargando_ = false;
+    envio_->setDatosListos(true);
     cuerpo_->setCurrentWidget(scrollExterior_);
     actualizarContador();
     disponer();
 }
 
 void DistribuirScreen::construirLista() {
+    // A reload keeps the quantities typed (after a failed send they are
+    // still the user's to check).
+    QHash<qint64, QString> escritas;
+    for (auto it = cantidades_.cbegin(); it != cantidades_.cend(); ++it)
+        if (it.value())
+            escritas.insert(it.key(), it.value()->text());
     while (QLayoutItem *it = filasLista_->takeAt(0)) {
         delete it->widget();
         delete it;
@@ -275,6 +297,7 @@ void DistribuirScreen::construirLista() {
         fila->addWidget(cantidad);
         fila->addWidget(unidad);
         connect(cantidad, &QLineEdit::textChanged, this, [this] { actualizarContador(); });
+        cantidad->setText(escritas.value(i.id));
         cantidades_.insert(i.id, cantidad);
         filasLista_->addWidget(tarjeta);
     }
@@ -307,7 +330,7 @@ QCoro::Task<> DistribuirScreen::_elegirFecha() {
 }
 
 QCoro::Task<> DistribuirScreen::_distribuir() {
-    if (enviando_)
+    if (envio_->enCurso() || !envio_->datosListos())
         co_return;
     const std::optional<Sucursal> destino = sucursalSeleccionada();
     if (!destino) {
@@ -328,30 +351,35 @@ QCoro::Task<> DistribuirScreen::_distribuir() {
         QStringLiteral("Distribuir"), QStringLiteral("Cancelar"), [&confirmado] { confirmado = true; }, [] {}, this);
     confirmacion->setObjectName(QStringLiteral("ConfirmarDistribucion"));
     co_await mostrarDialogo(confirmacion);
-    if (!self || !confirmado || enviando_)
+    if (!self || !confirmado || envio_->enCurso() || !envio_->datosListos())
         co_return;
 
-    enviando_ = true;
-    pie_->setCurrentIndex(1);
+    // What the confirmation named is what goes out.
     QList<ds::ItemDistribucion> lineas;
     for (const Item &i : items)
         lineas.append({i.almInsumoId, i.cantidad});
+    const qint64 sucursalId = destino->id;
+    const qint64 usuarioId = user_.idusuario;
+    const QString fecha = fecha_.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString notas = notas_->toPlainText().trimmed();
     servidor::Json r;
     QString falla;
+    bool incierto = false;
     try {
-        r = co_await ds::distribuir(destino->id, user_.idusuario, fecha_.toString(QStringLiteral("yyyy-MM-dd")),
-                                    notas_->toPlainText().trimmed(), lineas);
+        const auto respuesta = co_await envio_->enviar(&ds::distribuir, sucursalId, usuarioId, fecha, notas, lineas);
+        if (!respuesta)
+            co_return;
+        r = *respuesta;
     } catch (const std::exception &e) {
         falla = servidor::textoDe(e);
+        incierto = servidor::desenlaceIncierto(e);
     }
-    if (!self)
-        co_return;
-    enviando_ = false;
-    pie_->setCurrentIndex(0);
     if (!falla.isEmpty()) {
         // The distribution may have been booked before the connection broke.
         trazaConsola(QStringLiteral("Error: ") + falla);
-        mostrarError(QStringLiteral("Error: ") + falla + QStringLiteral(". Revisa el historial antes de enviar de nuevo."), 6000);
+        mostrarError(QStringLiteral("Error: ") + falla + QStringLiteral(". Revisa el historial antes de enviar de nuevo.")
+                         + (incierto ? QLatin1Char(' ') + servidor::avisoDesenlaceIncierto() : QString()),
+                     6000);
         co_return;
     }
     if (servidor::exito(r)) {

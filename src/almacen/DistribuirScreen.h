@@ -14,6 +14,7 @@
 #include <QMap>
 
 class QBoxLayout;
+class Escritura;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -29,7 +30,7 @@ public:
     explicit DistribuirScreen(const UserModel &user, QWidget *parent = nullptr);
 
     bool cargando() const { return cargando_; }
-    bool enviando() const { return enviando_; }
+    bool enviando() const;
     bool esAnchaAhora() const;
     const QList<almacen::Sucursal> &sucursales() const { return sucursales_; }
     const QList<almacen::InsumoAlmacen> &insumos() const { return insumos_; }
@@ -66,7 +67,6 @@ private:
     QDate fecha_;
     QMap<qint64, QLineEdit *> cantidades_;
     bool cargando_ = true;
-    bool enviando_ = false;
     int cargaActual_ = 0;
 
     QStackedWidget *cuerpo_;
@@ -84,4 +84,5 @@ private:
     QPlainTextEdit *notas_;
     QLabel *contador_;
     QPushButton *distribuir_;
+    Escritura *envio_;  // the distribution sent
 };

@@ -6,6 +6,7 @@
 #include "servidor/Falla.h"
 #include "shell/Constans.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/Progreso.h"
 
 #include <QHBoxLayout>
@@ -54,8 +55,12 @@ FormularioInsumoDialog::FormularioInsumoDialog(std::optional<InsumoAlmacen> ins,
     guardar_ = botonDialogo(this, QStringLiteral("Guardar"), "#1E88E5");
     a.botones->addWidget(cancelar);
     a.botones->addWidget(guardar_);
+    error_ = lineaError(a.cuerpo, this);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(guardar_, &QPushButton::clicked, this, [this] { _guardar(); });
+    escritura_ = escrituraDeDialogo(this, guardar_, cancelar,
+                                    QStringLiteral("almacen/insumo/")
+                                        + (ins_ ? QString::number(ins_->id) : QStringLiteral("nuevo")));
 }
 
 QCoro::Task<> FormularioInsumoDialog::_guardar() {
@@ -64,12 +69,18 @@ QCoro::Task<> FormularioInsumoDialog::_guardar() {
     std::optional<qint64> id;
     if (ins_)
         id = ins_->id;
-    QPointer<FormularioInsumoDialog> self(this);
-    const auto ok = co_await escrituraConBoton(
-        guardar_, ds::saveInsumo(id, nombre_->text().trimmed(), unidad_->text().trimmed(), codigo_->text().trimmed(),
-                                 leerCantidad(minimo_->text())));
-    if (self && ok.value_or(false))
-        accept();
+    const QString nombre = nombre_->text().trimmed();
+    const QString unidad = unidad_->text().trimmed();
+    const QString codigo = codigo_->text().trimmed();
+    const double minimo = leerCantidad(minimo_->text());
+    error_->hide();
+    try {
+        const auto ok = co_await escritura_->enviar(&ds::saveInsumo, id, nombre, unidad, codigo, minimo);
+        if (ok && *ok)
+            accept();
+    } catch (const std::exception &e) {
+        avisarFallaEscritura(error_, e);
+    }
 }
 
 EntradaStockDialog::EntradaStockDialog(InsumoAlmacen ins, std::function<void()> alFallar, QWidget *parent)
@@ -96,6 +107,9 @@ EntradaStockDialog::EntradaStockDialog(InsumoAlmacen ins, std::function<void()> 
     connect(agregar_, &QPushButton::clicked, this, [this] { _agregar(); });
     connect(cantidad_, &QLineEdit::returnPressed, this, [this] { _agregar(); });
     cantidad_->setFocus();
+    // The field too: Enter in it books the entry.
+    escritura_ = escrituraDeDialogo(this, agregar_, cancelar, QStringLiteral("almacen/entrada/") + QString::number(ins_.id));
+    escritura_->bloquear({cantidad_}).recargar(alFallar_);
 }
 
 QCoro::Task<> EntradaStockDialog::_agregar() {
@@ -104,29 +118,31 @@ QCoro::Task<> EntradaStockDialog::_agregar() {
     const double cantidad = leerCantidad(cantidad_->text());
     if (cantidad <= 0)
         co_return;
-    agregar_->setEnabled(false);
+    const qint64 id = ins_.id;
     error_->hide();
-    QPointer<EntradaStockDialog> self(this);
-    bool ok = false;
+    std::optional<bool> ok;
     QString falla;
+    bool incierto = false;
     try {
-        ok = co_await ds::entradaStock(ins_.id, cantidad);
+        ok = co_await escritura_->enviar(&ds::entradaStock, id, cantidad);
+        if (!ok)
+            co_return;
     } catch (const std::exception &e) {
         falla = servidor::textoDe(e);
+        incierto = servidor::desenlaceIncierto(e);
         trazaConsola(QStringLiteral("Error: ") + falla);
     }
-    if (!self)
-        co_return;
-    agregar_->setEnabled(true);
-    if (ok) {
+    if (ok && *ok) {
         accept();
         co_return;
     }
     if (!falla.isEmpty()) {
         // The entry may have been booked before the connection broke.
-        error_->setText(QStringLiteral("Error: ") + falla + QStringLiteral(". Revisa el stock antes de repetir la entrada."));
+        error_->setText(QStringLiteral("Error: ") + falla + QStringLiteral(". Revisa el stock antes de repetir la entrada.")
+                        + (incierto ? QLatin1Char(' ') + servidor::avisoDesenlaceIncierto() : QString()));
         error_->show();
-        if (alFallar_)
+        // An unknown outcome has reloaded already.
+        if (alFallar_ && !incierto)
             alFallar_();
     }
 }
@@ -298,7 +314,12 @@ void InsumosAlmacenScreen::redibujar() {
 
 QCoro::Task<> InsumosAlmacenScreen::_abrirFormulario(std::optional<InsumoAlmacen> ins) {
     QPointer<InsumosAlmacenScreen> self(this);
-    const int r = co_await mostrarDialogo(new FormularioInsumoDialog(std::move(ins), this));
+    auto *d = new FormularioInsumoDialog(std::move(ins), this);
+    d->escritura()->recargar([self] {
+        if (self)
+            self->_cargar();
+    });
+    const int r = co_await mostrarDialogo(d);
     if (self && r == QDialog::Accepted)
         _cargar();
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class Escritura;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -26,8 +27,8 @@ class QTableView;
 namespace almacen {
 
 // "Nuevo Insumo" / "Editar Insumo". "Guardar" saves and closes the dialog
-// (Accepted) when the server takes it; it stays disabled while the request
-// runs, so one press creates one supply.
+// (Accepted) when the server takes it. While the request runs the dialog
+// stays, its buttons disabled, so one press creates one supply.
 class FormularioInsumoDialog : public QDialog {
     Q_OBJECT
 public:
@@ -37,17 +38,24 @@ public:
     QLineEdit *codigo() const { return codigo_; }
     QLineEdit *stockMinimo() const { return minimo_; }
     QPushButton *guardar() const { return guardar_; }
+    QLabel *error() const { return error_; }
+    // The save; the screen tells it what to reload when its outcome is unknown.
+    Escritura *escritura() const { return escritura_; }
     QCoro::Task<> _guardar();
 
 private:
     std::optional<InsumoAlmacen> ins_;
     QLineEdit *nombre_, *unidad_, *codigo_, *minimo_;
     QPushButton *guardar_;
+    QLabel *error_;
+    Escritura *escritura_;
 };
 
 // "Entrada de stock" for one supply. "Agregar" books the quantity; a
-// quantity of 0 or less does nothing. A failed entry may have been booked:
-// the dialog says to check the stock, and `alFallar` lets the screen reload.
+// quantity of 0 or less does nothing. While the entry runs the dialog stays
+// and neither it nor another entry dialog of the supply books it again. A
+// failed entry may have been booked: the dialog says to check the stock, and
+// `alFallar` lets the screen reload.
 class EntradaStockDialog : public QDialog {
     Q_OBJECT
 public:
@@ -63,6 +71,7 @@ private:
     QLineEdit *cantidad_;
     QPushButton *agregar_;
     QLabel *error_;
+    Escritura *escritura_;
 };
 
 }  // namespace almacen

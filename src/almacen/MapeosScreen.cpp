@@ -2,10 +2,12 @@
 
 #include "almacen/AlmacenDataSource.h"
 #include "almacen/PiezasAlmacen.h"
+#include "servidor/Desenlace.h"
 #include "servidor/Falla.h"
 #include "shell/Constans.h"
 #include "widgets/ConfirmacionDialog.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/Progreso.h"
 
 #include <QComboBox>
@@ -60,8 +62,12 @@ NuevoMapeoDialog::NuevoMapeoDialog(QList<InsumoAlmacen> almacen, QList<InsumoSuc
     guardar_ = botonDialogo(this, QStringLiteral("Guardar"), "#546E7A");
     a.botones->addWidget(cancelar);
     a.botones->addWidget(guardar_);
+    error_ = lineaError(a.cuerpo, this);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(guardar_, &QPushButton::clicked, this, [this] { _guardar(); });
+    // The pair picked is the pair sent.
+    escritura_ = escrituraDeDialogo(this, guardar_, cancelar, QStringLiteral("almacen/mapeo/") + QString::number(sucursal_.id));
+    escritura_->bloquear({almacen_, sucursalCombo_});
 }
 
 QCoro::Task<> NuevoMapeoDialog::_guardar() {
@@ -69,11 +75,17 @@ QCoro::Task<> NuevoMapeoDialog::_guardar() {
     const int s = sucursalCombo_->currentIndex();
     if (!guardar_->isEnabled() || a < 0 || s < 0 || a >= insumosAlmacen_.size() || s >= insumosSucursal_.size())
         co_return;
-    QPointer<NuevoMapeoDialog> self(this);
-    const auto ok = co_await escrituraConBoton(
-        guardar_, ds::saveMapping(insumosAlmacen_[a].id, sucursal_.id, insumosSucursal_[s].idinvInsumo));
-    if (self && ok.value_or(false))
-        accept();
+    const qint64 almInsumo = insumosAlmacen_[a].id;
+    const qint64 sucursal = sucursal_.id;
+    const qint64 local = insumosSucursal_[s].idinvInsumo;
+    error_->hide();
+    try {
+        const auto ok = co_await escritura_->enviar(&ds::saveMapping, almInsumo, sucursal, local);
+        if (ok && *ok)
+            accept();
+    } catch (const std::exception &e) {
+        avisarFallaEscritura(error_, e);
+    }
 }
 
 }  // namespace almacen
@@ -160,6 +172,19 @@ MapeosScreen::MapeosScreen(QWidget *parent) : Pantalla(parent) {
     pila_->addWidget(espera);
     pila_->addWidget(panes);
     col->addWidget(pila_, 1);
+    // While an import or a deletion runs, the branch it writes to stays
+    // selected and neither starts again; after an unknown outcome the branch
+    // shows what the server now has.
+    auto recargarSucursal = [this] {
+        if (sucursalSel_)
+            _seleccionarSucursal(*sucursalSel_);
+    };
+    importacion_ = new Escritura(this);
+    importacion_->bloquear({importar_, importarVacio_, nuevo_, panel_, lista_})
+        .clave(QStringLiteral("almacen/importar"))
+        .recargar(recargarSucursal);
+    borrado_ = new Escritura(this);
+    borrado_->bloquear({lista_, panel_, importar_, importarVacio_}).recargar(recargarSucursal);
     redibujar();
 }
 
@@ -226,16 +251,22 @@ QCoro::Task<> MapeosScreen::_importar(Sucursal s) {
     const int carga = ++cargaActual_;
     cargandoMapeos_ = true;
     redibujar();
+    const qint64 sucursalId = s.id;
     bool ok = false;
     try {
-        ok = co_await ds::importarInsumos(s.id);
+        const auto r = co_await importacion_->enviar(&ds::importarInsumos, sucursalId);
+        if (!r)
+            co_return;
+        ok = *r;
     } catch (const std::exception &e) {
-        // The pane keeps its indicator until a branch is selected again.
-        trazaConsola(QStringLiteral("Error: ") + servidor::textoDe(e));
+        // The pane keeps its indicator until a branch is selected again,
+        // unless the import may have been stored: then the branch reloaded.
+        const QString falla = servidor::textoDe(e);
+        trazaConsola(QStringLiteral("Error: ") + falla);
+        if (servidor::desenlaceIncierto(e))
+            mostrarError(QStringLiteral("Error: ") + falla + QLatin1Char(' ') + servidor::avisoDesenlaceIncierto());
         co_return;
     }
-    if (!self)
-        co_return;
     if (ok) {
         mostrarInfo(QStringLiteral("Importación completada"), 4000);
         if (carga == cargaActual_)
@@ -252,21 +283,31 @@ QCoro::Task<> MapeosScreen::_abrirMapeo() {
     if (!sucursalSel_ || cargandoMapeos_ || !sucursalDeInsumos_)
         co_return;
     QPointer<MapeosScreen> self(this);
-    const int r =
-        co_await mostrarDialogo(new NuevoMapeoDialog(insumosAlmacen_, insumosSucursal_, *sucursalDeInsumos_, this));
+    const Sucursal sucursal = *sucursalDeInsumos_;
+    auto *d = new NuevoMapeoDialog(insumosAlmacen_, insumosSucursal_, sucursal, this);
+    d->escritura()->recargar([self, sucursal] {
+        if (self)
+            self->_seleccionarSucursal(sucursal);
+    });
+    const int r = co_await mostrarDialogo(d);
     if (self && r == QDialog::Accepted && sucursalSel_)
         _seleccionarSucursal(*sucursalSel_);
 }
 
 QCoro::Task<> MapeosScreen::_eliminar(qint64 id) {
-    QPointer<MapeosScreen> self(this);
     bool ok = false;
     try {
-        ok = co_await ds::deleteMapping(id);
+        const auto r = co_await borrado_->enviar(&ds::deleteMapping, id);
+        if (!r)
+            co_return;
+        ok = *r;
     } catch (const std::exception &e) {
-        trazaConsola(QStringLiteral("Error: ") + servidor::textoDe(e));
+        const QString falla = servidor::textoDe(e);
+        trazaConsola(QStringLiteral("Error: ") + falla);
+        if (servidor::desenlaceIncierto(e))
+            mostrarError(QStringLiteral("Error: ") + falla + QLatin1Char(' ') + servidor::avisoDesenlaceIncierto());
     }
-    if (self && ok && sucursalSel_)
+    if (ok && sucursalSel_)
         _seleccionarSucursal(*sucursalSel_);
 }
 

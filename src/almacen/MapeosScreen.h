@@ -13,7 +13,9 @@
 
 #include <QDialog>
 
+class Escritura;
 class QComboBox;
+class QLabel;
 class QListView;
 class QPushButton;
 class QStackedWidget;
@@ -32,6 +34,9 @@ public:
     QComboBox *insumoAlmacen() const { return almacen_; }
     QComboBox *insumoSucursal() const { return sucursalCombo_; }
     QPushButton *guardar() const { return guardar_; }
+    QLabel *error() const { return error_; }
+    // The save; the screen tells it what to reload when its outcome is unknown.
+    Escritura *escritura() const { return escritura_; }
     QCoro::Task<> _guardar();
 
 private:
@@ -40,6 +45,8 @@ private:
     Sucursal sucursal_;
     QComboBox *almacen_, *sucursalCombo_;
     QPushButton *guardar_;
+    QLabel *error_;
+    Escritura *escritura_;
 };
 
 }  // namespace almacen
@@ -90,4 +97,6 @@ private:
     QPushButton *importarVacio_;
     QWidget *lista_;
     QVBoxLayout *filas_;
+    Escritura *importacion_;  // the branch's supplies imported
+    Escritura *borrado_;      // one mapping deleted
 };

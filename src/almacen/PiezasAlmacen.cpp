@@ -1,9 +1,12 @@
 #include "almacen/PiezasAlmacen.h"
 
+#include "servidor/Desenlace.h"
 #include "servidor/Falla.h"
 #include "shell/Constans.h"
+#include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,19 +109,30 @@ QLineEdit *campoEtiquetado(QVBoxLayout *col, QWidget *padre, const QString &etiq
     return e;
 }
 
-QCoro::Task<std::optional<bool>> escrituraConBoton(QPushButton *boton, QCoro::Task<bool> escritura) {
-    QPointer<QPushButton> b(boton);
-    b->setEnabled(false);
-    bool ok = false;
-    try {
-        ok = co_await std::move(escritura);
-    } catch (const std::exception &e) {
-        trazaConsola(QStringLiteral("Error: ") + servidor::textoDe(e));
+Escritura *escrituraDeDialogo(QDialog *dialogo, QPushButton *confirmar, QPushButton *cancelar, const QString &clave) {
+    auto *e = new Escritura(dialogo);
+    e->bloquear({confirmar, cancelar}).dialogo(dialogo).clave(clave);
+    return e;
+}
+
+QLabel *lineaError(QVBoxLayout *cuerpo, QWidget *padre) {
+    auto *l = new QLabel(padre);
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("color: #C62828;"));
+    l->hide();
+    cuerpo->addWidget(l);
+    return l;
+}
+
+bool avisarFallaEscritura(QLabel *linea, const std::exception &falla) {
+    const QString texto = servidor::textoDe(falla);
+    trazaConsola(QStringLiteral("Error: ") + texto);
+    const bool incierto = servidor::desenlaceIncierto(falla);
+    if (incierto && linea) {
+        linea->setText(QStringLiteral("Error: ") + texto + QLatin1Char(' ') + servidor::avisoDesenlaceIncierto());
+        linea->show();
     }
-    if (!b)
-        co_return std::nullopt;
-    b->setEnabled(true);
-    co_return ok;
+    return incierto;
 }
 
 QString diaDeFechaHora(const QString &texto) {

@@ -12,9 +12,12 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
+class Escritura;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -64,10 +67,18 @@ QVBoxLayout *columnaPantalla(Pantalla *pantalla, BarraAplicacion *barra);
 // A text input under its label, named by it.
 QLineEdit *campoEtiquetado(QVBoxLayout *col, QWidget *padre, const QString &etiqueta, const QString &valor = {});
 
-// Runs a write with its button disabled until the reply has been handled, so
-// one press sends one request. A failure is written to the console and
-// answers false; nothing is answered when the button went away meanwhile.
-QCoro::Task<std::optional<bool>> escrituraConBoton(QPushButton *boton, QCoro::Task<bool> escritura);
+// The write of a warehouse dialog: its confirm and cancel buttons are held
+// while it runs, Escape and the close box do nothing meanwhile, and the same
+// write opened again in another dialog (the same `clave`) sends nothing.
+Escritura *escrituraDeDialogo(QDialog *dialogo, QPushButton *confirmar, QPushButton *cancelar, const QString &clave);
+
+// A red line under a dialog's fields, hidden until a write fails.
+QLabel *lineaError(QVBoxLayout *cuerpo, QWidget *padre);
+
+// A raised failure of a write: written to the console; when the write may
+// have been stored, `linea` says so with the check-before-repeating
+// sentence. Answers whether the outcome is unknown.
+bool avisarFallaEscritura(QLabel *linea, const std::exception &falla);
 
 // A centred text for empty and failed states.
 QLabel *textoCentrado(const QString &texto, QWidget *padre);

@@ -5,6 +5,7 @@
 #include "servidor/Falla.h"
 #include "shell/Constans.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/Progreso.h"
 
 #include <QFrame>
@@ -33,8 +34,12 @@ FormularioSucursalDialog::FormularioSucursalDialog(std::optional<Sucursal> s, QW
     guardar_ = botonDialogo(this, QStringLiteral("Guardar"), "#00897B");
     a.botones->addWidget(cancelar);
     a.botones->addWidget(guardar_);
+    error_ = lineaError(a.cuerpo, this);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(guardar_, &QPushButton::clicked, this, [this] { _guardar(); });
+    escritura_ = escrituraDeDialogo(this, guardar_, cancelar,
+                                    QStringLiteral("almacen/sucursal/")
+                                        + (s_ ? QString::number(s_->id) : QStringLiteral("nueva")));
 }
 
 QCoro::Task<> FormularioSucursalDialog::_guardar() {
@@ -43,11 +48,16 @@ QCoro::Task<> FormularioSucursalDialog::_guardar() {
     std::optional<qint64> id;
     if (s_)
         id = s_->id;
-    QPointer<FormularioSucursalDialog> self(this);
-    const auto ok =
-        co_await escrituraConBoton(guardar_, ds::saveSucursal(id, nombre_->text().trimmed(), dbNombre_->text().trimmed()));
-    if (self && ok.value_or(false))
-        accept();
+    const QString nombre = nombre_->text().trimmed();
+    const QString dbNombre = dbNombre_->text().trimmed();
+    error_->hide();
+    try {
+        const auto ok = co_await escritura_->enviar(&ds::saveSucursal, id, nombre, dbNombre);
+        if (ok && *ok)
+            accept();
+    } catch (const std::exception &e) {
+        avisarFallaEscritura(error_, e);
+    }
 }
 
 }  // namespace almacen
@@ -141,7 +151,12 @@ void SucursalesScreen::redibujar() {
 
 QCoro::Task<> SucursalesScreen::_abrirFormulario(std::optional<Sucursal> s) {
     QPointer<SucursalesScreen> self(this);
-    const int r = co_await mostrarDialogo(new FormularioSucursalDialog(std::move(s), this));
+    auto *d = new FormularioSucursalDialog(std::move(s), this);
+    d->escritura()->recargar([self] {
+        if (self)
+            self->_cargar();
+    });
+    const int r = co_await mostrarDialogo(d);
     if (self && r == QDialog::Accepted)
         _cargar();
 }

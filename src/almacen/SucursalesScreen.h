@@ -17,9 +17,13 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 
+class Escritura;
+class QLabel;
+
 namespace almacen {
 
-// "Nueva Sucursal" / "Editar Sucursal"; "Guardar" stays disabled while its request runs.
+// "Nueva Sucursal" / "Editar Sucursal"; while its request runs the dialog
+// stays and its buttons are disabled.
 class FormularioSucursalDialog : public QDialog {
     Q_OBJECT
 public:
@@ -27,12 +31,17 @@ public:
     QLineEdit *nombre() const { return nombre_; }
     QLineEdit *dbNombre() const { return dbNombre_; }
     QPushButton *guardar() const { return guardar_; }
+    QLabel *error() const { return error_; }
+    // The save; the screen tells it what to reload when its outcome is unknown.
+    Escritura *escritura() const { return escritura_; }
     QCoro::Task<> _guardar();
 
 private:
     std::optional<Sucursal> s_;
     QLineEdit *nombre_, *dbNombre_;
     QPushButton *guardar_;
+    QLabel *error_;
+    Escritura *escritura_;
 };
 
 }  // namespace almacen

@@ -9,6 +9,7 @@
 #include "widgets/Accesibles.h"
 #include "widgets/CampoEtiquetado.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/FiltroMonto.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
@@ -69,6 +70,31 @@ QFrame *tarjeta(const QString &titulo, QWidget *padre, QVBoxLayout **cuerpo) {
     }
     *cuerpo = col;
     return t;
+}
+
+// What a save ended with: the record's reply and, when the record was stored
+// with a photograph, the photograph's reply or its failure.
+struct GuardadoRegistro {
+    servidor::Json respuesta;
+    std::optional<servidor::Json> subida;
+    QString fallaSubida;
+    bool subidaIncierta = false;
+};
+
+// The record, then its photograph for the same location and day: one write,
+// which finishes its upload even when the screen is closed meanwhile.
+QCoro::Task<GuardadoRegistro> guardarConImagen(RegistroDiario registro, QString imagen) {
+    GuardadoRegistro g;
+    g.respuesta = co_await IndicadoresDataSource::guardarRegistro(registro);
+    if (!servidor::exito(g.respuesta) || imagen.isEmpty())
+        co_return g;
+    try {
+        g.subida = co_await IndicadoresDataSource::subirImagen(imagen, registro.ubicacionId, registro.fecha);
+    } catch (const std::exception &e) {
+        g.fallaSubida = servidor::textoDe(e);
+        g.subidaIncierta = servidor::desenlaceIncierto(e);
+    }
+    co_return g;
 }
 
 QLabel *lineaError(QWidget *padre) {
@@ -192,10 +218,23 @@ IngresarRegistroScreen::IngresarRegistroScreen(const UserModel &user, std::optio
     connect(guardar_, &QPushButton::clicked, this, [this] { _guardar(); });
 
     fechaBoton_->setText(fecha_.toString(QStringLiteral("dd/MM/yyyy")));
+    guardado_ = new Escritura(this);
+    guardado_->bloquear({guardar_}).textoOcupado(guardar_, QStringLiteral("Guardando...")).recargar([this] {
+        cargarRegistro(false);
+    });
+    guardado_->setDatosListos(false);
+    seleccion_ = new Escritura(this);
+    seleccion_->bloquear({ubicacion_, fechaBoton_, tarjetaImagen_});
+    connect(guardado_, &Escritura::enCursoCambiado, this, [this](bool si) {
+        seleccion_->setDatosListos(!si);
+        guardar_->setIcon(si ? QIcon() : iconos::icono(QStringLiteral("bandeja"), Qt::white));
+    });
     pintarImagen();
     mostrarCargando(false);
     disponer();
 }
+
+bool IngresarRegistroScreen::guardando() const { return guardado_->enCurso(); }
 
 std::optional<Ubicacion> IngresarRegistroScreen::ubicacionSeleccionada() const {
     const int i = ubicacion_->currentIndex();
@@ -233,6 +272,7 @@ void IngresarRegistroScreen::mostrarCargando(bool si) {
 void IngresarRegistroScreen::alMostrarPrimeraVez() { cargarUbicaciones(); }
 
 QCoro::Task<> IngresarRegistroScreen::cargarUbicaciones() {
+    guardado_->setDatosListos(false);
     mostrarCargando(true);
     QPointer<IngresarRegistroScreen> self(this);
     QList<Ubicacion> lista;
@@ -282,10 +322,18 @@ QCoro::Task<> IngresarRegistroScreen::cargarUbicaciones() {
 
 QCoro::Task<> IngresarRegistroScreen::cargarRegistro(bool primera) {
     const std::optional<Ubicacion> u = ubicacionSeleccionada();
-    if (!u)
+    if (!u) {
+        // Nothing to load: the save asks for a location first.
+        ++cargaRegistro_;
+        guardado_->setDatosListos(true);
         co_return;
-    // Only the load started last fills the fields.
+    }
+    // Only the load started last fills the fields; until it has, the day
+    // cannot be saved over (empty fields would replace the stored figures).
     const int carga = ++cargaRegistro_;
+    guardado_->setDatosListos(false);
+    // Another screen saving this day holds this one's save too.
+    guardado_->clave(QStringLiteral("indicadores/registro/%1/%2").arg(u->id).arg(fecha_.toString(Qt::ISODate)));
     if (!primera)
         mostrarCargando(true);
     QPointer<IngresarRegistroScreen> self(this);
@@ -302,6 +350,7 @@ QCoro::Task<> IngresarRegistroScreen::cargarRegistro(bool primera) {
             ponerTexto(efectivo_, siPositivo(r->efectivoCajero));
             ponerTexto(saldo_, r->saldoAnterior ? dosDecimales(*r->saldoAnterior) : QString());
         }
+        guardado_->setDatosListos(true);
     } catch (const std::exception &e) {
         if (!self || carga != cargaRegistro_)
             co_return;
@@ -330,17 +379,13 @@ QCoro::Task<> IngresarRegistroScreen::seleccionarFecha() {
 }
 
 QCoro::Task<> IngresarRegistroScreen::_guardar() {
-    if (guardando_)
+    if (guardado_->enCurso())
         co_return;
     const std::optional<Ubicacion> u = ubicacionSeleccionada();
     fijarError(errorVenta_, venta_->text().isEmpty() ? QStringLiteral("Campo requerido") : QString());
     fijarError(errorUbicacion_, !u ? QStringLiteral("Selecciona ubicación") : QString());
-    if (venta_->text().isEmpty() || !u)
+    if (venta_->text().isEmpty() || !u || !guardado_->datosListos())
         co_return;
-    guardando_ = true;
-    guardar_->setEnabled(false);
-    guardar_->setText(QStringLiteral("Guardando..."));
-    guardar_->setIcon(QIcon());
 
     RegistroDiario r;
     r.ubicacionId = u->id;
@@ -353,55 +398,42 @@ QCoro::Task<> IngresarRegistroScreen::_guardar() {
     r.saldoAnterior = numero(saldo_->text());
     const QString imagen = imagen_;
 
-    QPointer<IngresarRegistroScreen> self(this);
-    bool cerrar = false;
-    bool recargar = false;
+    // The location and day stay as sent until the save ends: its reload and
+    // its message are about them.
+    std::optional<GuardadoRegistro> g;
     try {
-        const servidor::Json respuesta = co_await IndicadoresDataSource::guardarRegistro(r);
-        if (!self)
+        g = co_await guardado_->enviar(&guardarConImagen, r, imagen);
+        if (!g)
             co_return;
-        if (!servidor::exito(respuesta)) {
-            mostrarError(indicadores::textoError(respuesta, QStringLiteral("Error desconocido")));
-        } else if (imagen.isEmpty()) {
-            cerrar = true;
-        } else {
-            // The record is stored; the photograph keeps the location and day
-            // that were saved, whatever is picked meanwhile.
-            try {
-                const servidor::Json subida = co_await IndicadoresDataSource::subirImagen(imagen, r.ubicacionId, r.fecha);
-                if (!self)
-                    co_return;
-                if (servidor::exito(subida))
-                    cerrar = true;
-                else
-                    mostrarError(QStringLiteral("Registro guardado sin imagen: ") + indicadores::textoError(subida, QStringLiteral("Error desconocido")));
-            } catch (const std::exception &e) {
-                if (!self)
-                    co_return;
-                mostrarError(QStringLiteral("Error: ") + servidor::textoDe(e)
-                             + (servidor::desenlaceIncierto(e) ? QLatin1Char(' ') + servidor::avisoDesenlaceIncierto()
-                                                               : QString()));
-            }
-        }
     } catch (const std::exception &e) {
-        if (!self)
-            co_return;
-        const bool incierto = servidor::desenlaceIncierto(e);
+        // An unknown outcome has reloaded the day already.
         mostrarError(QStringLiteral("Error: ") + servidor::textoDe(e)
+                     + (servidor::desenlaceIncierto(e) ? QLatin1Char(' ') + servidor::avisoDesenlaceIncierto() : QString()));
+        co_return;
+    }
+    if (!servidor::exito(g->respuesta)) {
+        const bool incierto = servidor::desenlaceIncierto(g->respuesta);
+        mostrarError(indicadores::textoError(g->respuesta, QStringLiteral("Error desconocido"))
                      + (incierto ? QLatin1Char(' ') + servidor::avisoDesenlaceIncierto() : QString()));
-        // It may have been stored: show the day as the server now has it.
-        recargar = incierto;
+        if (incierto)
+            cargarRegistro(false);
+        co_return;
     }
-    guardando_ = false;
-    guardar_->setEnabled(true);
-    guardar_->setText(QStringLiteral("Guardar Registro"));
-    guardar_->setIcon(iconos::icono(QStringLiteral("bandeja"), Qt::white));
-    if (cerrar) {
-        mostrarExito(QStringLiteral("Registro guardado correctamente"), 4000);
-        cerrarCon();
-    } else if (recargar) {
-        cargarRegistro(false);
+    if (!g->fallaSubida.isEmpty()) {
+        // The record is stored; only the photograph may be missing.
+        mostrarError(QStringLiteral("Registro guardado sin imagen: ") + g->fallaSubida
+                     + (g->subidaIncierta ? QLatin1Char(' ') + servidor::avisoDesenlaceIncierto() : QString()));
+        if (g->subidaIncierta)
+            cargarRegistro(false);
+        co_return;
     }
+    if (g->subida && !servidor::exito(*g->subida)) {
+        mostrarError(QStringLiteral("Registro guardado sin imagen: ")
+                     + indicadores::textoError(*g->subida, QStringLiteral("Error desconocido")));
+        co_return;
+    }
+    mostrarExito(QStringLiteral("Registro guardado correctamente"), 4000);
+    cerrarCon();
 }
 
 void IngresarRegistroScreen::adjuntarImagen(const QString &ruta) {
@@ -469,7 +501,7 @@ void IngresarRegistroScreen::pintarImagen() {
     tarjetaImagen_->setStyleSheet(QStringLiteral("QToolButton{background:white; border:1px solid #E0E0E0; border-radius:12px;"
                                                  " padding:8px 14px; color:%1;} QToolButton:focus{border-color:#2E7D32;}")
                                       .arg(imagen_.isEmpty() ? QStringLiteral("#212121") : QStringLiteral("#2E7D32")));
-    if (!guardando_) {
+    if (!guardado_->enCurso()) {
         guardar_->setText(QStringLiteral("Guardar Registro"));
         guardar_->setIcon(iconos::icono(QStringLiteral("bandeja"), Qt::white));
     }

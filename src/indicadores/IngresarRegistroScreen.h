@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class Escritura;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -36,7 +37,7 @@ public:
     std::optional<Ubicacion> ubicacionSeleccionada() const;
     const QList<Ubicacion> &ubicaciones() const { return ubicaciones_; }
     bool cargando() const { return cargando_; }
-    bool guardando() const { return guardando_; }
+    bool guardando() const;
     QString imagen() const { return imagen_; }
     bool escritorio() const { return escritorio_; }
 
@@ -79,7 +80,6 @@ private:
     QDate fecha_;
     QList<Ubicacion> ubicaciones_;
     bool cargando_ = false;
-    bool guardando_ = false;
     bool escritorio_ = false;
     QString imagen_;
     int cargaRegistro_ = 0;
@@ -100,4 +100,8 @@ private:
     QWidget *cardUbicacion_;
     QWidget *cardVentas_;
     QWidget *cardSaldo_;
+    // The day's save, held while its figures load or failed to, and the
+    // pickers it is sent for, held while it runs.
+    Escritura *guardado_;
+    Escritura *seleccion_;
 };

@@ -10,6 +10,7 @@
 #include "widgets/Columna.h"
 #include "widgets/ConfirmacionDialog.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 #include "widgets/SelectorFecha.h"
 
@@ -269,6 +270,17 @@ ReporteSemanalScreen::ReporteSemanalScreen(const UserModel &user, QWidget *paren
 
     pila_ = piezasReportes::pilaEstados(this, kVerde);
     col->addWidget(pila_, 1);
+    auto recargar = [this] { _cargarReporte(); };
+    retiro_ = new Escritura(this);
+    retiro_->bloquear({pila_}).recargar(recargar);
+    retiro_->setDatosListos(false);
+    eliminacion_ = new Escritura(this);
+    eliminacion_->bloquear({pila_}).recargar(recargar);
+    selectores_ = new Escritura(this);
+    selectores_->bloquear({ubicacion_, desde_, hasta_, actualizar_});
+    for (Escritura *e : {retiro_, eliminacion_})
+        connect(e, &Escritura::enCursoCambiado, this,
+                [this] { selectores_->setDatosListos(!retiro_->enCurso() && !eliminacion_->enCurso()); });
     disponerControles();
     mostrarEstado();
 }
@@ -378,6 +390,7 @@ QCoro::Task<> ReporteSemanalScreen::_cargarReporte() {
         co_return;
     const int carga = ++cargaActual_;
     cargando_ = true;
+    retiro_->setDatosListos(false);
     mostrarEstado();
     QPointer<ReporteSemanalScreen> self(this);
     try {
@@ -388,6 +401,7 @@ QCoro::Task<> ReporteSemanalScreen::_cargarReporte() {
         reporte_ = std::move(r);
         cargando_ = false;
         construirContenido();
+        retiro_->setDatosListos(true);
     } catch (const std::exception &e) {
         if (!self || carga != cargaActual_)
             co_return;
@@ -776,16 +790,14 @@ QFrame *ReporteSemanalScreen::graficaLineas(QWidget *padre) const {
 
 void ReporteSemanalScreen::falloEscritura(const std::exception &e) {
     QString mensaje = QStringLiteral("Error: ") + servidor::textoDe(e);
-    if (servidor::desenlaceIncierto(e)) {
-        // The write may have been stored: show what the server now holds.
+    // The write may have been stored: it reloaded what the server now holds.
+    if (servidor::desenlaceIncierto(e))
         mensaje += QLatin1Char(' ') + servidor::avisoDesenlaceIncierto();
-        _cargarReporte();
-    }
     mostrarError(mensaje);
 }
 
 QCoro::Task<> ReporteSemanalScreen::_mostrarDialogRetiro() {
-    if (!seleccionada_)
+    if (!seleccionada_ || retiro_->enCurso() || !retiro_->datosListos())
         co_return;
     QPointer<ReporteSemanalScreen> self(this);
     const QDate hoy = reloj::hoy();
@@ -797,12 +809,17 @@ QCoro::Task<> ReporteSemanalScreen::_mostrarDialogRetiro() {
     const QString fecha = iso(dialogo->fecha());
     const double monto = dialogo->monto();
     const QString notas = dialogo->notas();
+    if (!seleccionada_)
+        co_return;
     const qint64 ubicacionId = seleccionada_->id;
+    const qint64 usuarioId = user_.idusuario;
+    retiro_->clave(QStringLiteral("indicadores/retiro/") + QString::number(ubicacionId));
     try {
-        const servidor::Json resp =
-            co_await IndicadoresDataSource::registrarRetiro(ubicacionId, fecha, monto, user_.idusuario, notas);
-        if (!self)
+        const auto respuesta = co_await retiro_->enviar(&IndicadoresDataSource::registrarRetiro, ubicacionId, fecha, monto,
+                                                        usuarioId, notas);
+        if (!respuesta)
             co_return;
+        const servidor::Json &resp = *respuesta;
         const auto exito = resp.find("success");
         if (exito != resp.end() && exito->is_boolean() && exito->get<bool>()) {
             co_await _cargarReporte();
@@ -812,10 +829,11 @@ QCoro::Task<> ReporteSemanalScreen::_mostrarDialogRetiro() {
         QString texto;
         if (error != resp.end() && !error->is_null())
             texto = error->is_string() ? QString::fromStdString(error->get<std::string>()) : lector::textoDeValor(*error);
-        mostrarError(texto.isEmpty() ? QStringLiteral("Error al guardar") : texto);
+        mostrarError((texto.isEmpty() ? QStringLiteral("Error al guardar") : texto)
+                     + (servidor::desenlaceIncierto(resp) ? QLatin1Char(' ') + servidor::avisoDesenlaceIncierto()
+                                                          : QString()));
     } catch (const std::exception &e) {
-        if (self)
-            falloEscritura(e);
+        falloEscritura(e);
     }
 }
 
@@ -829,14 +847,15 @@ QCoro::Task<> ReporteSemanalScreen::_confirmarEliminarRetiro(RetiroSaldo retiro)
     co_await mostrarDialogo(c);
     if (!self || !dialogo || dialogo->respuesta() != true)
         co_return;
+    const qint64 id = retiro.id;
+    eliminacion_->clave(QStringLiteral("indicadores/retiro/eliminar/") + QString::number(id));
     try {
         // The reply is not examined: a refusal shows in the reloaded list.
-        (void)co_await IndicadoresDataSource::eliminarRetiro(retiro.id);
-        if (!self)
+        const auto respuesta = co_await eliminacion_->enviar(&IndicadoresDataSource::eliminarRetiro, id);
+        if (!respuesta)
             co_return;
         co_await _cargarReporte();
     } catch (const std::exception &e) {
-        if (self)
-            falloEscritura(e);
+        falloEscritura(e);
     }
 }

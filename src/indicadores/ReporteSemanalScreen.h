@@ -18,6 +18,7 @@
 
 class QBoxLayout;
 class QChartView;
+class Escritura;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -104,4 +105,10 @@ private:
     QLabel *flecha_;
     QStackedWidget *pila_;
     QWidget *contenido_ = nullptr;
+    // A withdrawal registered or deleted: the report's body (its buttons)
+    // is held while either runs or while the report shown is not the loaded
+    // one of the selection; the pickers are held while either runs.
+    Escritura *retiro_;
+    Escritura *eliminacion_;
+    Escritura *selectores_;
 };

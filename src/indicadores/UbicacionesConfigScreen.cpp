@@ -9,6 +9,7 @@
 #include "widgets/CampoEtiquetado.h"
 #include "widgets/ConfirmacionDialog.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
 
@@ -154,6 +155,8 @@ UbicacionesConfigScreen::UbicacionesConfigScreen(QWidget *parent) : Pantalla(par
     nuevaFlotante_->setStyleSheet(QStringLiteral("QToolButton{background:#455A64; color:white; border-radius:28px;"
                                                  " font-size:22pt;} QToolButton:focus{border:2px solid #FFB300;}"));
     connect(nuevaFlotante_, &QToolButton::clicked, this, [this] { _abrirDialogo(); });
+    escritura_ = new Escritura(this);
+    escritura_->bloquear({nuevaBarra_, nuevaFlotante_, lista_}).recargar([this] { _cargar(); });
     redibujar();
 }
 
@@ -191,15 +194,20 @@ void UbicacionesConfigScreen::_abrirDialogo(std::optional<Ubicacion> ubicacion) 
 }
 
 QCoro::Task<> UbicacionesConfigScreen::guardar(std::optional<Ubicacion> editada, DatosUbicacion datos) {
-    QPointer<UbicacionesConfigScreen> self(this);
     std::optional<qint64> id;
     if (editada)
         id = editada->id;
+    const QString nombre = datos.nombre;
+    const QString descripcion = datos.descripcion;
+    const bool activo = datos.activo;
+    const double metaSemanal = datos.meta;
+    escritura_->clave(QStringLiteral("indicadores/ubicacion/") + (id ? QString::number(*id) : QStringLiteral("nueva")));
     try {
-        const servidor::Json r = co_await IndicadoresDataSource::guardarUbicacion(id, datos.nombre, datos.descripcion,
-                                                                                  datos.activo, datos.meta);
-        if (!self)
+        const auto respuesta = co_await escritura_->enviar(&IndicadoresDataSource::guardarUbicacion, id, nombre,
+                                                           descripcion, activo, metaSemanal);
+        if (!respuesta)
             co_return;
+        const servidor::Json &r = *respuesta;
         if (servidor::exito(r)) {
             mostrarExito(!editada ? QStringLiteral("Ubicación creada correctamente")
                                   : QStringLiteral("Ubicación actualizada")
@@ -209,8 +217,7 @@ QCoro::Task<> UbicacionesConfigScreen::guardar(std::optional<Ubicacion> editada,
             mostrarError(indicadores::textoError(r, QStringLiteral("Error")));
         }
     } catch (const std::exception &e) {
-        if (self)
-            fallaEscritura(e);
+        fallaEscritura(e);
     }
 }
 
@@ -223,24 +230,24 @@ QCoro::Task<> UbicacionesConfigScreen::_eliminar(Ubicacion u) {
     co_await mostrarDialogo(c);
     if (!self || !guardia || guardia->respuesta() != std::optional<bool>(true))
         co_return;
+    const qint64 id = u.id;
+    escritura_->clave(QStringLiteral("indicadores/ubicacion/eliminar/") + QString::number(id));
     try {
-        const servidor::Json r = co_await IndicadoresDataSource::eliminarUbicacion(u.id);
-        if (!self)
+        const auto respuesta = co_await escritura_->enviar(&IndicadoresDataSource::eliminarUbicacion, id);
+        if (!respuesta)
             co_return;
-        if (servidor::exito(r))
+        if (servidor::exito(*respuesta))
             _cargar();
         else
-            mostrarError(indicadores::textoError(r, QStringLiteral("No se pudo eliminar")));
+            mostrarError(indicadores::textoError(*respuesta, QStringLiteral("No se pudo eliminar")));
     } catch (const std::exception &e) {
-        if (self)
-            fallaEscritura(e);
+        fallaEscritura(e);
     }
 }
 
 void UbicacionesConfigScreen::fallaEscritura(const std::exception &e) {
     if (servidor::desenlaceIncierto(e)) {
         mostrarError(QStringLiteral("Error: ") + servidor::textoDe(e) + QLatin1Char(' ') + servidor::avisoDesenlaceIncierto());
-        _cargar();
     } else {
         mostrarError(QStringLiteral("Error: ") + servidor::textoDe(e));
     }

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class Escritura;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -76,7 +77,8 @@ protected:
 
 private:
     QCoro::Task<> guardar(std::optional<Ubicacion> editada, DatosUbicacion datos);
-    // After a failed write: the message, and a reload when it may have been stored.
+    // After a failed write: the message, with the word to check when it may
+    // have been stored (the write has reloaded then).
     void fallaEscritura(const std::exception &e);
     void redibujar();
     QWidget *tarjeta(const Ubicacion &u, QWidget *padre);
@@ -93,4 +95,7 @@ private:
     QLabel *vacio_;
     QWidget *lista_;
     QVBoxLayout *filas_;
+    // A location saved or deleted: one at a time, the list and the new
+    // buttons held meanwhile.
+    Escritura *escritura_;
 };

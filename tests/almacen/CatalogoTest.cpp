@@ -7,6 +7,7 @@
 #include "almacen/MapeosScreen.h"
 #include "almacen/SucursalReporteScreen.h"
 #include "almacen/SucursalesScreen.h"
+#include "servidor/Desenlace.h"
 #include "indicadores/IndicadoresMenuScreen.h"
 #include "shell/Rutas.h"
 
@@ -177,7 +178,10 @@ TEST_F(Catalogo, UnaEntradaFallidaPideRevisarElStockYRecarga) {
     d->agregar()->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return d->error()->isVisible(); }, 5000));
     EXPECT_TRUE(d->error()->text().startsWith(QStringLiteral("Error: ")));
-    EXPECT_TRUE(d->error()->text().endsWith(QStringLiteral("Revisa el stock antes de repetir la entrada.")));
+    // A reply lost halfway may have booked the entry: the sentence to check
+    // before repeating follows.
+    EXPECT_TRUE(d->error()->text().contains(QStringLiteral("Revisa el stock antes de repetir la entrada.")));
+    EXPECT_TRUE(d->error()->text().endsWith(servidor::avisoDesenlaceIncierto()));
     EXPECT_TRUE(d->agregar()->isEnabled());
     // The catalogue reloads what the entry may have changed.
     EXPECT_TRUE(QTest::qWaitFor([&] { return a("insumos_crud.php").size() == 3; }, 5000));

@@ -5,6 +5,7 @@
 #include "almacen/InsumosAlmacenScreen.h"
 #include "almacen/MapeosScreen.h"
 #include "almacen/SucursalReporteScreen.h"
+#include "servidor/Desenlace.h"
 #include "shell/Constans.h"
 #include "widgets/ConfirmacionDialog.h"
 
@@ -129,7 +130,10 @@ TEST_F(Distribucion, UnEnvioFallidoPideRevisarElHistorial) {
     p->_distribuir();
     ASSERT_NE(confirmar(true), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return barra()->visibleAhora() && barra()->texto().startsWith(QStringLiteral("Error: ")); }, 5000));
-    EXPECT_TRUE(barra()->texto().endsWith(QStringLiteral(". Revisa el historial antes de enviar de nuevo.")));
+    // A reply lost halfway may have booked it: the sentence to check before
+    // repeating follows.
+    EXPECT_TRUE(barra()->texto().contains(QStringLiteral(". Revisa el historial antes de enviar de nuevo.")));
+    EXPECT_TRUE(barra()->texto().endsWith(servidor::avisoDesenlaceIncierto()));
     EXPECT_FALSE(p->enviando());
     EXPECT_TRUE(p->botonDistribuir()->isVisible());
     EXPECT_EQ(p->cantidad(2)->text(), QStringLiteral("10"));

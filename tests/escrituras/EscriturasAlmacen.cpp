@@ -1,6 +1,388 @@
-// The writes of this line of work, for the table of every write.
+// The writes of the warehouse, for the table of every write.
+//
+// Several warehouse and indicator writes post to the same script their
+// screen reloads from (the catalogue is read and written at
+// insumos_crud.php). For those the table would count the reload as a second
+// send, so they run here, through the same steps, counting only the
+// requests that are the write: its method and a key of its body.
 #include "escrituras/TablaEscrituras.h"
 
-std::vector<FilaEscritura> escriturasAlmacen() {
-    return {};
+#include "almacen/DistribuirScreen.h"
+#include "almacen/InsumosAlmacenScreen.h"
+#include "almacen/MapeosScreen.h"
+#include "almacen/PiezasAlmacen.h"
+#include "almacen/SucursalesScreen.h"
+#include "servidor/Desenlace.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace almacen;
+
+// A write that posts to the script its screen reloads from: the row, the
+// write's method and a text only its body carries ("" for any body).
+using FilaMismaRuta = std::tuple<FilaEscritura, std::string, std::string>;
+std::vector<FilaMismaRuta> escriturasIndicadoresMismaRuta();
+
+namespace {
+
+UserModel administrador() {
+    UserModel u;
+    u.idusuario = 5;
+    u.usuario = QStringLiteral("ana");
+    u.tipoUsuario = QStringLiteral("administrador");
+    u.puntoVentaId = 1;
+    u.puntoVentaNombre = QStringLiteral("Central");
+    return u;
 }
+
+template<typename P>
+P *pantalla(MesaEscrituras &m) {
+    return m.navegador()->findChild<P *>();
+}
+
+template<typename D>
+D *dialogo(MesaEscrituras &m) {
+    for (D *d : m.navegador()->findChildren<D *>())
+        if (d->isVisible())
+            return d;
+    return nullptr;
+}
+
+// The button of the dialog on top named `nombre`.
+QPushButton *botonDe(QDialog *d, const QString &nombre) {
+    if (!d)
+        return nullptr;
+    for (QPushButton *b : d->findChildren<QPushButton *>())
+        if (b->accessibleName() == nombre || b->text() == nombre)
+            return b;
+    return nullptr;
+}
+
+void clic(QAbstractButton *b) {
+    if (b && b->isVisible())
+        QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// ---- Distribute -------------------------------------------------------------
+
+void prepararDistribucion(MesaEscrituras &m) {
+    m.navegador()->resize(1250, 800);
+    m.mostrar(new DistribuirScreen(administrador()));
+    ASSERT_TRUE(apoyo::esperarReposo());
+    auto *p = pantalla<DistribuirScreen>(m);
+    ASSERT_NE(p, nullptr);
+    ASSERT_FALSE(p->insumos().isEmpty());
+    p->cantidad(p->insumos().first().id)->setText(QStringLiteral("2"));
+}
+
+void confirmarDistribucion(MesaEscrituras &m) {
+    pantalla<DistribuirScreen>(m)->botonDistribuir()->click();
+    QDialog *c = m.esperarDialogo(QStringLiteral("ConfirmarDistribucion"));
+    ASSERT_NE(c, nullptr);
+    clic(botonDe(c, QStringLiteral("Distribuir")));
+}
+
+// ---- Mappings -----------------------------------------------------------------
+
+void prepararMapeos(MesaEscrituras &m) {
+    m.navegador()->resize(1250, 800);
+    m.mostrar(new MapeosScreen);
+    ASSERT_TRUE(apoyo::esperarReposo());
+    auto *p = pantalla<MapeosScreen>(m);
+    ASSERT_NE(p, nullptr);
+    ASSERT_FALSE(p->sucursales().isEmpty());
+    p->_seleccionarSucursal(p->sucursales().first());
+    ASSERT_TRUE(apoyo::esperarReposo());
+    ASSERT_FALSE(p->cargandoMapeos());
+}
+
+void confirmarImportacion(MesaEscrituras &m) {
+    QToolButton *importar = pantalla<MapeosScreen>(m)->accionImportar();
+    if (importar->isEnabled())
+        importar->click();
+    QDialog *c = m.esperarDialogo(QStringLiteral("ConfirmarImportacion"));
+    ASSERT_NE(c, nullptr);
+    clic(botonDe(c, QStringLiteral("Importar")));
+}
+
+void abrirNuevoMapeo(MesaEscrituras &m) {
+    clic(pantalla<MapeosScreen>(m)->accionNuevo());
+    if (auto *d = dialogo<NuevoMapeoDialog>(m)) {
+        d->insumoAlmacen()->setCurrentIndex(0);
+        d->insumoSucursal()->setCurrentIndex(0);
+    }
+}
+
+// ---- Catalogue and branches ---------------------------------------------------------
+
+void prepararCatalogo(MesaEscrituras &m) {
+    m.navegador()->resize(1250, 800);
+    m.mostrar(new InsumosAlmacenScreen);
+    ASSERT_TRUE(apoyo::esperarReposo());
+    ASSERT_FALSE(pantalla<InsumosAlmacenScreen>(m)->insumos().isEmpty());
+}
+
+void abrirEntrada(MesaEscrituras &m) {
+    auto *p = pantalla<InsumosAlmacenScreen>(m);
+    p->_abrirEntrada(p->insumos().first());
+    if (auto *d = dialogo<EntradaStockDialog>(m))
+        d->cantidad()->setText(QStringLiteral("12.5"));
+}
+
+void abrirNuevoInsumo(MesaEscrituras &m) {
+    pantalla<InsumosAlmacenScreen>(m)->_abrirFormulario();
+    if (auto *d = dialogo<FormularioInsumoDialog>(m)) {
+        d->nombre()->setText(QStringLiteral("Sal"));
+        d->unidad()->setText(QStringLiteral("kg"));
+    }
+}
+
+void prepararSucursales(MesaEscrituras &m) {
+    m.navegador()->resize(1250, 800);
+    m.mostrar(new SucursalesScreen);
+    ASSERT_TRUE(apoyo::esperarReposo());
+}
+
+void abrirNuevaSucursal(MesaEscrituras &m) {
+    pantalla<SucursalesScreen>(m)->_abrirFormulario();
+    if (auto *d = dialogo<FormularioSucursalDialog>(m)) {
+        d->nombre()->setText(QStringLiteral("Tavendra Sur"));
+        d->dbNombre()->setText(QStringLiteral("tavendra_4"));
+    }
+}
+
+// Cancelar, Escape and the close box on the dialog, then the same dialog
+// opened again (by `abrir`) and confirmed.
+RutaRepetida cerrarYReabrir(void (*abrir)(MesaEscrituras &), QPushButton *(*confirmar)(MesaEscrituras &)) {
+    return {"Cancelar, Escape o cerrar, y volver a abrir", [abrir, confirmar](MesaEscrituras &m) {
+                clic(botonDe(m.dialogoVisible(), QStringLiteral("Cancelar")));
+                m.cerrarDialogo();
+                abrir(m);
+                clic(confirmar(m));
+            }};
+}
+
+QPushButton *agregarEntrada(MesaEscrituras &m) {
+    auto *d = dialogo<EntradaStockDialog>(m);
+    return d ? d->agregar() : nullptr;
+}
+QPushButton *guardarInsumo(MesaEscrituras &m) {
+    auto *d = dialogo<FormularioInsumoDialog>(m);
+    return d ? d->guardar() : nullptr;
+}
+QPushButton *guardarSucursal(MesaEscrituras &m) {
+    auto *d = dialogo<FormularioSucursalDialog>(m);
+    return d ? d->guardar() : nullptr;
+}
+QPushButton *guardarMapeo(MesaEscrituras &m) {
+    auto *d = dialogo<NuevoMapeoDialog>(m);
+    return d ? d->guardar() : nullptr;
+}
+
+}  // namespace
+
+std::vector<FilaEscritura> escriturasAlmacen() {
+    return {
+        {
+            "Distribuir Insumos · Distribuir",
+            "almacen/distribuir.php",
+            prepararDistribucion,
+            confirmarDistribucion,
+            {
+                {"Distribuir otra vez",
+                 [](MesaEscrituras &m) {
+                     clic(pantalla<DistribuirScreen>(m)->botonDistribuir());
+                     if (QDialog *c = m.dialogoVisible())
+                         clic(botonDe(c, QStringLiteral("Distribuir")));
+                 }},
+                {"Otra sucursal",
+                 [](MesaEscrituras &m) {
+                     auto *s = pantalla<DistribuirScreen>(m)->selectorSucursal();
+                     EXPECT_FALSE(s->isEnabled());
+                 }},
+            },
+            {"almacen/sucursales_crud.php", "almacen/insumos_crud.php"},
+        },
+        {
+            "Mapeos de Insumos · Importar desde sucursal",
+            "almacen/importar_insumos.php",
+            prepararMapeos,
+            confirmarImportacion,
+            {
+                {"Importar otra vez",
+                 [](MesaEscrituras &m) {
+                     clic(pantalla<MapeosScreen>(m)->accionImportar());
+                     if (QDialog *c = m.dialogoVisible())
+                         clic(botonDe(c, QStringLiteral("Importar")));
+                 }},
+                {"Importar insumos en el panel vacío",
+                 [](MesaEscrituras &m) { clic(pantalla<MapeosScreen>(m)->botonImportarVacio()); }},
+            },
+            {"almacen/mappings_crud.php"},
+        },
+    };
+}
+
+namespace {
+
+std::vector<FilaMismaRuta> escriturasAlmacenMismaRuta() {
+    return {
+        {{
+             "Insumos — Almacén · Entrada de stock · Agregar",
+             "almacen/insumos_crud.php",
+             [](MesaEscrituras &m) {
+                 prepararCatalogo(m);
+                 abrirEntrada(m);
+                 ASSERT_NE(dialogo<EntradaStockDialog>(m), nullptr);
+             },
+             [](MesaEscrituras &m) { agregarEntrada(m)->click(); },
+             {
+                 {"Agregar otra vez", [](MesaEscrituras &m) { clic(agregarEntrada(m)); }},
+                 {"Enter en la cantidad",
+                  [](MesaEscrituras &m) {
+                      if (auto *d = dialogo<EntradaStockDialog>(m))
+                          m.enter(d->cantidad());
+                  }},
+                 cerrarYReabrir(abrirEntrada, agregarEntrada),
+             },
+             {"almacen/insumos_crud.php"},
+         },
+         "POST",
+         "\"entrada\""},
+        {{
+             "Insumos — Almacén · Nuevo insumo · Guardar",
+             "almacen/insumos_crud.php",
+             [](MesaEscrituras &m) {
+                 prepararCatalogo(m);
+                 abrirNuevoInsumo(m);
+                 ASSERT_NE(dialogo<FormularioInsumoDialog>(m), nullptr);
+             },
+             [](MesaEscrituras &m) { guardarInsumo(m)->click(); },
+             {
+                 {"Guardar otra vez", [](MesaEscrituras &m) { clic(guardarInsumo(m)); }},
+                 cerrarYReabrir(abrirNuevoInsumo, guardarInsumo),
+             },
+             {"almacen/insumos_crud.php"},
+         },
+         "POST",
+         "\"Sal\""},
+        {{
+             "Sucursales · Nueva sucursal · Guardar",
+             "almacen/sucursales_crud.php",
+             [](MesaEscrituras &m) {
+                 prepararSucursales(m);
+                 abrirNuevaSucursal(m);
+                 ASSERT_NE(dialogo<FormularioSucursalDialog>(m), nullptr);
+             },
+             [](MesaEscrituras &m) { guardarSucursal(m)->click(); },
+             {
+                 {"Guardar otra vez", [](MesaEscrituras &m) { clic(guardarSucursal(m)); }},
+                 cerrarYReabrir(abrirNuevaSucursal, guardarSucursal),
+             },
+             {"almacen/sucursales_crud.php"},
+         },
+         "POST",
+         "tavendra_4"},
+        {{
+             "Mapeos de Insumos · Nuevo Mapeo · Guardar",
+             "almacen/mappings_crud.php",
+             [](MesaEscrituras &m) {
+                 prepararMapeos(m);
+                 abrirNuevoMapeo(m);
+                 ASSERT_NE(dialogo<NuevoMapeoDialog>(m), nullptr);
+             },
+             [](MesaEscrituras &m) { guardarMapeo(m)->click(); },
+             {
+                 {"Guardar otra vez", [](MesaEscrituras &m) { clic(guardarMapeo(m)); }},
+                 cerrarYReabrir(abrirNuevoMapeo, guardarMapeo),
+             },
+             {"almacen/mappings_crud.php"},
+         },
+         "POST",
+         "idinv_insumo_local"},
+        {{
+             "Mapeos de Insumos · Eliminar mapeo",
+             "almacen/mappings_crud.php",
+             prepararMapeos,
+             [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Eliminar Aceite vegetal")); },
+             {
+                 {"Eliminar otra vez", [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Eliminar Aceite vegetal")); }},
+                 {"Eliminar otro", [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Eliminar Harina de trigo")); }},
+             },
+             {"almacen/mappings_crud.php"},
+         },
+         "DELETE",
+         ""},
+    };
+}
+
+std::vector<FilaMismaRuta> todasMismaRuta() {
+    std::vector<FilaMismaRuta> t = escriturasAlmacenMismaRuta();
+    for (FilaMismaRuta &f : escriturasIndicadoresMismaRuta())
+        t.push_back(std::move(f));
+    return t;
+}
+
+std::string nombreMismaRuta(const ::testing::TestParamInfo<FilaMismaRuta> &i) {
+    std::string n;
+    bool mayuscula = true;
+    for (QChar c : QString::fromStdString(std::get<0>(i.param).accion).normalized(QString::NormalizationForm_D)) {
+        if (c.isLetterOrNumber() && c.unicode() < 128) {
+            n += mayuscula ? static_cast<char>(std::toupper(c.toLatin1())) : c.toLatin1();
+            mayuscula = false;
+        } else if (c.category() != QChar::Mark_NonSpacing) {
+            mayuscula = true;
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+inline void PrintTo(const FilaMismaRuta &f, std::ostream *os) { *os << std::get<0>(f).accion; }
+
+class EscriturasMismaRuta : public MesaEscrituras, public ::testing::WithParamInterface<FilaMismaRuta> {};
+
+// The table's steps: the reply held while every route is tried, then lost
+// halfway. Only the requests that are the write are counted.
+TEST_P(EscriturasMismaRuta, GoesOutOnceAndALostReplyReloadsAndWarns) {
+    const auto &[fila, metodo, marca] = GetParam();
+    responderConMuestras();
+    fila.preparar(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(apoyo::esperarReposo());
+    servidor->olvidarPeticiones();
+
+    prueba::Respuesta perdida = prueba::Respuesta::json(R"({"success": true, "mensaje": "ok", "message": "ok"})");
+    perdida.cortarCuerpo = true;
+    auto puerta = retener(fila.script, perdida);
+    fila.confirmar(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(apoyo::esperarRetenidas(*puerta)) << "the confirmation sent no " << fila.script;
+
+    for (const RutaRepetida &ruta : fila.rutas) {
+        SCOPED_TRACE(ruta.nombre);
+        ruta.intentar(*this);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    puerta->abrir();
+    ASSERT_TRUE(apoyo::esperarReposo());
+    const auto peticiones = peticionesA(fila.script);
+    size_t escrituras = 0;
+    for (const auto &p : peticiones)
+        escrituras += p.metodo == metodo && p.cuerpo.find(marca) != std::string::npos;
+    EXPECT_EQ(escrituras, 1u) << "sent again while it ran";
+    for (const std::string &r : fila.recargas) {
+        // On the write's own script, a reload is any request besides the write.
+        const size_t propias = r == fila.script ? escrituras : 0;
+        EXPECT_GT(peticionesA(r).size(), propias) << r << " was not reloaded after the lost reply";
+    }
+    EXPECT_TRUE(avisaComprobar()) << "no word to check before repeating";
+}
+
+INSTANTIATE_TEST_SUITE_P(MismaRuta, EscriturasMismaRuta, ::testing::ValuesIn(todasMismaRuta()), nombreMismaRuta);

@@ -1,6 +1,200 @@
-// The writes of this line of work, for the table of every write.
+// The writes of the daily indicators, for the table of every write. Those
+// that post to the script their screen reloads from run in the warehouse
+// file's runner, which counts only the requests that are the write.
 #include "escrituras/TablaEscrituras.h"
 
+#include "indicadores/IngresarRegistroScreen.h"
+#include "indicadores/ReporteSemanalScreen.h"
+#include "indicadores/UbicacionesConfigScreen.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <tuple>
+
+using FilaMismaRuta = std::tuple<FilaEscritura, std::string, std::string>;
+
+namespace {
+
+UserModel administrador() {
+    UserModel u;
+    u.idusuario = 5;
+    u.usuario = QStringLiteral("ana");
+    u.tipoUsuario = QStringLiteral("administrador");
+    u.puntoVentaId = 1;
+    u.puntoVentaNombre = QStringLiteral("Central");
+    return u;
+}
+
+template<typename P>
+P *pantalla(MesaEscrituras &m) {
+    return m.navegador()->findChild<P *>();
+}
+
+void clic(QAbstractButton *b) {
+    if (b && b->isVisible())
+        QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QPushButton *botonDe(QDialog *d, const QString &nombre) {
+    if (!d)
+        return nullptr;
+    for (QPushButton *b : d->findChildren<QPushButton *>())
+        if (b->accessibleName() == nombre || b->text() == nombre)
+            return b;
+    return nullptr;
+}
+
+// The first button whose accessible name starts with `inicio`.
+QAbstractButton *botonQueEmpieza(MesaEscrituras &m, const QString &inicio) {
+    for (QAbstractButton *b : m.navegador()->findChildren<QAbstractButton *>())
+        if (b->isVisible() && b->accessibleName().startsWith(inicio))
+            return b;
+    return nullptr;
+}
+
+// ---- Weekly report withdrawals ------------------------------------------------
+
+void prepararSemanal(MesaEscrituras &m) {
+    m.navegador()->resize(1250, 800);
+    m.mostrar(new ReporteSemanalScreen(administrador()));
+    ASSERT_TRUE(apoyo::esperarReposo());
+    ASSERT_NE(pantalla<ReporteSemanalScreen>(m)->contenido(), nullptr);
+}
+
+// "Registrar Retiro", an amount, "Guardar".
+void registrarRetiro(MesaEscrituras &m) {
+    clic(m.control<QPushButton>(QStringLiteral("Registrar Retiro")));
+    QDialog *d = m.dialogoVisible();
+    if (!d || d->objectName() != QLatin1String("RetiroSaldoDialog"))
+        return;
+    for (QLineEdit *e : d->findChildren<QLineEdit *>())
+        if (e->accessibleName() == QLatin1String("Monto retirado"))
+            e->setText(QStringLiteral("500"));
+    clic(botonDe(d, QStringLiteral("Guardar")));
+}
+
+void eliminarRetiro(MesaEscrituras &m) {
+    clic(botonQueEmpieza(m, QStringLiteral("Eliminar retiro de ")));
+    QDialog *d = m.dialogoVisible();
+    if (d && d->objectName() == QLatin1String("EliminarRetiro"))
+        clic(botonDe(d, QStringLiteral("Eliminar")));
+}
+
+// ---- Daily record --------------------------------------------------------------
+
+void prepararRegistro(MesaEscrituras &m) {
+    m.navegador()->resize(1250, 800);
+    m.mostrar(new IngresarRegistroScreen(administrador()));
+    ASSERT_TRUE(apoyo::esperarReposo());
+    auto *p = pantalla<IngresarRegistroScreen>(m);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->ubicacionSeleccionada().has_value());
+    p->campoVenta()->setText(QStringLiteral("1500"));
+}
+
+// ---- Locations ---------------------------------------------------------------------
+
+void prepararUbicaciones(MesaEscrituras &m) {
+    m.navegador()->resize(1250, 800);
+    m.mostrar(new UbicacionesConfigScreen);
+    ASSERT_TRUE(apoyo::esperarReposo());
+    ASSERT_FALSE(pantalla<UbicacionesConfigScreen>(m)->ubicaciones().isEmpty());
+}
+
+UbicacionDialog *dialogoUbicacion(MesaEscrituras &m) {
+    for (auto *d : m.navegador()->findChildren<UbicacionDialog *>())
+        if (d->isVisible())
+            return d;
+    return nullptr;
+}
+
+void nuevaUbicacion(MesaEscrituras &m) {
+    pantalla<UbicacionesConfigScreen>(m)->_abrirDialogo();
+    if (auto *d = dialogoUbicacion(m)) {
+        d->nombre()->setText(QStringLiteral("Tavendra Sur"));
+        clic(d->guardar());
+    }
+}
+
+void eliminarUbicacion(MesaEscrituras &m) {
+    clic(botonQueEmpieza(m, QStringLiteral("Eliminar Tavendra Norte")));
+    QDialog *d = m.dialogoVisible();
+    if (d)
+        clic(botonDe(d, QStringLiteral("Eliminar")));
+}
+
+}  // namespace
+
 std::vector<FilaEscritura> escriturasIndicadores() {
-    return {};
+    return {
+        {
+            "Reporte Semanal · Registrar Retiro",
+            "indicadores/retiros_crud.php",
+            prepararSemanal,
+            registrarRetiro,
+            {
+                {"Registrar Retiro otra vez", registrarRetiro},
+                {"Eliminar un retiro", eliminarRetiro},
+            },
+            {"indicadores/reporte_semanal.php"},
+        },
+        {
+            "Reporte Semanal · Eliminar retiro",
+            "indicadores/retiros_crud.php",
+            prepararSemanal,
+            eliminarRetiro,
+            {
+                {"Eliminar otra vez", eliminarRetiro},
+                {"Registrar Retiro", registrarRetiro},
+            },
+            {"indicadores/reporte_semanal.php"},
+        },
+    };
+}
+
+std::vector<FilaMismaRuta> escriturasIndicadoresMismaRuta() {
+    return {
+        {{
+             "Ingresar Registro · Guardar Registro",
+             "indicadores/registros_crud.php",
+             prepararRegistro,
+             [](MesaEscrituras &m) { pantalla<IngresarRegistroScreen>(m)->botonGuardar()->click(); },
+             {
+                 {"Guardar otra vez",
+                  [](MesaEscrituras &m) { clic(pantalla<IngresarRegistroScreen>(m)->botonGuardar()); }},
+                 {"Otro día",
+                  [](MesaEscrituras &m) { EXPECT_FALSE(pantalla<IngresarRegistroScreen>(m)->campoFecha()->isEnabled()); }},
+             },
+             {"indicadores/registros_crud.php"},
+         },
+         "POST",
+         "\"guardar\""},
+        {{
+             "Ubicaciones · Nueva Ubicación · Guardar",
+             "indicadores/ubicaciones_crud.php",
+             prepararUbicaciones,
+             nuevaUbicacion,
+             {
+                 {"Nueva Ubicación otra vez", nuevaUbicacion},
+                 {"Nueva Ubicación en la barra", [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Nueva Ubicación")); }},
+             },
+             {"indicadores/ubicaciones_crud.php"},
+         },
+         "POST",
+         "\"crear\""},
+        {{
+             "Ubicaciones · Eliminar",
+             "indicadores/ubicaciones_crud.php",
+             prepararUbicaciones,
+             eliminarUbicacion,
+             {
+                 {"Eliminar otra vez", eliminarUbicacion},
+             },
+             {"indicadores/ubicaciones_crud.php"},
+         },
+         "POST",
+         "\"eliminar\""},
+    };
 }

@@ -226,7 +226,8 @@ TEST_F(Entrada, EverySaveEndsAsItsRepliesSay) {
          "Registro guardado sin imagen: Archivo muy grande", false, false},
         {"foto rechazada sin texto", true, ok, R"({"success":"1"})", "Registro guardado sin imagen: Error desconocido",
          false, false},
-        {"subida que falla", true, ok, "", "Error: ", true, false},
+        // The record is stored: the failed upload never reads as a failed save.
+        {"subida que falla", true, ok, "", "Registro guardado sin imagen: ", true, false},
     };
     const QString archivoFoto = foto();
     for (const Caso &c : casos) {
@@ -394,4 +395,55 @@ TEST_F(Entrada, BothLayoutsNameEveryControl) {
         EXPECT_EQ(p->escritorio(), escritorioAncho);
         EXPECT_TRUE(sinNombreAccesible(p).isEmpty()) << sinNombreAccesible(p).join('\n').toStdString();
     }
+}
+
+// A day whose load failed or still runs is never saved over: the empty
+// fields would replace the stored figures. A save holds the location and
+// day it was sent for, and a photograph still goes up after the screen is
+// left while the record was on its way.
+TEST_F(Entrada, ASaveWaitsForItsDayAndFinishesItsPhotographAlone) {
+    IngresarRegistroScreen *p = abrirListo();
+    responderInd("registros_crud.php", "[]");
+    p->elegirFecha(QDate(2026, 12, 12));
+    ASSERT_TRUE(esperarMensajeQueEmpieza(QStringLiteral("Error: "))) << mensajes();
+    ASSERT_TRUE(QTest::qWaitFor([p] { return !p->cargando(); }, 3000));
+    EXPECT_FALSE(p->botonGuardar()->isEnabled());
+    p->campoVenta()->setText(QStringLiteral("100"));
+    p->_guardar();
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_TRUE(pedidas("registros_crud.php", "POST").empty());
+
+    // The same day loaded again: the save is offered, and while it runs the
+    // pickers stay on what it was sent for.
+    responderInd("registros_crud.php", "null");
+    auto carga = retenerInd("registros_crud.php", prueba::Respuesta::json("null"));
+    p->elegirFecha(QDate(2026, 12, 12));
+    ASSERT_TRUE(esperarRetenidas(*carga));
+    EXPECT_FALSE(p->botonGuardar()->isEnabled());
+    carga->abrir();
+    ASSERT_TRUE(QTest::qWaitFor([p] { return p->botonGuardar()->isEnabled(); }, 5000));
+
+    auto guardado = retenerInd("registros_crud.php", prueba::Respuesta::json(R"({"success":true})"));
+    auto subida = std::make_shared<prueba::Compuerta>();
+    servidor->responder(ruta("upload_imagen.php"), prueba::Respuesta::json(R"({"success":true})").retenida(subida));
+    p->campoVenta()->setText(QStringLiteral("100"));
+    p->adjuntarImagen(foto());
+    p->botonGuardar()->click();
+    ASSERT_TRUE(esperarRetenidas(*guardado));
+    EXPECT_FALSE(p->campoUbicacion()->isEnabled());
+    EXPECT_FALSE(p->campoFecha()->isEnabled());
+    EXPECT_FALSE(p->tarjetaImagen()->isEnabled());
+
+    // Left during "Guardando...": the record is stored, then the photograph
+    // of that location and day goes up all the same.
+    nav.reset();
+    guardado->abrir();
+    ASSERT_TRUE(esperarRetenidas(*subida));
+    subida->abrir();
+    ASSERT_TRUE(esperarReposo());
+    const auto subidas = pedidas("upload_imagen.php");
+    ASSERT_EQ(subidas.size(), 1u);
+    ASSERT_EQ(subidas[0].partes.size(), 3u);
+    EXPECT_EQ(subidas[0].partes[0].contenido, "3");
+    EXPECT_EQ(subidas[0].partes[1].contenido, "2026-12-12");
 }
