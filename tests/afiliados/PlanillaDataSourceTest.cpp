@@ -11,7 +11,7 @@ using servidor::Json;
 
 namespace {
 
-std::string planilla(const std::string &cambios = {}) {
+std::string planillaCruda(const std::string &cambios = {}) {
     Json p = json(R"({"id": 12, "coordinador_id": "3", "fecha_inicio": "2025-01-06", "fecha_fin": "2025-01-13",
         "semana": 2, "anio": 2025, "total_ventas": "15000.50", "total_premios": 2000, "total_comisiones": 2250.08,
         "total_ahorros": "300", "saldo_celvano": "10750.42", "porcentaje_comision": "15.00",
@@ -30,7 +30,7 @@ std::string planilla(const std::string &cambios = {}) {
     return p.dump();
 }
 
-std::string lista(const std::string &filas) { return R"({"success": true, "total": 9, "data": [)" + filas + "]}"; }
+std::string listaCruda(const std::string &filas) { return R"({"success": true, "total": 9, "data": [)" + filas + "]}"; }
 
 const char *linea = R"({"id": "1", "planilla_id": 12, "vendedor_afiliado_id": 11, "total_vendido": "100",
     "total_premios": 0, "total_entregado": 90, "saldo_debe": 10, "comision": 15, "activo": 1,
@@ -64,7 +64,7 @@ TEST_F(PlanillaDataSource, BodiesCarryTheirKeysInOrder) {
 
 TEST_F(PlanillaDataSource, ListingRebuildsRecordsInTheServersOrderAndDropsOtherKeys) {
     responderJson("planillas_crud.php",
-                  lista(planilla() + "," + planilla(R"({"id": 9, "estado": "<fuera>", "total_ahorros": null,
+                  listaCruda(planillaCruda() + "," + planillaCruda(R"({"id": 9, "estado": "<fuera>", "total_ahorros": null,
                         "total_cuotas_prestamos": "<fuera>", "vendedores": [)" + std::string(linea) + "]}")));
     const auto r = esperar(DataSource::listarPlanillas(3, 2025));
     ASSERT_TRUE(r.exito());
@@ -109,7 +109,7 @@ TEST_F(PlanillaDataSource, ListingRebuildsRecordsInTheServersOrderAndDropsOtherK
                   "total_premios":0.0,"total_entregado":90.0,"saldo_debe":10.0,"comision":15.0,"monto_ahorro":0.0,
                   "activo":1,"vendedor_nombre":"José","created_at":null})").dump());
 
-    responderJson("planillas_crud.php", lista(""));
+    responderJson("planillas_crud.php", listaCruda(""));
     const auto vacia = esperar(DataSource::listarPlanillas(3, 2025));
     EXPECT_TRUE(vacia.exito());
     EXPECT_TRUE(vacia.datos.isEmpty());
@@ -121,14 +121,14 @@ TEST_F(PlanillaDataSource, OneUnreadableRecordFailsTheWholeListing) {
         std::string cuerpo;
         int estado;
     } casos[] = {
-        {"status 500", lista(planilla()), 500},
-        {"no saldo_celvano", lista(planilla() + "," + planilla(R"({"saldo_celvano": "<fuera>"})")), 200},
-        {"null saldo_celvano", lista(planilla(R"({"saldo_celvano": null})")), 200},
-        {"id not whole", lista(planilla(R"({"id": 12.0})")), 200},
-        {"semana as text not whole", lista(planilla(R"({"semana": "2.0"})")), 200},
-        {"text of another kind", lista(planilla(R"({"coordinador_nombre": 5})")), 200},
-        {"amount not numeric", lista(planilla(R"({"total_ventas": "mucho"})")), 200},
-        {"line without comision", lista(planilla(R"({"vendedores": [{"id": 1}]})")), 200},
+        {"status 500", listaCruda(planillaCruda()), 500},
+        {"no saldo_celvano", listaCruda(planillaCruda() + "," + planillaCruda(R"({"saldo_celvano": "<fuera>"})")), 200},
+        {"null saldo_celvano", listaCruda(planillaCruda(R"({"saldo_celvano": null})")), 200},
+        {"id not whole", listaCruda(planillaCruda(R"({"id": 12.0})")), 200},
+        {"semana as text not whole", listaCruda(planillaCruda(R"({"semana": "2.0"})")), 200},
+        {"text of another kind", listaCruda(planillaCruda(R"({"coordinador_nombre": 5})")), 200},
+        {"amount not numeric", listaCruda(planillaCruda(R"({"total_ventas": "mucho"})")), 200},
+        {"line without comision", listaCruda(planillaCruda(R"({"vendedores": [{"id": 1}]})")), 200},
         {"data not a list", R"({"success": true, "data": {}})", 200},
         {"success as text", R"({"success": "true", "data": []})", 200},
         {"not JSON", "<html>", 200},
@@ -145,7 +145,7 @@ TEST_F(PlanillaDataSource, OneUnreadableRecordFailsTheWholeListing) {
         }
     }
     // "12" and 12 read alike.
-    responderJson("planillas_crud.php", lista(planilla(R"({"id": "12"})")));
+    responderJson("planillas_crud.php", listaCruda(planillaCruda(R"({"id": "12"})")));
     const auto comoTexto = esperar(DataSource::listarPlanillas(3, 2025));
     ASSERT_TRUE(comoTexto.exito());
     EXPECT_EQ(comoTexto.datos[0].id, 12);

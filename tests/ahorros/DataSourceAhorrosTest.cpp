@@ -25,7 +25,7 @@ const char *retiroCompleto =
         "created_at": null})";
 
 // The object with `clave` replaced by `valor` (or removed when valor is empty).
-Json con(const char *base, const char *clave, const std::string &valor) {
+Json conCampo(const char *base, const char *clave, const std::string &valor) {
     Json j = json(base);
     if (valor.empty())
         j.erase(clave);
@@ -49,22 +49,22 @@ TEST(RegistrosAhorro, ReadingRules) {
         bool falla;
         std::function<void(const ahorros::AhorroVendedor &)> revisar;
     } casos[] = {
-        {"numbers as texts", con(ahorroCompleto, "total_ahorrado", R"("12.5")"), false,
+        {"numbers as texts", conCampo(ahorroCompleto, "total_ahorrado", R"("12.5")"), false,
          [](const auto &a) { EXPECT_EQ(a.totalAhorrado, 12.5); }},
-        {"a whole number as text", con(ahorroCompleto, "id", R"("7")"), false, [](const auto &a) { EXPECT_EQ(a.id, 7); }},
-        {"no December mark reads 0", con(ahorroCompleto, "entregado_diciembre", ""), false,
+        {"a whole number as text", conCampo(ahorroCompleto, "id", R"("7")"), false, [](const auto &a) { EXPECT_EQ(a.id, 7); }},
+        {"no December mark reads 0", conCampo(ahorroCompleto, "entregado_diciembre", ""), false,
          [](const auto &a) { EXPECT_EQ(a.entregadoDiciembre, 0); }},
-        {"no weekly amount reads none", con(ahorroCompleto, "monto_semanal", ""), false,
+        {"no weekly amount reads none", conCampo(ahorroCompleto, "monto_semanal", ""), false,
          [](const auto &a) { EXPECT_FALSE(a.montoSemanal.has_value()); }},
-        {"a null weekly amount reads none", con(ahorroCompleto, "monto_semanal", "null"), false,
+        {"a null weekly amount reads none", conCampo(ahorroCompleto, "monto_semanal", "null"), false,
          [](const auto &a) { EXPECT_FALSE(a.montoSemanal.has_value()); }},
-        {"id 7.0 is not whole", con(ahorroCompleto, "id", "7.0"), true, {}},
-        {"id as a boolean", con(ahorroCompleto, "id", "true"), true, {}},
-        {"no year", con(ahorroCompleto, "anio", ""), true, {}},
-        {"a null balance", con(ahorroCompleto, "saldo_disponible", "null"), true, {}},
-        {"a balance that is no number", con(ahorroCompleto, "saldo_disponible", R"("mil")"), true, {}},
-        {"a name that is a number", con(ahorroCompleto, "vendedor_nombre", "5"), true, {}},
-        {"a weekly amount that is no number", con(ahorroCompleto, "monto_semanal", R"("x")"), true, {}},
+        {"id 7.0 is not whole", conCampo(ahorroCompleto, "id", "7.0"), true, {}},
+        {"id as a boolean", conCampo(ahorroCompleto, "id", "true"), true, {}},
+        {"no year", conCampo(ahorroCompleto, "anio", ""), true, {}},
+        {"a null balance", conCampo(ahorroCompleto, "saldo_disponible", "null"), true, {}},
+        {"a balance that is no number", conCampo(ahorroCompleto, "saldo_disponible", R"("mil")"), true, {}},
+        {"a name that is a number", conCampo(ahorroCompleto, "vendedor_nombre", "5"), true, {}},
+        {"a weekly amount that is no number", conCampo(ahorroCompleto, "monto_semanal", R"("x")"), true, {}},
     };
     for (const auto &c : casos) {
         if (c.falla) {
@@ -104,18 +104,18 @@ TEST(RegistrosAhorro, WithdrawalReadingRules) {
              EXPECT_EQ(r.autorizadoPorNombre, "");
              EXPECT_EQ(r.fechaRetiro, "");
          }},
-        {"a negative amount stays negative", con(retiroCompleto, "monto_retirado", "-50"), false,
+        {"a negative amount stays negative", conCampo(retiroCompleto, "monto_retirado", "-50"), false,
          [](const auto &r) { EXPECT_EQ(r.montoRetirado, -50); }},
         {"a manual adjustment is marked in the reason",
-         con(retiroCompleto, "motivo", R"("Corrección [AJUSTE MANUAL] semana 3")"), false,
+         conCampo(retiroCompleto, "motivo", R"("Corrección [AJUSTE MANUAL] semana 3")"), false,
          [](const auto &r) { EXPECT_TRUE(r.esAjusteManual()); }},
         {"an ordinary reason", Json(json(retiroCompleto)), false, [](const auto &r) {
              EXPECT_FALSE(r.esAjusteManual());
              EXPECT_EQ(r.saldoDespues, 1000.5);
          }},
-        {"no authorising user", con(retiroCompleto, "autorizado_por_usuario_id", ""), true, {}},
-        {"a balance before that is null", con(retiroCompleto, "saldo_antes", "null"), true, {}},
-        {"a reason that is a number", con(retiroCompleto, "motivo", "3"), true, {}},
+        {"no authorising user", conCampo(retiroCompleto, "autorizado_por_usuario_id", ""), true, {}},
+        {"a balance before that is null", conCampo(retiroCompleto, "saldo_antes", "null"), true, {}},
+        {"a reason that is a number", conCampo(retiroCompleto, "motivo", "3"), true, {}},
     };
     for (const auto &c : casos) {
         if (c.falla) {
@@ -245,7 +245,7 @@ TEST_F(DataSourceAhorros, FailuresOfTheReads) {
         {"success 1", obtener, R"({"success": 1, "data": null})", 200, "TypeError"},
         {"success 1", retiros, R"({"success": 1, "data": []})", 200, "TypeError"},
         {"success 1", generacion, R"({"success": 1, "data": []})", 200, "TypeError"},
-        {"id 7.0", obtener, con(ahorroCompleto, "id", "7.0").dump().insert(0, R"({"success": true, "data": )") + "}",
+        {"id 7.0", obtener, conCampo(ahorroCompleto, "id", "7.0").dump().insert(0, R"({"success": true, "data": )") + "}",
          200, "FormatException"},
         {"data not an object", obtener, R"({"success": true, "data": [1]})", 200, "TypeError"},
         {"data not a list", retiros, R"({"success": true, "data": {}})", 200, "TypeError"},

@@ -14,7 +14,7 @@ using namespace apoyo;
 
 namespace {
 
-struct CasoPeticion {
+struct CasoPeticionEntregas {
     const char *nombre;
     std::function<QCoro::Task<Json>()> llamar;
     std::string script;
@@ -25,7 +25,7 @@ struct CasoPeticion {
     std::string prefijoFalla;  // how a refused connection's text begins
 };
 
-std::vector<CasoPeticion> casos() {
+std::vector<CasoPeticionEntregas> casosEntregas() {
     return {
         {"period", [] { return DataSource::obtenerEntregasSemana(20); }, "obtener_entregas_semana.php", "GET",
          "vendedor_id=20", "", R"({"success":false,"error":"Error del servidor: 500"})", "Error de conexión: "},
@@ -59,7 +59,7 @@ std::vector<CasoPeticion> casos() {
 class EntregasDatos : public ConServidor {};
 
 TEST_F(EntregasDatos, RequestsAndTheirFailures) {
-    for (const CasoPeticion &c : casos()) {
+    for (const CasoPeticionEntregas &c : casosEntregas()) {
         SCOPED_TRACE(c.nombre);
         servidor->olvidarPeticiones();
         Constans::setUrlGlobal(QString::fromStdString(servidor->base()));
