@@ -260,21 +260,26 @@ TEST_F(Configuracion, PrizeTableRules) {
                                                                QStringLiteral("L.10.00 | L.0.00")}));
     escribir(pantalla->campoMultiplicador(), QStringLiteral("70"));
 
-    // Editing a prize: a number is taken as it is, letters change nothing.
-    for (const auto &[tecleado, fila] : std::vector<std::pair<QString, QString>>{
-             {QStringLiteral("-5"), QStringLiteral("L.5.00 | L.-5.00")}, {QStringLiteral("abc"), QStringLiteral("L.5.00 | L.-5.00")}}) {
-        QTest::mouseClick(pantalla->botonesEditarPremio().first(), Qt::LeftButton);
-        auto *d = dialogoAbierto<DialogoEditarPremio>(pantalla);
-        ASSERT_TRUE(d);
-        EXPECT_EQ(d->windowTitle(), QStringLiteral("Editar Premio para L.5.00"));
-        EXPECT_TRUE(sinNombreAccesible(d).isEmpty()) << sinNombreAccesible(d).join(QLatin1Char('\n')).toStdString();
-        escribir(d->campo(), tecleado);
-        EXPECT_EQ(d->campo()->text(), tecleado);
-        QPointer<DialogoEditarPremio> editar(d);
+    // Editing a prize: only a whole number of zero or more is taken; anything
+    // else keeps the dialog open, names the field and changes nothing.
+    QTest::mouseClick(pantalla->botonesEditarPremio().first(), Qt::LeftButton);
+    auto *d = dialogoAbierto<DialogoEditarPremio>(pantalla);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Editar Premio para L.5.00"));
+    EXPECT_TRUE(sinNombreAccesible(d).isEmpty()) << sinNombreAccesible(d).join(QLatin1Char('\n')).toStdString();
+    for (const QString &malo : {QStringLiteral("-5"), QStringLiteral("abc"), QStringLiteral("2.5"), QStringLiteral("1e19")}) {
+        escribir(d->campo(), malo);
+        EXPECT_EQ(d->campo()->text(), malo);
         QTest::mouseClick(d->guardar(), Qt::LeftButton);
-        ASSERT_TRUE(esperarDestruccion(editar));
-        EXPECT_EQ(pantalla->filasPremios().first(), fila);
+        EXPECT_TRUE(d->isVisible()) << malo.toStdString();
+        EXPECT_EQ(pantalla->filasPremios().first(), QStringLiteral("L.5.00 | L.0.00")) << malo.toStdString();
     }
+    EXPECT_TRUE(esperarMensaje(QStringLiteral("El premio debe ser un número entero no negativo")));
+    escribir(d->campo(), QStringLiteral("40"));
+    QPointer<DialogoEditarPremio> editar(d);
+    QTest::mouseClick(d->guardar(), Qt::LeftButton);
+    ASSERT_TRUE(esperarDestruccion(editar));
+    EXPECT_EQ(pantalla->filasPremios().first(), QStringLiteral("L.5.00 | L.40.00"));
 
     // Adding 35: a bad amount keeps the dialog open; 35 lands between 30 and
     // 40 and its row at the end of the table.
