@@ -101,7 +101,7 @@ DialogoEditarPremio::DialogoEditarPremio(double monto, double premio, QWidget *p
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(guardar_, &QPushButton::clicked, this, [this] {
         // The sale reads prizes as whole numbers: anything else is refused here.
-        if (!premio()) {
+        if (!this->premio()) {
             mostrarError(this, QStringLiteral("El premio debe ser un número entero no negativo"));
             return;
         }

@@ -199,7 +199,7 @@ CrearPuntoVentaScreen::CrearPuntoVentaScreen(std::optional<PuntoVenta> puntoVent
     guardado_ = new Escritura(this);
     guardado_->bloquear({guardar_, cancelar_});
     for (QToolButton *b : findChildren<QToolButton *>())
-        if (b->accessibleName() == QLatin1String("Atrás"))
+        if (b->accessibleName() == QStringLiteral("Atrás"))
             guardado_->bloquear({b});
 
     if (editando_)

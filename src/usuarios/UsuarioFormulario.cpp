@@ -74,7 +74,7 @@ FormularioUsuario::FormularioUsuario(bool edicion, QWidget *parent) : Pantalla(p
     guardado_ = new Escritura(this);
     guardado_->bloquear({principal_, cancelar_});
     for (QToolButton *b : barra_->findChildren<QToolButton *>())
-        if (b->accessibleName() == QLatin1String("Atrás"))
+        if (b->accessibleName() == QStringLiteral("Atrás"))
             guardado_->bloquear({b});
     comision_.edicion->setText(QStringLiteral("0.00"));
     salario_.edicion->setText(QStringLiteral("0.00"));

@@ -31,7 +31,7 @@ void abrirVentaConLinea(MesaEscrituras &m) {
         return !e._sorteosDisponibles.isEmpty() && e._configuracionCargada;
     }));
     ASSERT_TRUE(apoyo::esperarReposo());
-    p->_alternarSorteo(p->estado()._sorteosDisponibles.first().uniqueKey);
+    p->_marcarSorteo(p->estado()._sorteosDisponibles.first().uniqueKey, true);
     p->_handleNumberInput(QStringLiteral("C"));
     p->_handleNumberInput(QStringLiteral("2"));
     p->_handleNumberInput(QStringLiteral("5"));

@@ -312,7 +312,7 @@ TEST_F(Configuracion, PrizeTableRules) {
     ASSERT_EQ(enviados.size(), 1u);
     EXPECT_EQ(enviados[0]["punto_venta_id"], 1);
     EXPECT_EQ(enviados[0]["configuraciones"].size(), static_cast<size_t>(pantalla->filasPremios().size()));
-    EXPECT_EQ(enviados[0]["configuraciones"][0].dump(), R"({"apuesta":5.0,"premio":-5.0})");
+    EXPECT_EQ(enviados[0]["configuraciones"][0].dump(), R"({"apuesta":5.0,"premio":40.0})");
     EXPECT_EQ(enviados[0]["configuraciones"][1].dump(), R"({"apuesta":7.0,"premio":490.0})");
     EXPECT_EQ(enviados[0]["configuraciones"].back().dump(), R"({"apuesta":35.0,"premio":2450.0})");
 }
@@ -457,7 +457,7 @@ TEST_F(Configuracion, PerNumberLimitsLateReplyForAnAbandonedPointIsDropped) {
     EXPECT_EQ(d->selector()->currentIndex(), 0);
 }
 
-TEST_F(Configuracion, PerNumberLimitsSaveLeavesOutUnreadableRows) {
+TEST_F(Configuracion, PerNumberLimitsSaveRefusesUnreadableOrNegativeRows) {
     responderJson("listar_limites.php", R"({"success": true, "limites": [{"numero": 7, "limite": 300}, {"numero": 8, "limite": 400}]})");
     abrir();
     QTest::mouseClick(pantalla->botonLimites(), Qt::LeftButton);
@@ -467,11 +467,20 @@ TEST_F(Configuracion, PerNumberLimitsSaveLeavesOutUnreadableRows) {
     escribir(d->campos()[1], QStringLiteral("-10"));
     servidor->olvidarPeticiones();
     responderJson("listar_limites.php", R"({"success": true})");
+    // Nothing is stored while a row does not read as a limit: the rows are named.
+    QTest::mouseClick(d->guardar(), Qt::LeftButton);
+    EXPECT_TRUE(esperarMensaje(QStringLiteral("Límites inválidos en los números: 07, 08")));
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_TRUE(peticionesA("listar_limites.php").empty());
+    EXPECT_TRUE(d->isVisible());
+
+    escribir(d->campos()[0], QStringLiteral("150"));
+    escribir(d->campos()[1], QStringLiteral("0"));
     QTest::mouseClick(d->guardar(), Qt::LeftButton);
     EXPECT_TRUE(esperarMensaje(QStringLiteral("Límites guardados correctamente")));
     ASSERT_EQ(peticionesA("listar_limites.php").size(), 1u);
     EXPECT_EQ(peticionesA("listar_limites.php")[0].cuerpo,
-              R"({"accion":"guardar","limites":[{"numero":8,"limite":-10.0,"punto_venta_id":1}]})");
+              R"({"accion":"guardar","limites":[{"numero":7,"limite":150.0,"punto_venta_id":1},{"numero":8,"limite":0.0,"punto_venta_id":1}]})");
 }
 
 TEST_F(Configuracion, PerNumberLimitsDialogDoesNotOpenWhenLoadsFail) {
