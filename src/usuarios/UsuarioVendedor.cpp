@@ -433,7 +433,7 @@ QCoro::Task<> SeccionVendedor::_editarPremio(int fila) {
             fijarError(error, QStringLiteral("El premio debe ser un número entero"));
             return;
         }
-        if (v && !premioValido(*v)) {
+        if (!v || !premioValido(*v)) {
             fijarError(error, QStringLiteral("El premio debe ser un número entero no negativo"));
             return;
         }
