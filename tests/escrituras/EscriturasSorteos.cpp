@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -20,6 +21,13 @@ void registrar(MesaEscrituras &m) {
     QTest::mouseClick(botonRegistrar(m), Qt::LeftButton);
     if (QDialog *d = m.esperarDialogo(QStringLiteral("confirmarSorteo"), 1000))
         apoyo::porNombre<QPushButton>(d, QStringLiteral("Confirmar"))->click();
+}
+
+// The first card's "Revertir" and the question's "Sí, Revertir".
+void revertir(MesaEscrituras &m) {
+    m.pulsar(QStringLiteral("Revertir"));
+    if (QDialog *d = m.esperarDialogo(QStringLiteral("revertirSorteo"), 1000))
+        apoyo::porNombre<QPushButton>(d, QStringLiteral("Sí, Revertir"))->click();
 }
 
 }  // namespace
@@ -55,6 +63,21 @@ std::vector<FilaEscritura> escriturasSorteos() {
                      EXPECT_FALSE(campo->isEnabled());
                      EXPECT_FALSE(botonRegistrar(m)->isEnabled());
                  }},
+            },
+            {"historial_sorteos.php"},
+        },
+        {
+            "Gestión de Sorteos · Revertir",
+            "revertir_sorteo.php",
+            [](MesaEscrituras &m) {
+                m.mostrar(new RegistrarSorteoScreen(apoyo::usuarioDe("administrador", 1)));
+                registro(m)->findChild<QTabWidget *>(QStringLiteral("pestanasSorteo"))->setCurrentIndex(1);
+                ASSERT_TRUE(QTest::qWaitFor([&m] { return !registro(m)->historial().isEmpty(); }));
+                ASSERT_TRUE(apoyo::esperarReposo());
+            },
+            [](MesaEscrituras &m) { revertir(m); },
+            {
+                {"Revertir otra vez", [](MesaEscrituras &m) { revertir(m); }},
             },
             {"historial_sorteos.php"},
         },

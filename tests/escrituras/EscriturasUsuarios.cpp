@@ -112,6 +112,33 @@ std::vector<FilaEscritura> escriturasUsuarios() {
             {"puntos_venta.php"},
         },
         {
+            "Editar Punto de Venta · Actualizar Punto de Venta",
+            "editar_punto_venta.php",
+            [](MesaEscrituras &m) {
+                m.mostrar(new ListaPuntosVentaScreen());
+                ASSERT_TRUE(apoyo::esperarReposo());
+                const auto acciones = m.navegador()->findChildren<QAction *>(QStringLiteral("accionEditar"));
+                ASSERT_FALSE(acciones.isEmpty());
+                acciones.first()->trigger();
+                ASSERT_NE(qobject_cast<CrearPuntoVentaScreen *>(m.navegador()->actual()), nullptr);
+                ASSERT_TRUE(apoyo::esperarReposo());
+                llenarPunto(m);
+            },
+            [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Actualizar Punto de Venta")); },
+            {
+                {"Guardar otra vez", [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Actualizar Punto de Venta")); }},
+                {"Atrás y volver a editar",
+                 [](MesaEscrituras &m) {
+                     m.pulsar(QStringLiteral("Atrás"));
+                     if (qobject_cast<ListaPuntosVentaScreen *>(m.navegador()->actual())) {
+                         m.navegador()->findChildren<QAction *>(QStringLiteral("accionEditar")).first()->trigger();
+                         m.pulsar(QStringLiteral("Actualizar Punto de Venta"));
+                     }
+                 }},
+            },
+            {"puntos_venta.php"},
+        },
+        {
             "Usuarios · Activar usuario",
             "cambiar_estado_usuario.php",
             [](MesaEscrituras &m) {
