@@ -10,9 +10,9 @@
 #include "shell/Rutas.h"
 #include "sorteos/DataSourceConfiguracion.h"
 #include "sorteos/LotterySettingsDialogos.h"
-#include "widgets/Escritura.h"
 #include "widgets/BarraMensajes.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
 

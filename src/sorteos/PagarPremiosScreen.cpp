@@ -11,9 +11,9 @@
 #include "sorteos/PiezasSorteos.h"
 #include "sorteos/ReciboPremio.h"
 #include "ventas/SeleccionImpresora.h"
-#include "widgets/Escritura.h"
 #include "widgets/BarraMensajes.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
 

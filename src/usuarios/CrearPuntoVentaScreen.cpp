@@ -5,8 +5,8 @@
 #include "servidor/Desenlace.h"
 #include "usuarios/DataSourcePuntosVenta.h"
 #include "widgets/Columna.h"
-#include "widgets/Iconos.h"
 #include "widgets/Escritura.h"
+#include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
 
 #include <QCheckBox>

@@ -6,9 +6,9 @@
 #include "usuarios/CrearPuntoVentaScreen.h"
 #include "usuarios/DataSourcePuntosVenta.h"
 #include "usuarios/PuntoVentaReglas.h"
-#include "widgets/Escritura.h"
 #include "widgets/ConfirmacionDialog.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
 

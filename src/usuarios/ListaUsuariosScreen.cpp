@@ -6,11 +6,11 @@
 #include "usuarios/DataSourceUsuarios.h"
 #include "usuarios/UsuarioEdicion.h"
 #include "usuarios/UsuarioPiezas.h"
-#include "widgets/Escritura.h"
 #include "widgets/BarraMensajes.h"
 #include "widgets/Columna.h"
 #include "widgets/ConfirmacionDialog.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
 

@@ -5,8 +5,8 @@
 #include "servidor/Falla.h"
 #include "usuarios/UsuarioPiezas.h"
 #include "usuarios/UsuarioVendedor.h"
-#include "widgets/Escritura.h"
 #include "widgets/Columna.h"
+#include "widgets/Escritura.h"
 #include "widgets/FiltroMonto.h"
 #include "widgets/Progreso.h"
 

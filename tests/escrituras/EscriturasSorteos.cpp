@@ -1,6 +1,7 @@
 // The writes of the draws, for the table of every write.
 #include "escrituras/TablaEscrituras.h"
 
+#include "sorteos/PagarPremiosScreen.h"
 #include "sorteos/RegistrarSorteoScreen.h"
 
 #include <QComboBox>
@@ -28,6 +29,17 @@ void revertir(MesaEscrituras &m) {
     m.pulsar(QStringLiteral("Revertir"));
     if (QDialog *d = m.esperarDialogo(QStringLiteral("revertirSorteo"), 1000))
         apoyo::porNombre<QPushButton>(d, QStringLiteral("Sí, Revertir"))->click();
+}
+
+PagarPremiosScreen *premios(MesaEscrituras &m) { return m.navegador()->findChild<PagarPremiosScreen *>(); }
+
+// The first pending line's "PAGAR" and the question's "Confirmar Pago".
+void pagarPrimero(MesaEscrituras &m) {
+    const auto botones = premios(m)->findChildren<QPushButton *>(QStringLiteral("pagar"));
+    ASSERT_FALSE(botones.isEmpty());
+    QTest::mouseClick(botones.first(), Qt::LeftButton);
+    if (QDialog *d = m.esperarDialogo(QStringLiteral("confirmarPago"), 1000))
+        apoyo::porNombre<QPushButton>(d, QStringLiteral("Confirmar Pago"))->click();
 }
 
 }  // namespace
@@ -80,6 +92,20 @@ std::vector<FilaEscritura> escriturasSorteos() {
                 {"Revertir otra vez", [](MesaEscrituras &m) { revertir(m); }},
             },
             {"historial_sorteos.php"},
+        },
+        {
+            "Pagar Premios · Confirmar Pago",
+            "boleto_pagado.php",
+            [](MesaEscrituras &m) {
+                m.mostrar(new PagarPremiosScreen(apoyo::usuarioDe("administrador", 1)));
+                ASSERT_TRUE(QTest::qWaitFor([&m] { return !premios(m)->cargandoPremios() && !premios(m)->pendientes().isEmpty(); }));
+                ASSERT_TRUE(apoyo::esperarReposo());
+            },
+            [](MesaEscrituras &m) { pagarPrimero(m); },
+            {
+                {"Pagar otra vez", [](MesaEscrituras &m) { pagarPrimero(m); }},
+            },
+            {"obtener_premios_ganadores.php"},
         },
     };
 }
