@@ -5,8 +5,10 @@
 #include "usuarios/DialogoAccionesPuntoVenta.h"
 #include "usuarios/ListaPuntosVentaScreen.h"
 #include "usuarios/ListaUsuariosScreen.h"
+#include "usuarios/UsuarioEdicion.h"
 #include "widgets/ConfirmacionDialog.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -137,6 +139,36 @@ std::vector<FilaEscritura> escriturasUsuarios() {
                  }},
             },
             {"puntos_venta.php"},
+        },
+        {
+            "Editar Usuario · Actualizar Usuario",
+            "actualizar_usuario.php",
+            [](MesaEscrituras &m) {
+                m.mostrar(new ListaUsuariosScreen);
+                ASSERT_TRUE(apoyo::esperarReposo());
+                // The first card that is not the Master user's.
+                QAbstractButton *editar = nullptr;
+                for (QWidget *t : m.navegador()->findChildren<QWidget *>(QStringLiteral("tarjetaLista")))
+                    if (!editar && t->isVisible() && t->property("idusuario").toLongLong() > 1)
+                        editar = t->findChild<QAbstractButton *>(QStringLiteral("editarUsuario"));
+                ASSERT_NE(editar, nullptr);
+                editar->click();
+                auto *e = qobject_cast<EditarUsuarioScreen *>(m.navegador()->actual());
+                ASSERT_NE(e, nullptr);
+                ASSERT_TRUE(QTest::qWaitFor([e] { return e->usuarioCargado().has_value(); }));
+                ASSERT_TRUE(apoyo::esperarReposo());
+            },
+            [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Actualizar Usuario")); },
+            {
+                {"Actualizar otra vez", [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Actualizar Usuario")); }},
+                {"Cancelar o Atrás y volver a editar",
+                 [](MesaEscrituras &m) {
+                     m.pulsar(QStringLiteral("Cancelar"));
+                     m.pulsar(QStringLiteral("Atrás"));
+                     EXPECT_NE(qobject_cast<EditarUsuarioScreen *>(m.navegador()->actual()), nullptr);
+                 }},
+            },
+            {},
         },
         {
             "Usuarios · Activar usuario",
