@@ -8,6 +8,7 @@
 #include "sorteos/LotterySettingsReglas.h"
 #include "widgets/BarraMensajes.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 
 #include <QComboBox>
@@ -19,6 +20,8 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace ajustesVenta;
 
@@ -96,11 +99,23 @@ DialogoEditarPremio::DialogoEditarPremio(double monto, double premio, QWidget *p
     botones->addWidget(cancelar);
     botones->addWidget(guardar_);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(guardar_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(guardar_, &QPushButton::clicked, this, [this] {
+        // The sale reads prizes as whole numbers: anything else is refused here.
+        if (!this->premio()) {
+            mostrarError(this, QStringLiteral("El premio debe ser un número entero no negativo"));
+            return;
+        }
+        accept();
+    });
     guardar_->setDefault(true);
 }
 
-std::optional<double> DialogoEditarPremio::premio() const { return leerDecimal(campo_->text()); }
+std::optional<double> DialogoEditarPremio::premio() const {
+    const auto v = leerDecimal(campo_->text());
+    if (!v || std::trunc(*v) != *v || *v < 0 || *v > 9007199254740992.0)
+        return std::nullopt;
+    return v;
+}
 
 DialogoAgregarMonto::DialogoAgregarMonto(QWidget *parent) : QDialog(parent) {
     auto [cuerpo, botones] = armarDialogo(this, QStringLiteral("Agregar Nuevo Monto"));
@@ -178,6 +193,8 @@ DialogoLimitesNumeros::DialogoLimitesNumeros(QList<PuntoVenta> puntos, qint64 pu
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(guardar_, &QPushButton::clicked, this, [this] { guardarLimites(); });
     connect(selector_, &QComboBox::activated, this, [this](int i) { elegirPunto(i); });
+    guardado_ = new Escritura(this);
+    guardado_->bloquear({guardar_, cancelar, selector_}).dialogo(this);
 }
 
 void DialogoLimitesNumeros::fijarSelector(qint64 id) {
@@ -256,19 +273,33 @@ QCoro::Task<> DialogoLimitesNumeros::elegirPunto(int indice) {
 QCoro::Task<> DialogoLimitesNumeros::guardarLimites() {
     if (cargando_ || guardando_)
         co_return;
+    // Every row is stored or none: a row that does not read as a limit of
+    // zero or more is named, never left out of the save.
     QList<DataSource::LimiteNumero> lista;
-    for (qsizetype i = 0; i < campos_.size(); ++i)
-        if (const auto v = leerDecimal(campos_[i]->text()))
+    QStringList malas;
+    for (qsizetype i = 0; i < campos_.size(); ++i) {
+        const auto v = leerDecimal(campos_[i]->text());
+        if (v && *v >= 0)
             lista.append({numeros_[i], *v, puntoId_});
+        else
+            malas.append(QStringLiteral("%1").arg(numeros_[i], 2, 10, QLatin1Char('0')));
+    }
+    if (!malas.isEmpty()) {
+        mostrarError(this, QStringLiteral("Límites inválidos en los números: ") + malas.join(QStringLiteral(", ")));
+        co_return;
+    }
+    guardado_->clave(QStringLiteral("ajustes/limites/%1").arg(puntoId_));
     QPointer<DialogoLimitesNumeros> yo(this);
     QPointer<QWidget> pantalla(parentWidget());
     guardando_ = true;
     guardar_->setEnabled(false);
     QString error;
     bool incierto = false;
+    bool enviada = false;
     try {
-        co_await DataSource::guardarLimitesNumeros(std::move(lista));
+        enviada = co_await guardado_->enviar(&DataSource::guardarLimitesNumeros, lista);
     } catch (const std::exception &e) {
+        enviada = true;
         error = servidor::textoDe(e);
         incierto = servidor::desenlaceIncierto(e);
     }
@@ -276,6 +307,8 @@ QCoro::Task<> DialogoLimitesNumeros::guardarLimites() {
         co_return;
     guardando_ = false;
     guardar_->setEnabled(!cargando_);
+    if (!enviada)
+        co_return;
     if (error.isEmpty()) {
         accept();
         if (pantalla)

@@ -13,6 +13,7 @@
 
 #include <optional>
 
+class Escritura;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -96,6 +97,8 @@ private:
     QList<QLineEdit *> campos_;
     QList<qint64> numeros_;
     QPushButton *guardar_;
+    // The save: the dialog, its point and its buttons stay until it ends.
+    Escritura *guardado_;
 };
 
 // Loads the points of sale and the first point's limits and opens the

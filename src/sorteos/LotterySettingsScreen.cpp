@@ -12,6 +12,7 @@
 #include "sorteos/LotterySettingsDialogos.h"
 #include "widgets/BarraMensajes.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
 
@@ -413,6 +414,8 @@ QWidget *LotterySettingsScreen::_buildClosureSection() {
     col->addWidget(caja);
     botonGuardarCierre_ = botonAncho(QStringLiteral("Guardar Tiempo de Cierre"), w, colores::naranja);
     connect(botonGuardarCierre_, &QPushButton::clicked, this, [this] { _guardarCierreVentas(); });
+    guardadoCierre_ = new Escritura(this);
+    guardadoCierre_->clave(QStringLiteral("ajustes/cierre")).bloquear({botonGuardarCierre_, campoMinutos_});
     col->addWidget(botonGuardarCierre_);
     return _buildSectionCard(w, QStringLiteral("reloj"), QStringLiteral("Cierre de Ventas"));
 }
@@ -461,8 +464,12 @@ QCoro::Task<> LotterySettingsScreen::_guardarCierreVentas() {
 
     QString error;
     bool incierto = false;
+    bool enviada = true;
     try {
-        if (!co_await DataSource::actualizarCierreVentas(*minutos))
+        const int enviados = *minutos;
+        const auto ok = co_await guardadoCierre_->enviar(&DataSource::actualizarCierreVentas, enviados);
+        enviada = ok.has_value();
+        if (ok && !*ok)
             error = servidor::Falla::mensaje(QStringLiteral("No se pudo actualizar")).texto();
     } catch (const std::exception &e) {
         error = servidor::textoDe(e);
@@ -476,6 +483,8 @@ QCoro::Task<> LotterySettingsScreen::_guardarCierreVentas() {
     if (!yo)
         co_return;
     guardandoCierre_ = false;
+    if (!enviada)
+        co_return;
     if (error.isEmpty()) {
         mostrarExito(QStringLiteral("Tiempo de cierre actualizado a %1 minutos").arg(*minutos), 2000);
         co_return;
@@ -842,10 +851,18 @@ QCoro::Task<> LotterySettingsScreen::_guardarConfiguracionPremios() {
     if (cargandoPremios_ || premiosDe_ != id)
         co_return;
     QPointer<LotterySettingsScreen> yo(this);
+    if (!guardadoPremios_) {
+        guardadoPremios_ = new Escritura(this);
+        guardadoPremios_->bloquear({botonGuardarPremios_, selectorPunto_, botonAplicar_, botonAgregarMonto_});
+    }
+    const DataSource::TablaPremios tabla = configuracionPremios_;
     QString error;
     bool incierto = false;
     try {
-        if (!co_await DataSource::guardarConfiguracionPremios(id, configuracionPremios_))
+        const auto ok = co_await guardadoPremios_->enviar(&DataSource::guardarConfiguracionPremios, id, tabla);
+        if (!ok)
+            co_return;
+        if (!*ok)
             error = servidor::Falla::mensaje(QStringLiteral("No se pudo actualizar")).texto();
     } catch (const std::exception &e) {
         error = servidor::textoDe(e);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+class Escritura;
 class QComboBox;
 class QFrame;
 class QGridLayout;
@@ -209,6 +210,8 @@ private:
     QPushButton *botonAgregarMonto_ = nullptr;
     QPushButton *botonLimites_ = nullptr;
     QList<QPushButton *> botonesPaneles_;
+    Escritura *guardadoCierre_ = nullptr;   // the sales cut-off
+    Escritura *guardadoPremios_ = nullptr;  // a point's prize table
     QToolButton *accionGuardar_ = nullptr;
     QToolButton *accionRestablecer_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "ventas/SeleccionImpresora.h"
 #include "widgets/BarraMensajes.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
 
@@ -504,14 +505,58 @@ QCoro::Task<> PagarPremiosScreen::_marcarComoPagado(PremioGanador premio) {
     terminar();
 }
 
+namespace {
+
+// A payment and its receipt record: one write, whose second request goes out
+// even when the screen closed while the first ran.
+struct PagoPremio {
+    Json pago;
+    Json recibo;
+    QString fallaRecibo;  // the receipt request raised
+};
+
+QCoro::Task<PagoPremio> pagarPremio(qint64 numeroSorteoId, qint64 vendedorId, double monto, bool omitirCaja,
+                                    DataSource::SolicitudRecibo solicitud) {
+    PagoPremio p;
+    p.pago = co_await DataSource::marcarPremioPagado(numeroSorteoId, vendedorId, monto, omitirCaja);
+    if (!servidor::exito(p.pago))
+        co_return p;
+    try {
+        p.recibo = co_await DataSource::generarReciboPremioPagado(std::move(solicitud));
+    } catch (const std::exception &e) {
+        p.fallaRecibo = servidor::textoDe(e);
+    }
+    co_return p;
+}
+
+}  // namespace
+
 QCoro::Task<> PagarPremiosScreen::_procesarPago(PremioGanador premio) {
     QPointer<PagarPremiosScreen> yo(this);
     const bool administrador = _esAdministrador();
-    const Json r = co_await DataSource::marcarPremioPagado(premio.numeroSorteoId,
-                                                           administrador ? premio.vendedorId : user_.idusuario,
-                                                           premio.premio, administrador);
-    if (!yo)
+    DataSource::SolicitudRecibo s;
+    s.numeroSorteoId = premio.numeroSorteoId;
+    s.numeroBoleto = premio.numeroBoleto;
+    s.numeroGanador = premio.numeroJugado;
+    s.montoPagado = premio.premio;
+    s.vendedorId = premio.vendedorId;
+    s.vendedorNombre = premio.vendedorNombre;
+    s.pagadoPorId = user_.idusuario;
+    s.pagadoPorNombre = user_.usuario;
+    s.puntoVentaId = premio.puntoVentaId;
+    s.puntoVentaNombre = premio.puntoVentaNombre;
+    s.sorteoNombre = premio.sorteoNombre;
+    const qint64 sorteo = premio.numeroSorteoId;
+    const qint64 vendedor = administrador ? premio.vendedorId : user_.idusuario;
+    const double monto = premio.premio;
+    if (!pago_)
+        pago_ = new Escritura(this);
+    // The same line paid from another "Pagar Premios" waits for this one.
+    pago_->clave(QStringLiteral("premios/pagar/%1").arg(sorteo));
+    const auto hecho = co_await pago_->enviar(&pagarPremio, sorteo, vendedor, monto, administrador, s);
+    if (!hecho || !yo)
         co_return;
+    const Json &r = hecho->pago;
     const auto exitoso = r.find("success");
     if (exitoso != r.end() && !exitoso->is_boolean()) {
         // A reply that says neither yes nor no: the lines show how the payment stands.
@@ -534,22 +579,10 @@ QCoro::Task<> PagarPremiosScreen::_procesarPago(PremioGanador premio) {
     // The payment stands from here on: a later failure is a warning, and the lines reload.
     const QString advertencia = QStringLiteral("Premio pagado correctamente, pero hubo un error al generar el recibo: ");
     try {
-        DataSource::SolicitudRecibo s;
-        s.numeroSorteoId = premio.numeroSorteoId;
-        s.numeroBoleto = premio.numeroBoleto;
-        s.numeroGanador = premio.numeroJugado;
-        s.montoPagado = premio.premio;
-        s.vendedorId = premio.vendedorId;
-        s.vendedorNombre = premio.vendedorNombre;
-        s.pagadoPorId = user_.idusuario;
-        s.pagadoPorNombre = user_.usuario;
-        s.puntoVentaId = premio.puntoVentaId;
-        s.puntoVentaNombre = premio.puntoVentaNombre;
-        s.sorteoNombre = premio.sorteoNombre;
-        const Json rr = co_await DataSource::generarReciboPremioPagado(s);
-        if (!yo)
-            co_return;
-        if (!servidor::exito(rr)) {
+        const Json &rr = hecho->recibo;
+        if (!hecho->fallaRecibo.isEmpty()) {
+            _showErrorDialog(QStringLiteral("Advertencia"), advertencia + hecho->fallaRecibo);
+        } else if (!servidor::exito(rr)) {
             _showErrorDialog(QStringLiteral("Advertencia"), advertencia + textoDe(rr, "error", QStringLiteral("null")));
         } else if (!administrador) {
             const auto recibo = rr.find("recibo");

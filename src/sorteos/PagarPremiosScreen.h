@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class Escritura;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -77,6 +78,7 @@ private:
     bool _cargandoPremios = false;
     double _totalPendiente = 0;
     bool pagando_ = false;
+    Escritura *pago_ = nullptr;  // a line's payment and its receipt record
     int consultaPremios_ = 0;
     Disposicion disposicion_ = Disposicion::escritorio;
 

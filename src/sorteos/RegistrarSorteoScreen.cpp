@@ -11,6 +11,7 @@
 #include "sorteos/PiezasSorteos.h"
 #include "widgets/BarraMensajes.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
 #include "widgets/SelectorFecha.h"
@@ -136,6 +137,17 @@ RegistrarSorteoScreen::RegistrarSorteoScreen(const UserModel &user, QWidget *par
     });
     col->addWidget(tabs_, 1);
     setStyleSheet(QLatin1String(kEstiloEntrada));
+    // While the registration runs nothing of the form it was sent from
+    // changes, and neither it nor the closing start again.
+    registro_ = new Escritura(this);
+    registro_->clave(QStringLiteral("sorteos/registrar"))
+        .bloquear({botonRegistrar_, botonCalcular_, botonFecha_, comboSorteo_, _numeroGanadorController,
+                   _numeroExtraController, botonCierre_, botonNuevo_, accionNuevo_})
+        .recargar([this] { _cargarHistorialSorteos(); });
+    movimiento_ = new Escritura(this);
+    movimiento_->clave(QStringLiteral("sorteos/cierre/movimiento")).bloquear({botonCierre_, botonRegistrar_});
+    reversion_ = new Escritura(this);
+    reversion_->clave(QStringLiteral("sorteos/revertir")).recargar([this] { _cargarHistorialSorteos(); });
     _actualizarEstado();
     _actualizarHistorial();
 }
@@ -398,7 +410,7 @@ void RegistrarSorteoScreen::_actualizarEstado() {
     tarjetaExito_->setVisible(registrado);
     if (registrado && _sorteoSeleccionado)
         lineaExito_->setText(_sorteoSeleccionado->etiqueta() + QStringLiteral(" - Número ganador: ")
-                             + dosDigitos(_numeroGanadorController->text()));
+                             + dosDigitos(numeroRegistrado_));
     accionNuevo_->setVisible(registrado && tabs_ && tabs_->currentIndex() == 0);
 }
 
@@ -557,12 +569,26 @@ QCoro::Task<> RegistrarSorteoScreen::_procesarSorteo() {
                                                       + textoNumeroInvalido(!numero ? textoGanador : textoExtra));
         co_return;
     }
-    const Json r = co_await DataSource::registrarSorteo(_sorteoSeleccionado->id, *numero,
-                                                        _fechaSeleccionada.toString(QStringLiteral("yyyy-MM-dd")),
-                                                        *extra, user_.idusuario);
-    if (!yo)
+    const SorteoConfig sorteo = *_sorteoSeleccionado;
+    const QString fecha = _fechaSeleccionada.toString(QStringLiteral("yyyy-MM-dd"));
+    const qint64 ganador = *numero;
+    const qint64 numeroExtra = *extra;
+    const qint64 usuario = user_.idusuario;
+    const auto enviada = co_await registro_->enviar(&DataSource::registrarSorteo, sorteo.id, ganador, fecha, numeroExtra,
+                                                   usuario);
+    if (!enviada || !yo)
         co_return;
+    const Json &r = *enviada;
     if (servidor::exito(r)) {
+        // The form shows what was registered, whatever it was set to meanwhile.
+        numeroRegistrado_ = textoGanador;
+        extraRegistrado_ = textoExtra;
+        _sorteoSeleccionado = sorteo;
+        {
+            const QSignalBlocker b1(_numeroGanadorController), b2(_numeroExtraController);
+            _numeroGanadorController->setText(textoGanador);
+            _numeroExtraController->setText(textoExtra);
+        }
         _sorteoRegistrado = true;
         _actualizarEstado();
         mostrarExito(textoDe(r, "message", QStringLiteral("Sorteo registrado exitosamente")), 3000);
@@ -586,7 +612,8 @@ QCoro::Task<> RegistrarSorteoScreen::realizarCierre() {
     // The closing keeps what the form held when it started, for its dialog,
     // document, job name and booking alike.
     const cierre::FormularioCierre f{*_sorteoSeleccionado, _fechaSeleccionada.date(),
-                                     _numeroGanadorController->text(), _numeroExtraController->text()};
+                                     _sorteoRegistrado ? numeroRegistrado_ : _numeroGanadorController->text(),
+                                     _sorteoRegistrado ? extraRegistrado_ : _numeroExtraController->text()};
     const auto numero = leerEntero(f.numeroGanador);
     const auto extra = leerEntero(f.numeroExtra);
     if (!numero || !extra) {
@@ -633,8 +660,25 @@ QCoro::Task<> RegistrarSorteoScreen::realizarCierre() {
         _showErrorDialog(QStringLiteral("Error"), error);
 }
 
+namespace {
+
+// The closing's booking when its screen closed while the closing dialog
+// showed: it still goes out, with no one left to report to.
+QCoro::Task<> reservarMovimientoCierre(DatosCierreSorteo datos, cierre::FormularioCierre f, qint64 usuario) {
+    if (datos.idApertura < 1)
+        co_return;
+    try {
+        co_await DataSource::registrarMovimientoCierreSorteo(datos.idApertura, datos.montoVendido, datos.montoPremios,
+                                                             datos.ganancia, f.numeroGanador, f.sorteo.id, usuario);
+    } catch (const std::exception &) {
+    }
+}
+
+}  // namespace
+
 QCoro::Task<> RegistrarSorteoScreen::_mostrarCierreSorteo(Json respuesta, cierre::FormularioCierre f) {
     QPointer<RegistrarSorteoScreen> yo(this);
+    const qint64 usuario = user_.idusuario;
     DatosCierreSorteo datos;
     try {
         datos = DatosCierreSorteo::deCierre(respuesta);
@@ -657,25 +701,33 @@ QCoro::Task<> RegistrarSorteoScreen::_mostrarCierreSorteo(Json respuesta, cierre
                 yo->mostrarAviso(QStringLiteral("Error al imprimir: ") + servidor::textoDe(e), 4000);
         }
     }
-    co_await _registrarMovimiento(datos, f);
+    if (yo)
+        co_await yo->_registrarMovimiento(datos, f);
+    else
+        co_await reservarMovimientoCierre(datos, f, usuario);
 }
 
 QCoro::Task<> RegistrarSorteoScreen::_registrarMovimiento(DatosCierreSorteo datos, cierre::FormularioCierre f) {
-    // The screen may be gone by now: the booking still goes out, only its report needs the screen.
+    // The screen may be gone by the reply: the booking still goes out, only its report needs the screen.
     QPointer<RegistrarSorteoScreen> yo(this);
     const qint64 usuario = user_.idusuario;
     if (datos.idApertura < 1) {
-        if (yo)
-            _showErrorDialog(QStringLiteral("Caja no encontrada"), QStringLiteral("No se pudo registrar el movimiento en caja."));
+        _showErrorDialog(QStringLiteral("Caja no encontrada"), QStringLiteral("No se pudo registrar el movimiento en caja."));
         co_return;
     }
+    const qint64 apertura = datos.idApertura;
+    const double vendido = datos.montoVendido;
+    const double premios = datos.montoPremios;
+    const double ganancia = datos.ganancia;
+    const QString numero = f.numeroGanador;
+    const qint64 sorteo = f.sorteo.id;
     QString error;
     try {
-        const Json r = co_await DataSource::registrarMovimientoCierreSorteo(
-            datos.idApertura, datos.montoVendido, datos.montoPremios, datos.ganancia, f.numeroGanador, f.sorteo.id, usuario);
-        if (servidor::exito(r))
+        const auto r = co_await movimiento_->enviar(&DataSource::registrarMovimientoCierreSorteo, apertura, vendido,
+                                                    premios, ganancia, numero, sorteo, usuario);
+        if (!r || servidor::exito(*r))
             co_return;
-        error = textoDe(r, "error", QStringLiteral("Error desconocido"));
+        error = textoDe(*r, "error", QStringLiteral("Error desconocido"));
     } catch (const std::exception &e) {
         error = servidor::textoDe(e);
         if (servidor::desenlaceIncierto(e))
@@ -925,6 +977,7 @@ QWidget *RegistrarSorteoScreen::_buildHistorialCard(const SorteoRealizado &s, QW
         revertir->setStyleSheet(QStringLiteral("QPushButton { color: #D32F2F; border: 1px solid #D32F2F; border-radius: 6px;"
                                                " padding: 6px 12px; background: white; }"));
         connect(revertir, &QPushButton::clicked, this, [this, s] { _confirmarRevertirSorteo(s); });
+        reversion_->bloquear({revertir});
         botones->addWidget(revertir, 1);
     }
     auto *reimprimir = new QPushButton(iconos::icono(QStringLiteral("imprimir"), Qt::white),
@@ -970,9 +1023,12 @@ QCoro::Task<> RegistrarSorteoScreen::_confirmarRevertirSorteo(SorteoRealizado s)
     const int res = co_await mostrarDialogo(d);
     if (!yo || res != QDialog::Accepted)
         co_return;
-    const Json r = co_await DataSource::revertirSorteo(user_.idusuario, s.id);
-    if (!yo)
+    const qint64 admin = user_.idusuario;
+    const qint64 registro = s.id;
+    const auto enviada = co_await reversion_->enviar(&DataSource::revertirSorteo, admin, registro);
+    if (!enviada || !yo)
         co_return;
+    const Json &r = *enviada;
     const auto ok = r.find("success");
     if (ok != r.end() && ok->is_boolean() && ok->get<bool>()) {
         mostrarExito(textoDe(r, "message", QStringLiteral("Sorteo revertido")));
@@ -983,7 +1039,6 @@ QCoro::Task<> RegistrarSorteoScreen::_confirmarRevertirSorteo(SorteoRealizado s)
     if (servidor::desenlaceIncierto(r)) {
         // The revert may have gone through: the rows show how it stands.
         error += QStringLiteral(" ") + servidor::avisoDesenlaceIncierto();
-        _cargarHistorialSorteos();
     }
     mostrarError(error);
 }

@@ -25,6 +25,7 @@ class QStackedWidget;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
+class Escritura;
 
 class RegistrarSorteoScreen : public Pantalla {
     Q_OBJECT
@@ -124,4 +125,11 @@ private:
     QPushButton *botonHasta_ = nullptr;
     QStackedWidget *areaHistorial_ = nullptr;
     QVBoxLayout *columnaHistorial_ = nullptr;
+
+    Escritura *registro_ = nullptr;   // the draw's registration
+    Escritura *movimiento_ = nullptr; // the closing's booking into the cash box
+    Escritura *reversion_ = nullptr;  // a registered draw's revert
+    // What the registration sent: the success card and the closing show it.
+    QString numeroRegistrado_;
+    QString extraRegistrado_;
 };

@@ -5,6 +5,7 @@
 #include "servidor/Desenlace.h"
 #include "usuarios/DataSourcePuntosVenta.h"
 #include "widgets/Columna.h"
+#include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
 
@@ -55,10 +56,11 @@ QPixmap candado(bool cerrado, const QColor &color) {
     return iconos::pixmapDeTrazo(QStringLiteral("M7 11V7a5 5 0 0 1 9.9-1M5 11h14v10H5z"), 22, color);
 }
 
-// A reply value shown as text, or the default when absent or null.
+// A reply's text, or the default when it is absent or not a text: a stored
+// point is a success whatever else the reply carries.
 QString textoO(const Json &r, const char *clave, const QString &porDefecto) {
     const auto it = r.find(clave);
-    return it == r.end() || it->is_null() ? porDefecto : lector::texto(r, clave);
+    return it == r.end() || !it->is_string() ? porDefecto : lector::texto(r, clave);
 }
 
 }  // namespace
@@ -192,6 +194,13 @@ CrearPuntoVentaScreen::CrearPuntoVentaScreen(std::optional<PuntoVenta> puntoVent
     v->addLayout(botones);
     connect(cancelar_, &QPushButton::clicked, this, [this] { cerrarCon(); });
     connect(guardar_, &QPushButton::clicked, this, [this] { _savePointOfSale(); });
+    // While the save runs the screen stays: neither its buttons nor the back
+    // arrow leave it or save again, so its end reaches the list.
+    guardado_ = new Escritura(this);
+    guardado_->bloquear({guardar_, cancelar_});
+    for (QToolButton *b : findChildren<QToolButton *>())
+        if (b->accessibleName() == QStringLiteral("Atrás"))
+            guardado_->bloquear({b});
 
     if (editando_)
         _cargarDatosEdicion();
@@ -373,13 +382,15 @@ QCoro::Task<> CrearPuntoVentaScreen::_savePointOfSale() {
     d.automatico = automatico_.caja->isChecked();
     d.bloqueado = bloqueado_.caja->isChecked();
     const bool edicion = editando_;
-    Json r;
+    const qint64 id = id_.value_or(0);
+    std::optional<Json> enviada;
     if (edicion)
-        r = co_await DataSource::editarPuntoVenta(id_.value_or(0), d);
+        enviada = co_await guardado_->enviar(&DataSource::editarPuntoVenta, id, d);
     else
-        r = co_await DataSource::crearPuntoVenta(d);
-    if (!self || cerrada_)
+        enviada = co_await guardado_->enviar(&DataSource::crearPuntoVenta, d);
+    if (!enviada || !self || cerrada_)
         co_return;
+    const Json r = *enviada;
     try {
         if (lector::booleano(r, "success")) {
             // A stored point is a success even when the server says nothing more.

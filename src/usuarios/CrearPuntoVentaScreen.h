@@ -17,6 +17,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class Escritura;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -78,5 +79,6 @@ private:
     QGridLayout *rejilla_ = nullptr;
     QPushButton *cancelar_ = nullptr;
     QPushButton *guardar_ = nullptr;
+    Escritura *guardado_ = nullptr;  // the create or edit
     Progreso *progreso_ = nullptr;
 };

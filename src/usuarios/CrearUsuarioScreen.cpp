@@ -1,6 +1,7 @@
 #include "usuarios/CrearUsuarioScreen.h"
 
 #include "servidor/Falla.h"
+#include "widgets/Escritura.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,8 +58,8 @@ QCoro::Task<> CrearUsuarioScreen::_crearUsuario() {
     usuarios::DatosUsuario d = datos();
     d.clave = clave_.edicion->text();
     try {
-        co_await DataSource::crearUsuario(d);
-        if (!self || !abierta())
+        const bool enviada = co_await guardado_->enviar(&DataSource::crearUsuario, d);
+        if (!enviada || !self || !abierta())
             co_return;
         fijarOcupado(false);
         mostrarExito(QStringLiteral("Usuario creado exitosamente"));

@@ -65,7 +65,8 @@ QCoro::Task<servidor::RespuestaServidor> listarLimitesNumerosUsuario(qint64 usua
 
 // Stored: true only when the reply's "success" is true. Amounts and prizes
 // travel as whole numbers cut toward zero; limits as decimals, one element
-// per entry, each carrying the user id.
+// per entry, each carrying the user id. A failure whose outcome is unknown
+// raises (servidor::desenlaceIncierto holds for it).
 QCoro::Task<bool> guardarConfiguracionPremiosUsuario(qint64 usuarioId, QList<usuarios::ParPremio> tabla);
 QCoro::Task<bool> guardarLimitesNumerosUsuario(qint64 usuarioId, QList<QPair<int, double>> limites);
 

@@ -11,6 +11,7 @@
 #include "widgets/BarraMensajes.h"
 #include "widgets/ConfirmacionDialog.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
 
@@ -154,6 +155,8 @@ DialogoAccionesPuntoVenta::DialogoAccionesPuntoVenta(qint64 usuarioId, qint64 id
     connect(cerrar, &QPushButton::clicked, this, &DialogoAccionesPuntoVenta::reject);
     pie->addWidget(cerrar);
     col->addLayout(pie);
+    eliminacion_ = new Escritura(this);
+    eliminacion_->bloquear({cruz, cerrar}).dialogo(this);
     _redibujar();
 }
 
@@ -225,9 +228,10 @@ QCoro::Task<> DialogoAccionesPuntoVenta::eliminarMovimiento(Json accion) {
         _mensaje(QStringLiteral("Error: ") + servidor::textoDe(e), true);
         co_return;
     }
-    const Json r = co_await DataSource::eliminarAccionPuntoVenta(id);
-    if (!self)
+    const auto enviada = co_await eliminacion_->enviar(&DataSource::eliminarAccionPuntoVenta, id);
+    if (!enviada || !self)
         co_return;
+    const Json &r = *enviada;
     const auto s = r.find("success");
     if (s == r.end() || !s->is_boolean()) {
         _mensaje(QStringLiteral("Error: respuesta sin \"success\""), true);
@@ -330,6 +334,7 @@ QWidget *DialogoAccionesPuntoVenta::_buildMovimientoCard(const Json &accion, QWi
     borrar->setToolTip(QStringLiteral("Eliminar"));
     borrar->setAccessibleName(QStringLiteral("Eliminar"));
     connect(borrar, &QToolButton::clicked, this, [this, accion] { eliminarMovimiento(accion); });
+    eliminacion_->bloquear({borrar});
     h->addWidget(borrar);
     return card;
 }

@@ -14,6 +14,7 @@
 
 #include <optional>
 
+class Escritura;
 class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
@@ -44,6 +45,9 @@ private:
     bool cargadoAlgunaVez_ = false;
     std::optional<QString> errorCarga_;  // shown in the body while no load has succeeded
     quint64 carga_ = 0;
+    // A deletion: the dialog stays open until it ends, so that its result
+    // tells the opener whether to reload.
+    Escritura *eliminacion_ = nullptr;
 
     QLabel *depositos_ = nullptr;
     QLabel *retiros_ = nullptr;

@@ -8,6 +8,7 @@
 #include "usuarios/PuntoVentaReglas.h"
 #include "widgets/ConfirmacionDialog.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
 
@@ -404,6 +405,9 @@ QWidget *ListaPuntosVentaScreen::_buildPuntoVentaCard(const PuntoVenta &p) {
     connect(editar, &QAction::triggered, this, [this, p] { _editPuntoVenta(p); });
     const qint64 id = p.id.value_or(0);
     connect(eliminar, &QAction::triggered, this, [this, id] { _deletePuntoVenta(id); });
+    if (!eliminacion_)
+        eliminacion_ = new Escritura(this);
+    eliminacion_->bloquear({menuBoton});
     h->addWidget(menuBoton, 0, Qt::AlignTop);
     return card;
 }
@@ -452,9 +456,12 @@ QCoro::Task<> ListaPuntosVentaScreen::_deletePuntoVenta(qint64 id) {
     const int respuesta = co_await mostrarDialogo(dialogo);
     if (!self || cerrada_ || respuesta != QDialog::Accepted)
         co_return;
-    const Json r = co_await DataSource::eliminarPuntoVenta(id);
-    if (!self || cerrada_)
+    if (!eliminacion_)
+        eliminacion_ = new Escritura(this);
+    const auto enviada = co_await eliminacion_->enviar(&DataSource::eliminarPuntoVenta, id);
+    if (!enviada || !self || cerrada_)
         co_return;
+    const Json &r = *enviada;
     if (servidor::exito(r)) {
         mostrarAviso(textoDe(r, "mensaje", QStringLiteral("Punto de venta eliminado")));
         co_await _cargarPuntosVenta();

@@ -12,6 +12,7 @@
 
 #include <array>
 
+class Escritura;
 class Progreso;
 class QGridLayout;
 class QLabel;
@@ -80,4 +81,5 @@ private:
     QGridLayout *rejillaChips_ = nullptr;
     QVBoxLayout *filas_ = nullptr;
     QPushButton *nuevo_ = nullptr;
+    Escritura *eliminacion_ = nullptr;  // a point's deletion, one at a time
 };

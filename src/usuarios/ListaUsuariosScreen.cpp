@@ -10,6 +10,7 @@
 #include "widgets/Columna.h"
 #include "widgets/ConfirmacionDialog.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
 
@@ -425,6 +426,7 @@ QWidget *ListaUsuariosScreen::_tarjeta(const Usuario &u) {
     estado->setAccessibleName(estrecha_ ? textoEstado : textoEstado + QStringLiteral(" usuario"));
     connect(editar, &QPushButton::clicked, this, [this, u] { _navegarAEditarUsuario(u); });
     connect(estado, &QPushButton::clicked, this, [this, u] { _confirmarCambioEstado(u); });
+    _escrituraEstado()->bloquear({estado});
     return f;
 }
 
@@ -447,9 +449,11 @@ QCoro::Task<> ListaUsuariosScreen::_confirmarCambioEstado(const Usuario &u) {
     const int respuesta = co_await mostrarDialogo(dialogo);
     if (!self || !abierta() || respuesta != QDialog::Accepted)
         co_return;
+    const qint64 id = u.idusuario;
+    const int nuevo = activo ? 0 : 1;
     try {
-        co_await DataSource::cambiarEstadoUsuario(u.idusuario, activo ? 0 : 1);
-        if (!self || !abierta())
+        const bool enviada = co_await _escrituraEstado()->enviar(&DataSource::cambiarEstadoUsuario, id, nuevo);
+        if (!enviada || !self || !abierta())
             co_return;
         mostrarExito(QStringLiteral("Estado del usuario actualizado correctamente"));
         _cargarUsuarios();
@@ -464,6 +468,13 @@ QCoro::Task<> ListaUsuariosScreen::_confirmarCambioEstado(const Usuario &u) {
         }
         mostrarError(texto);
     }
+}
+
+Escritura *ListaUsuariosScreen::_escrituraEstado() {
+    // One switch at a time: every row's button waits for it.
+    if (!cambioEstado_)
+        cambioEstado_ = new Escritura(this);
+    return cambioEstado_;
 }
 
 void ListaUsuariosScreen::_navegarAEditarUsuario(const Usuario &u) {

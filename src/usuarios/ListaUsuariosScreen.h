@@ -9,6 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
+class Escritura;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -53,6 +54,8 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    Escritura *_escrituraEstado();
+    Escritura *cambioEstado_ = nullptr;  // a user's switch between active and inactive
     void _aplicarFiltros();
     void _actualizarDisposicion(bool forzar = false);
     void _pintarConteo();

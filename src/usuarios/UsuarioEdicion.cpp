@@ -3,6 +3,7 @@
 #include "servidor/Falla.h"
 #include "usuarios/UsuarioPiezas.h"
 #include "usuarios/UsuarioVendedor.h"
+#include "widgets/Escritura.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -123,8 +124,9 @@ QCoro::Task<> EditarUsuarioScreen::_actualizarUsuario() {
     if (cambiarClave_->isChecked())
         d.clave = clave_.edicion->text();
     try {
-        co_await DataSource::actualizarUsuario(usuarioId_, d);
-        if (!self || !abierta())
+        const qint64 usuario = usuarioId_;
+        const bool enviada = co_await guardado_->enviar(&DataSource::actualizarUsuario, usuario, d);
+        if (!enviada || !self || !abierta())
             co_return;
         fijarOcupado(false);
         mostrarExito(QStringLiteral("Usuario actualizado exitosamente"));

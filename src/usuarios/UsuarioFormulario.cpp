@@ -6,6 +6,7 @@
 #include "usuarios/UsuarioPiezas.h"
 #include "usuarios/UsuarioVendedor.h"
 #include "widgets/Columna.h"
+#include "widgets/Escritura.h"
 #include "widgets/FiltroMonto.h"
 #include "widgets/Progreso.h"
 
@@ -70,6 +71,11 @@ FormularioUsuario::FormularioUsuario(bool edicion, QWidget *parent) : Pantalla(p
     connect(this, &Pantalla::cerrada, this, [this] { cerrada_ = true; });
     modulos_ = inicializarModulos();
     _construir();
+    guardado_ = new Escritura(this);
+    guardado_->bloquear({principal_, cancelar_});
+    for (QToolButton *b : barra_->findChildren<QToolButton *>())
+        if (b->accessibleName() == QStringLiteral("Atrás"))
+            guardado_->bloquear({b});
     comision_.edicion->setText(QStringLiteral("0.00"));
     salario_.edicion->setText(QStringLiteral("0.00"));
     ahorro_.edicion->setText(QStringLiteral("0.00"));

@@ -30,6 +30,7 @@ class QToolButton;
 class QVBoxLayout;
 class Progreso;
 class SeccionVendedor;
+class Escritura;
 
 class FormularioUsuario : public Pantalla {
     Q_OBJECT
@@ -43,6 +44,8 @@ public:
     // A write whose outcome is unknown happened: the opener reloads whatever
     // way the form closes.
     bool posibleCambio() const { return posibleCambio_; }
+    // The back arrow reports it as Cancelar does.
+    QVariant resultadoAlVolver() const override { return posibleCambio_ ? QVariant(true) : QVariant(); }
 
 protected:
     explicit FormularioUsuario(bool edicion, QWidget *parent = nullptr);
@@ -132,6 +135,9 @@ protected:
     QPushButton *principal_ = nullptr;
     Progreso *progresoPrincipal_ = nullptr;
     SeccionVendedor *seccionVendedor_ = nullptr;
+    // The create or update: while it runs neither button nor the back arrow
+    // starts it again or leaves the form.
+    Escritura *guardado_ = nullptr;
 
 private:
     void _construir();

@@ -1,12 +1,14 @@
 #include "usuarios/UsuarioVendedor.h"
 
 #include "registros/LectorJson.h"
+#include "servidor/Desenlace.h"
 #include "shell/Constans.h"
 #include "shell/Navegador.h"
 #include "usuarios/UsuarioPiezas.h"
 #include "ventas/DataSourceVentas.h"
 #include "widgets/ConfirmacionDialog.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/FiltroMonto.h"
 
 #include <QCheckBox>
@@ -33,6 +35,10 @@ constexpr double limitePorDefecto = 500;
 QString dinero(double v) { return QStringLiteral("L.") + QString::number(v, 'f', 2); }
 
 bool entero(double v) { return std::trunc(v) == v; }
+
+// A prize the sale can read back: whole, not negative, and small enough to
+// travel as a whole number without being cut to something else.
+bool premioValido(double v) { return entero(v) && v >= 0 && v <= 9007199254740992.0; }
 
 // A typed number of any sign; none when the text does not read as one.
 std::optional<double> numeroEscrito(const QString &t) {
@@ -65,6 +71,8 @@ QString fraccionEnTabla(const QList<ParPremio> &tabla) {
         if (!entero(premio))
             return QStringLiteral("El premio %1 de la apuesta %2 tiene decimales; solo se guardan premios enteros")
                 .arg(dinero(premio), dinero(apuesta));
+        if (!premioValido(premio) || !premioValido(apuesta))
+            return QStringLiteral("El premio de la apuesta %1 debe ser un número entero no negativo").arg(dinero(apuesta));
     }
     return {};
 }
@@ -197,6 +205,8 @@ SeccionVendedor::SeccionVendedor(qint64 usuarioId, std::function<bool()> abierta
         });
         connect(aplicar, &QPushButton::clicked, this, [this] { _aplicarMultiplicador(); });
         connect(guardar, &QPushButton::clicked, this, [this] { _guardarConfigPremiosUsuario(); });
+        guardadoPremios_ = new Escritura(this);
+        guardadoPremios_->bloquear({guardar, interruptorPremios_, copiar, aplicar});
     }
 
     // Limits.
@@ -266,6 +276,8 @@ SeccionVendedor::SeccionVendedor(qint64 usuarioId, std::function<bool()> abierta
         });
         connect(aplicar, &QPushButton::clicked, this, [this] { _aplicarLimiteATodos(); });
         connect(guardar, &QPushButton::clicked, this, [this] { _guardarLimitesUsuario(); });
+        guardadoLimites_ = new Escritura(this);
+        guardadoLimites_->bloquear({guardar, interruptorLimites_, copiar, aplicar});
     }
     _pintarInterruptores();
     _pintarPremios();
@@ -421,6 +433,10 @@ QCoro::Task<> SeccionVendedor::_editarPremio(int fila) {
             fijarError(error, QStringLiteral("El premio debe ser un número entero"));
             return;
         }
+        if (!v || !premioValido(*v)) {
+            fijarError(error, QStringLiteral("El premio debe ser un número entero no negativo"));
+            return;
+        }
         *valor = v;
         dialogo->accept();
     });
@@ -479,13 +495,24 @@ QCoro::Task<> SeccionVendedor::_guardarConfigPremiosUsuario() {
         co_return;
     }
     QPointer<SeccionVendedor> self(this);
-    const bool ok = co_await DataSource::guardarConfiguracionPremiosUsuario(*cargado_, premios_);
-    if (!self || !vivo())
-        co_return;
-    if (ok)
-        mostrarExito(this, QStringLiteral("Configuración de premios guardada exitosamente"));
-    else
-        mostrarError(this, QStringLiteral("Error al guardar configuración de premios"));
+    const qint64 usuario = *cargado_;
+    const QList<ParPremio> tabla = premios_;
+    try {
+        const auto ok = co_await guardadoPremios_->enviar(&DataSource::guardarConfiguracionPremiosUsuario, usuario, tabla);
+        if (!ok || !self || !vivo())
+            co_return;
+        if (*ok)
+            mostrarExito(this, QStringLiteral("Configuración de premios guardada exitosamente"));
+        else
+            mostrarError(this, QStringLiteral("Error al guardar configuración de premios"));
+    } catch (const std::exception &) {
+        // The table may be stored: show what the server holds now.
+        if (!self || !vivo())
+            co_return;
+        mostrarError(this, QStringLiteral("Error al guardar configuración de premios") + QLatin1Char(' ')
+                               + servidor::avisoDesenlaceIncierto());
+        _cargarConfiguracionExistente();
+    }
 }
 
 void SeccionVendedor::_cargarLimitesBase() {
@@ -552,11 +579,20 @@ QCoro::Task<> SeccionVendedor::_guardarLimitesUsuario() {
     for (int n = 0; n < 100; ++n)
         entradas.append({n, limites_.value(n, limitePorDefecto)});
     QPointer<SeccionVendedor> self(this);
-    const bool ok = co_await DataSource::guardarLimitesNumerosUsuario(*cargado_, entradas);
-    if (!self || !vivo())
-        co_return;
-    if (ok)
-        mostrarExito(this, QStringLiteral("Límites personalizados guardados exitosamente"));
-    else
-        mostrarError(this, QStringLiteral("Error al guardar límites"));
+    const qint64 usuario = *cargado_;
+    try {
+        const auto ok = co_await guardadoLimites_->enviar(&DataSource::guardarLimitesNumerosUsuario, usuario, entradas);
+        if (!ok || !self || !vivo())
+            co_return;
+        if (*ok)
+            mostrarExito(this, QStringLiteral("Límites personalizados guardados exitosamente"));
+        else
+            mostrarError(this, QStringLiteral("Error al guardar límites"));
+    } catch (const std::exception &) {
+        // The limits may be stored: show what the server holds now.
+        if (!self || !vivo())
+            co_return;
+        mostrarError(this, QStringLiteral("Error al guardar límites") + QLatin1Char(' ') + servidor::avisoDesenlaceIncierto());
+        _cargarConfiguracionExistente();
+    }
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class Escritura;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -90,4 +91,6 @@ private:
     QWidget *editorLimites_ = nullptr;
     QLineEdit *limiteTodos_ = nullptr;
     QList<QLineEdit *> camposLimite_;
+    Escritura *guardadoPremios_ = nullptr;
+    Escritura *guardadoLimites_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "widgets/Iconos.h"
 #include "ventas/MainLotteryScreen.h"
+#include "widgets/Escritura.h"
 #include "widgets/Progreso.h"
 
 #include <QHBoxLayout>
@@ -244,8 +245,10 @@ BarraVerde::BarraVerde(MainLotteryScreen *pantalla, FormaBarra forma, QWidget *p
 
     const auto conectar = [this] {
         connect(carrito_, &QAbstractButton::clicked, pantalla_, [p = pantalla_] { p->_irAPaso(4); });
-        if (anular_)
+        if (anular_) {
             connect(anular_, &QAbstractButton::clicked, pantalla_, [p = pantalla_] { p->_anularBoleto(); });
+            pantalla_->escrituraAnulacion()->bloquear({anular_});
+        }
         connect(repetir_, &QAbstractButton::clicked, pantalla_, [p = pantalla_] { p->_duplicarBoleto(); });
     };
     const auto botonCliente = [this](BotonBarra::Forma f, int lado, int px) {

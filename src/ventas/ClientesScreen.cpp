@@ -1,10 +1,12 @@
 #include "ventas/ClientesScreen.h"
 
 #include "registros/LectorJson.h"
+#include "servidor/Desenlace.h"
 #include "servidor/Falla.h"
 #include "ventas/DataSourceClientes.h"
 #include "widgets/ConfirmacionDialog.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
 #include "widgets/Accesibles.h"
@@ -400,6 +402,12 @@ QWidget *ClientesScreen::_buildFormulario() {
     pila->addWidget(progresoGuardar_);
     pila->addWidget(guardar_);
     connect(guardar_, &QPushButton::clicked, this, [this] { _guardarCliente(); });
+    // While a client is saved its form, its point of sale and the list's
+    // actions wait; an unknown outcome reloads the list.
+    guardado_ = new Escritura(this);
+    guardado_->bloquear({guardar_, cancelar_, puntoVenta_}).recargar([this] { _cargarClientes(); });
+    eliminacion_ = new Escritura(this);
+    eliminacion_->bloquear({guardar_, puntoVenta_}).recargar([this] { _cargarClientes(); });
     botones->addWidget(marcoGuardar);
     v->addLayout(botones);
     return f;
@@ -527,6 +535,8 @@ QWidget *ClientesScreen::_buildClienteCard(const Cliente &c) {
     connect(editar, &QAction::triggered, this, [this, c] { _editarCliente(c); });
     const qint64 id = c.id;
     connect(eliminar, &QAction::triggered, this, [this, id] { _eliminarCliente(id); });
+    guardado_->bloquear({opciones});
+    eliminacion_->bloquear({opciones});
     fila->addWidget(opciones, 0, Qt::AlignTop);
     return card;
 }
@@ -738,15 +748,26 @@ QCoro::Task<> ClientesScreen::_guardarCliente() {
     const QString identidad = identidad_.edicion->text().trimmed();
     const QString telefono = telefono_.edicion->text().trimmed();
     const QString correo = correo_.edicion->text().trimmed();
+    const bool activo = activo_;
+    const std::optional<qint64> editado = editado_ ? std::optional<qint64>(editado_->id) : std::nullopt;
+    const qint64 usuario = user_.idusuario;
+    const qint64 punto = editado ? 0 : *seleccionado_->id;
     try {
-        Json r;
-        if (editado_)
-            r = co_await DataSource::actualizarCliente(editado_->id, nombre, identidad, telefono, correo, activo_);
+        std::optional<Json> enviada;
+        if (editado)
+            enviada = co_await guardado_->enviar(&DataSource::actualizarCliente, *editado, nombre, identidad, telefono,
+                                                 correo, activo);
         else
-            r = co_await DataSource::crearCliente(nombre, identidad, telefono, correo, activo_, user_.idusuario,
-                                                  *seleccionado_->id);
+            enviada = co_await guardado_->enviar(&DataSource::crearCliente, nombre, identidad, telefono, correo, activo,
+                                                 usuario, punto);
         if (!self || !self->abierta())
             co_return;
+        if (!enviada) {
+            guardando_ = false;
+            _actualizarEstado();
+            co_return;
+        }
+        const Json r = *enviada;
         if (lector::booleano(r, "success")) {
             _limpiarFormulario();
             co_await _cargarClientes();
@@ -759,7 +780,10 @@ QCoro::Task<> ClientesScreen::_guardarCliente() {
     } catch (const std::exception &e) {
         if (!self || !self->abierta())
             co_return;
-        mostrarError(QStringLiteral("Error: ") + servidor::textoDe(e));
+        QString texto = QStringLiteral("Error: ") + servidor::textoDe(e);
+        if (servidor::desenlaceIncierto(e))
+            texto += QLatin1Char(' ') + servidor::avisoDesenlaceIncierto();
+        mostrarError(texto);
     }
     guardando_ = false;
     _actualizarEstado();
@@ -775,9 +799,10 @@ QCoro::Task<> ClientesScreen::_eliminarCliente(qint64 id) {
     if (!self || !self->abierta() || respuesta != QDialog::Accepted)
         co_return;
     try {
-        const Json r = co_await DataSource::eliminarCliente(id);
-        if (!self || !self->abierta())
+        const auto enviada = co_await eliminacion_->enviar(&DataSource::eliminarCliente, id);
+        if (!enviada || !self || !self->abierta())
             co_return;
+        const Json &r = *enviada;
         if (lector::booleano(r, "success")) {
             co_await _cargarClientes();
             if (!self || !self->abierta())
@@ -789,6 +814,9 @@ QCoro::Task<> ClientesScreen::_eliminarCliente(qint64 id) {
     } catch (const std::exception &e) {
         if (!self || !self->abierta())
             co_return;
-        mostrarError(QStringLiteral("Error: ") + servidor::textoDe(e));
+        QString texto = QStringLiteral("Error: ") + servidor::textoDe(e);
+        if (servidor::desenlaceIncierto(e))
+            texto += QLatin1Char(' ') + servidor::avisoDesenlaceIncierto();
+        mostrarError(texto);
     }
 }

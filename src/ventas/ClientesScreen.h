@@ -14,6 +14,7 @@
 #include <optional>
 
 class Progreso;
+class Escritura;
 class QComboBox;
 class QFrame;
 class QGridLayout;
@@ -141,6 +142,8 @@ private:
     QPushButton *cancelar_ = nullptr;
     QPushButton *guardar_ = nullptr;
     Progreso *progresoGuardar_ = nullptr;
+    Escritura *guardado_ = nullptr;     // a client's create or update
+    Escritura *eliminacion_ = nullptr;  // a client's deletion
 
     QLabel *contador_ = nullptr;
     QPushButton *chipTodos_ = nullptr;

@@ -1,6 +1,7 @@
 #include "ventas/MainLotteryScreen.h"
 
 #include "registros/LectorJson.h"
+#include "servidor/Desenlace.h"
 #include "servidor/Familias.h"
 #include "shell/Constans.h"
 #include "shell/Navegador.h"
@@ -13,9 +14,11 @@
 #include "ventas/PanelesVenta.h"
 #include "ventas/TablaSimbolos.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 using servidor::exito;
@@ -48,6 +51,8 @@ MainLotteryScreen::MainLotteryScreen(const UserModel &user, QWidget *parent, std
     marco_ = new QWidget(this);
     auto *col = new QVBoxLayout(marco_);
     col->setContentsMargins(0, 0, 0, 0);
+    venta_ = new Escritura(this);
+    anulacion_ = new Escritura(this);
     _refrescar();
 
     // Started together; their replies land in any order.
@@ -312,7 +317,15 @@ QCoro::Task<> MainLotteryScreen::_mostrarRechazo(Json respuesta) {
 }
 
 QCoro::Task<> MainLotteryScreen::_processPayment() {
+    // One sale at a time, from the confirmation on: a second would sell the cart twice.
+    if (pagando_ || venta_->enCurso())
+        co_return;
     QPointer<MainLotteryScreen> self(this);
+    pagando_ = true;
+    const auto soltar = qScopeGuard([self] {
+        if (self)
+            self->pagando_ = false;
+    });
     BarreraProgreso barrera;
     barrera.abrir(this);
     try {
@@ -331,12 +344,18 @@ QCoro::Task<> MainLotteryScreen::_processPayment() {
 
         barrera.abrir(this);
         const QList<CartItem> enviadas = e_._cart;
-        const Json r = co_await DataSource::crearBoletoMultiple(user_.idusuario, user_.puntoVentaId, enviadas);
-        if (!self)
+        const qint64 vendedor = user_.idusuario;
+        const qint64 punto = user_.puntoVentaId;
+        const auto enviada = co_await venta_->enviar(&DataSource::crearBoletoMultiple, vendedor, punto, enviadas);
+        if (!enviada || !self)
             co_return;
+        const Json &r = *enviada;
         barrera.cerrar();
         if (!exito(r)) {
-            mostrarError(this, venta::mensajeCreacionFallida(textoCampo(r, "error")), 5000);
+            QString texto = venta::mensajeCreacionFallida(textoCampo(r, "error"));
+            if (servidor::desenlaceIncierto(r))
+                texto += QLatin1Char(' ') + servidor::avisoDesenlaceIncierto();
+            mostrarError(this, texto, 5000);
             co_return;
         }
         const QString numero = textoCampo(r, "numero_boleto");
@@ -494,10 +513,24 @@ QCoro::Task<> MainLotteryScreen::_procesarAnularBoleto(QString texto) {
         if (!self)
             co_return;
         if (confirmado == 1) {
-            const Json r = co_await DataSource::anularBoleto(texto, user_.idusuario);
+            // The same ticket's cancellation from the day's sales waits for this one.
+            anulacion_->clave(QStringLiteral("ventas/anular/") + texto.trimmed());
+            const qint64 usuario = user_.idusuario;
+            const auto enviada = co_await anulacion_->enviar(&DataSource::anularBoleto, texto, usuario);
             if (!self)
                 co_return;
-            if (exito(r))
+            if (!enviada) {
+                e_._isCancelling = false;
+                _refrescar();
+                co_return;
+            }
+            const Json &r = *enviada;
+            if (servidor::desenlaceIncierto(r))
+                mostrarError(this,
+                             textoCampo(r, "error", QStringLiteral("Error al anular boleto")) + QLatin1Char(' ')
+                                 + servidor::avisoDesenlaceIncierto(),
+                             3000);
+            else if (exito(r))
                 // Shown on red on purpose: a cancelled ticket is money taken back.
                 mostrarError(this,
                              QStringLiteral("Boleto ") + textoCampo(r, "numero_boleto")

@@ -20,6 +20,8 @@
 #include <memory>
 #include <optional>
 
+class Escritura;
+
 class CajonLateral;
 
 class MainLotteryScreen : public QWidget {
@@ -86,6 +88,9 @@ public:
     venta::Disposicion disposicion() const { return disposicion_; }
     venta::FormaBarra formaBarra() const { return forma_; }
     CajonLateral *cajon() const { return cajon_; }
+    // The sale and the cancellation: the panels hand them the buttons that start them.
+    Escritura *escrituraVenta() const { return venta_; }
+    Escritura *escrituraAnulacion() const { return anulacion_; }
     QSize tamanoVentana() const;
 
 signals:
@@ -126,4 +131,7 @@ private:
     venta::Disposicion disposicion_ = venta::Disposicion::Ancha;
     venta::FormaBarra forma_ = venta::FormaBarra::Escritorio;
     int pasoConstruido_ = 0;        // the page shown by the narrow arrangement
+    Escritura *venta_ = nullptr;
+    Escritura *anulacion_ = nullptr;
+    bool pagando_ = false;  // from the checkout's confirmation to the sale's end
 };

@@ -4,6 +4,7 @@
 #include "widgets/Iconos.h"
 #include "ventas/MainLotteryScreen.h"
 #include "ventas/PanelesVenta.h"
+#include "widgets/Escritura.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -178,6 +179,7 @@ PanelCarrito::PanelCarrito(MainLotteryScreen *pantalla, QWidget *padre) : QWidge
     connect(continuar, &QPushButton::clicked, pantalla_, [p = pantalla_] { p->_volverDelCarrito(); });
     pagar_ = botonPagina(QStringLiteral("PROCEDER AL PAGO"), QStringLiteral("tarjeta"), QStringLiteral("#2E7D32"), contenido);
     connect(pagar_, &QPushButton::clicked, pantalla_, [p = pantalla_] { p->_showCheckoutDialog(); });
+    pantalla_->escrituraVenta()->bloquear({pagar_});
     botones->addWidget(continuar, 1);
     botones->addWidget(pagar_, 1);
     pcol->addLayout(botones);

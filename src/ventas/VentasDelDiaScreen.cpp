@@ -1,6 +1,7 @@
 #include "ventas/VentasDelDiaScreen.h"
 
 #include "platform/Reloj.h"
+#include "servidor/Desenlace.h"
 #include "servidor/Falla.h"
 #include "shell/Constans.h"
 #include "shell/Navegador.h"
@@ -8,6 +9,7 @@
 #include "ventas/DataSourceVentasDia.h"
 #include "ventas/ReimpresionBoleto.h"
 #include "ventas/VentasDelDiaDialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 #include "ventas/VentasDelDiaModelo.h"
 #include "ventas/VentasDelDiaPiezas.h"
@@ -692,11 +694,27 @@ QCoro::Task<> VentasDelDiaScreen::_anularBoleto(BoletoV2 boleto) {
     const bool si = co_await confirmarBoleto(this, c);
     if (!self || !si)
         co_return;
+    if (!anulacion_) {
+        anulacion_ = new Escritura(this);
+        anulacion_->recargar([this] { _cargarVentas(); });
+    }
+    anulacion_->clave(QStringLiteral("ventas/anular/") + boleto.numeroBoleto.trimmed());
     QPointer<DialogoProgreso> progreso = DialogoProgreso::abrir(this);
-    const Json r = co_await DataSource::anularBoleto(boleto.numeroBoleto, user_.idusuario);
+    const QString numero = boleto.numeroBoleto;
+    const qint64 usuario = user_.idusuario;
+    const auto enviada = co_await anulacion_->enviar(&DataSource::anularBoleto, numero, usuario);
     DialogoProgreso::cerrar(progreso);
-    if (!self)
+    if (!enviada || !self)
         co_return;
+    const Json &r = *enviada;
+    if (servidor::desenlaceIncierto(r)) {
+        // The ticket may be cancelled: the reload shows how it stands.
+        const auto e = r.find("error");
+        _mostrarError((e != r.end() && e->is_string() ? QString::fromStdString(e->get<std::string>())
+                                                      : QStringLiteral("Error al anular el boleto"))
+                      + QLatin1Char(' ') + servidor::avisoDesenlaceIncierto());
+        co_return;
+    }
     if (servidor::exito(r)) {
         modelo_->marcarAnulado(boleto.id);
         _filtrarBoletos(busqueda_->text());

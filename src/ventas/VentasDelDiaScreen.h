@@ -15,6 +15,7 @@
 
 #include <optional>
 
+class Escritura;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -58,6 +59,8 @@ protected:
     void alMostrarPrimeraVez() override;
 
 private:
+    // A ticket's cancellation: the same ticket from the sale screen waits for it.
+    Escritura *anulacion_ = nullptr;
     QCoro::Task<> _cargarDatosIniciales();
     QCoro::Task<> _cargarConfiguracionPremios();
     QCoro::Task<> _seleccionarFecha();

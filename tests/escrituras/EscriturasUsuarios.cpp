@@ -1,6 +1,219 @@
-// The writes of this line of work, for the table of every write.
+// The writes of users and points of sale, for the table of every write.
 #include "escrituras/TablaEscrituras.h"
 
+#include "usuarios/CrearPuntoVentaScreen.h"
+#include "usuarios/DialogoAccionesPuntoVenta.h"
+#include "usuarios/ListaPuntosVentaScreen.h"
+#include "usuarios/ListaUsuariosScreen.h"
+#include "usuarios/UsuarioEdicion.h"
+#include "widgets/ConfirmacionDialog.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+template<typename W = QLineEdit>
+W *campo(MesaEscrituras &m, const char *nombre) {
+    return apoyo::porNombre<W>(m.navegador(), QString::fromUtf8(nombre));
+}
+
+// Confirms the question on top (ConfirmacionDialog) once it shows.
+void confirmarPregunta(MesaEscrituras &m, const char *nombre) {
+    auto *d = qobject_cast<ConfirmacionDialog *>(m.esperarDialogo(QString::fromLatin1(nombre)));
+    ASSERT_NE(d, nullptr);
+    d->botonConfirmar()->click();
+}
+
+// The first point's "Eliminar" in its card menu, as the menu would trigger it.
+void eliminarPrimerPunto(MesaEscrituras &m) {
+    const auto acciones = m.navegador()->findChildren<QAction *>(QStringLiteral("accionEliminar"));
+    ASSERT_FALSE(acciones.isEmpty());
+    acciones.first()->trigger();
+}
+
+void llenarPunto(MesaEscrituras &m) {
+    campo(m, "Nombre del Punto de Venta *")->setText(QStringLiteral("Lotería Norte"));
+    campo(m, "Teléfono *")->setText(QStringLiteral("99887766"));
+    campo<QPlainTextEdit>(m, "Dirección *")->setPlainText(QStringLiteral("Calle 1"));
+    campo(m, "Nombre del Encargado *")->setText(QStringLiteral("Fabrizel"));
+    campo(m, "Límite de Venta Diario *")->setText(QStringLiteral("500"));
+}
+
+DialogoAccionesPuntoVenta *dialogoAcciones(MesaEscrituras &m) {
+    return m.navegador()->findChild<DialogoAccionesPuntoVenta *>();
+}
+
+void eliminarPrimeraAccion(MesaEscrituras &m) {
+    auto *d = dialogoAcciones(m);
+    ASSERT_NE(d, nullptr);
+    m.pulsar(QStringLiteral("Eliminar"));
+    // The question is the dialog's own child.
+    QDialog *c = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QDialog *x : d->findChildren<QDialog *>(QStringLiteral("confirmarEliminacion")))
+            if (x->isVisible())
+                c = x;
+        return c != nullptr;
+    }));
+    static_cast<ConfirmacionDialog *>(c)->botonConfirmar()->click();
+}
+
+}  // namespace
+
 std::vector<FilaEscritura> escriturasUsuarios() {
-    return {};
+    return {
+        {
+            "Puntos de Venta · Eliminar",
+            "eliminar_punto_venta.php",
+            [](MesaEscrituras &m) {
+                m.mostrar(new ListaPuntosVentaScreen());
+                ASSERT_TRUE(apoyo::esperarReposo());
+            },
+            [](MesaEscrituras &m) {
+                eliminarPrimerPunto(m);
+                confirmarPregunta(m, "confirmarEliminacion");
+            },
+            {
+                {"Eliminar otra vez desde el menú",
+                 [](MesaEscrituras &m) {
+                     eliminarPrimerPunto(m);
+                     if (auto *d = qobject_cast<ConfirmacionDialog *>(m.dialogoVisible()))
+                         d->botonConfirmar()->click();
+                 }},
+            },
+            {"puntos_venta.php"},
+        },
+        {
+            "Crear Punto de Venta · Crear Punto de Venta",
+            "crear_punto_venta.php",
+            [](MesaEscrituras &m) {
+                m.mostrar(new ListaPuntosVentaScreen());
+                ASSERT_TRUE(apoyo::esperarReposo());
+                m.pulsar(QStringLiteral("Nuevo Punto"));
+                ASSERT_NE(qobject_cast<CrearPuntoVentaScreen *>(m.navegador()->actual()), nullptr);
+                llenarPunto(m);
+            },
+            [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Crear Punto de Venta")); },
+            {
+                {"Guardar otra vez", [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Crear Punto de Venta")); }},
+                {"Cancelar y volver a crear",
+                 [](MesaEscrituras &m) {
+                     m.pulsar(QStringLiteral("Cancelar"));
+                     m.pulsar(QStringLiteral("Atrás"));
+                     if (qobject_cast<ListaPuntosVentaScreen *>(m.navegador()->actual())) {
+                         m.pulsar(QStringLiteral("Nuevo Punto"));
+                         llenarPunto(m);
+                         m.pulsar(QStringLiteral("Crear Punto de Venta"));
+                     }
+                 }},
+            },
+            {"puntos_venta.php"},
+        },
+        {
+            "Editar Punto de Venta · Actualizar Punto de Venta",
+            "editar_punto_venta.php",
+            [](MesaEscrituras &m) {
+                m.mostrar(new ListaPuntosVentaScreen());
+                ASSERT_TRUE(apoyo::esperarReposo());
+                const auto acciones = m.navegador()->findChildren<QAction *>(QStringLiteral("accionEditar"));
+                ASSERT_FALSE(acciones.isEmpty());
+                acciones.first()->trigger();
+                ASSERT_NE(qobject_cast<CrearPuntoVentaScreen *>(m.navegador()->actual()), nullptr);
+                ASSERT_TRUE(apoyo::esperarReposo());
+                llenarPunto(m);
+            },
+            [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Actualizar Punto de Venta")); },
+            {
+                {"Guardar otra vez", [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Actualizar Punto de Venta")); }},
+                {"Atrás y volver a editar",
+                 [](MesaEscrituras &m) {
+                     m.pulsar(QStringLiteral("Atrás"));
+                     if (qobject_cast<ListaPuntosVentaScreen *>(m.navegador()->actual())) {
+                         m.navegador()->findChildren<QAction *>(QStringLiteral("accionEditar")).first()->trigger();
+                         m.pulsar(QStringLiteral("Actualizar Punto de Venta"));
+                     }
+                 }},
+            },
+            {"puntos_venta.php"},
+        },
+        {
+            "Editar Usuario · Actualizar Usuario",
+            "actualizar_usuario.php",
+            [](MesaEscrituras &m) {
+                m.mostrar(new ListaUsuariosScreen);
+                ASSERT_TRUE(apoyo::esperarReposo());
+                // The first card that is not the Master user's.
+                QAbstractButton *editar = nullptr;
+                for (QWidget *t : m.navegador()->findChildren<QWidget *>(QStringLiteral("tarjetaLista")))
+                    if (!editar && t->isVisible() && t->property("idusuario").toLongLong() > 1)
+                        editar = t->findChild<QAbstractButton *>(QStringLiteral("editarUsuario"));
+                ASSERT_NE(editar, nullptr);
+                editar->click();
+                auto *e = qobject_cast<EditarUsuarioScreen *>(m.navegador()->actual());
+                ASSERT_NE(e, nullptr);
+                ASSERT_TRUE(QTest::qWaitFor([e] { return e->usuarioCargado().has_value(); }));
+                ASSERT_TRUE(apoyo::esperarReposo());
+            },
+            [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Actualizar Usuario")); },
+            {
+                {"Actualizar otra vez", [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Actualizar Usuario")); }},
+                {"Cancelar o Atrás y volver a editar",
+                 [](MesaEscrituras &m) {
+                     m.pulsar(QStringLiteral("Cancelar"));
+                     m.pulsar(QStringLiteral("Atrás"));
+                     EXPECT_NE(qobject_cast<EditarUsuarioScreen *>(m.navegador()->actual()), nullptr);
+                 }},
+            },
+            {},
+        },
+        {
+            "Usuarios · Activar usuario",
+            "cambiar_estado_usuario.php",
+            [](MesaEscrituras &m) {
+                m.mostrar(new ListaUsuariosScreen);
+                ASSERT_TRUE(apoyo::esperarReposo());
+            },
+            [](MesaEscrituras &m) {
+                m.pulsar(QStringLiteral("Activar usuario"));
+                confirmarPregunta(m, "confirmarEstado");
+            },
+            {
+                {"Activar otra vez",
+                 [](MesaEscrituras &m) {
+                     m.pulsar(QStringLiteral("Activar usuario"));
+                     if (auto *d = qobject_cast<ConfirmacionDialog *>(m.dialogoVisible()))
+                         d->botonConfirmar()->click();
+                 }},
+            },
+            {"lista_usuarios.php"},
+        },
+        {
+            "Acciones del punto de venta · Eliminar",
+            "eliminar_accion_punto_venta.php",
+            [](MesaEscrituras &m) {
+                auto *p = new Pantalla;
+                m.mostrar(p);
+                auto *d = new DialogoAccionesPuntoVenta(21, 301, QStringLiteral("Carlos"), p);
+                d->open();
+                ASSERT_TRUE(apoyo::esperarReposo());
+            },
+            [](MesaEscrituras &m) { eliminarPrimeraAccion(m); },
+            {
+                {"Eliminar otra vez", [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Eliminar")); }},
+                {"Cerrar, Escape o la cruz",
+                 [](MesaEscrituras &m) {
+                     m.pulsar(QStringLiteral("Cerrar"));
+                     m.pulsar(QStringLiteral("Cerrar ventana"));
+                     m.cerrarDialogo();
+                     EXPECT_NE(dialogoAcciones(m), nullptr);
+                     EXPECT_TRUE(dialogoAcciones(m)->isVisible());
+                 }},
+            },
+            {"listar_acciones_punto_venta.php"},
+        },
+    };
 }

@@ -260,21 +260,26 @@ TEST_F(Configuracion, PrizeTableRules) {
                                                                QStringLiteral("L.10.00 | L.0.00")}));
     escribir(pantalla->campoMultiplicador(), QStringLiteral("70"));
 
-    // Editing a prize: a number is taken as it is, letters change nothing.
-    for (const auto &[tecleado, fila] : std::vector<std::pair<QString, QString>>{
-             {QStringLiteral("-5"), QStringLiteral("L.5.00 | L.-5.00")}, {QStringLiteral("abc"), QStringLiteral("L.5.00 | L.-5.00")}}) {
-        QTest::mouseClick(pantalla->botonesEditarPremio().first(), Qt::LeftButton);
-        auto *d = dialogoAbierto<DialogoEditarPremio>(pantalla);
-        ASSERT_TRUE(d);
-        EXPECT_EQ(d->windowTitle(), QStringLiteral("Editar Premio para L.5.00"));
-        EXPECT_TRUE(sinNombreAccesible(d).isEmpty()) << sinNombreAccesible(d).join(QLatin1Char('\n')).toStdString();
-        escribir(d->campo(), tecleado);
-        EXPECT_EQ(d->campo()->text(), tecleado);
-        QPointer<DialogoEditarPremio> editar(d);
+    // Editing a prize: only a whole number of zero or more is taken; anything
+    // else keeps the dialog open, names the field and changes nothing.
+    QTest::mouseClick(pantalla->botonesEditarPremio().first(), Qt::LeftButton);
+    auto *d = dialogoAbierto<DialogoEditarPremio>(pantalla);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Editar Premio para L.5.00"));
+    EXPECT_TRUE(sinNombreAccesible(d).isEmpty()) << sinNombreAccesible(d).join(QLatin1Char('\n')).toStdString();
+    for (const QString &malo : {QStringLiteral("-5"), QStringLiteral("abc"), QStringLiteral("2.5"), QStringLiteral("1e19")}) {
+        escribir(d->campo(), malo);
+        EXPECT_EQ(d->campo()->text(), malo);
         QTest::mouseClick(d->guardar(), Qt::LeftButton);
-        ASSERT_TRUE(esperarDestruccion(editar));
-        EXPECT_EQ(pantalla->filasPremios().first(), fila);
+        EXPECT_TRUE(d->isVisible()) << malo.toStdString();
+        EXPECT_EQ(pantalla->filasPremios().first(), QStringLiteral("L.5.00 | L.0.00")) << malo.toStdString();
     }
+    EXPECT_TRUE(esperarMensaje(QStringLiteral("El premio debe ser un número entero no negativo")));
+    escribir(d->campo(), QStringLiteral("40"));
+    QPointer<DialogoEditarPremio> editar(d);
+    QTest::mouseClick(d->guardar(), Qt::LeftButton);
+    ASSERT_TRUE(esperarDestruccion(editar));
+    EXPECT_EQ(pantalla->filasPremios().first(), QStringLiteral("L.5.00 | L.40.00"));
 
     // Adding 35: a bad amount keeps the dialog open; 35 lands between 30 and
     // 40 and its row at the end of the table.
@@ -307,7 +312,7 @@ TEST_F(Configuracion, PrizeTableRules) {
     ASSERT_EQ(enviados.size(), 1u);
     EXPECT_EQ(enviados[0]["punto_venta_id"], 1);
     EXPECT_EQ(enviados[0]["configuraciones"].size(), static_cast<size_t>(pantalla->filasPremios().size()));
-    EXPECT_EQ(enviados[0]["configuraciones"][0].dump(), R"({"apuesta":5.0,"premio":-5.0})");
+    EXPECT_EQ(enviados[0]["configuraciones"][0].dump(), R"({"apuesta":5.0,"premio":40.0})");
     EXPECT_EQ(enviados[0]["configuraciones"][1].dump(), R"({"apuesta":7.0,"premio":490.0})");
     EXPECT_EQ(enviados[0]["configuraciones"].back().dump(), R"({"apuesta":35.0,"premio":2450.0})");
 }
@@ -452,7 +457,7 @@ TEST_F(Configuracion, PerNumberLimitsLateReplyForAnAbandonedPointIsDropped) {
     EXPECT_EQ(d->selector()->currentIndex(), 0);
 }
 
-TEST_F(Configuracion, PerNumberLimitsSaveLeavesOutUnreadableRows) {
+TEST_F(Configuracion, PerNumberLimitsSaveRefusesUnreadableOrNegativeRows) {
     responderJson("listar_limites.php", R"({"success": true, "limites": [{"numero": 7, "limite": 300}, {"numero": 8, "limite": 400}]})");
     abrir();
     QTest::mouseClick(pantalla->botonLimites(), Qt::LeftButton);
@@ -462,11 +467,20 @@ TEST_F(Configuracion, PerNumberLimitsSaveLeavesOutUnreadableRows) {
     escribir(d->campos()[1], QStringLiteral("-10"));
     servidor->olvidarPeticiones();
     responderJson("listar_limites.php", R"({"success": true})");
+    // Nothing is stored while a row does not read as a limit: the rows are named.
+    QTest::mouseClick(d->guardar(), Qt::LeftButton);
+    EXPECT_TRUE(esperarMensaje(QStringLiteral("Límites inválidos en los números: 07, 08")));
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_TRUE(peticionesA("listar_limites.php").empty());
+    EXPECT_TRUE(d->isVisible());
+
+    escribir(d->campos()[0], QStringLiteral("150"));
+    escribir(d->campos()[1], QStringLiteral("0"));
     QTest::mouseClick(d->guardar(), Qt::LeftButton);
     EXPECT_TRUE(esperarMensaje(QStringLiteral("Límites guardados correctamente")));
     ASSERT_EQ(peticionesA("listar_limites.php").size(), 1u);
     EXPECT_EQ(peticionesA("listar_limites.php")[0].cuerpo,
-              R"({"accion":"guardar","limites":[{"numero":8,"limite":-10.0,"punto_venta_id":1}]})");
+              R"({"accion":"guardar","limites":[{"numero":7,"limite":150.0,"punto_venta_id":1},{"numero":8,"limite":0.0,"punto_venta_id":1}]})");
 }
 
 TEST_F(Configuracion, PerNumberLimitsDialogDoesNotOpenWhenLoadsFail) {

@@ -177,6 +177,46 @@ TEST_F(Registrar, RegistrationSendsTheResultAndLocksTheForm) {
     EXPECT_FALSE(hijo<QToolButton>("accionNuevoSorteo")->isVisible());
 }
 
+TEST_F(Registrar, WhileTheRegistrationRunsTheFormHoldsAndItsEndShowsWhatWasSent) {
+    abrir(usuarioDe("administrador", 9));
+    cierre::fijarReloj([] { return kAhora; });
+    llenar(1, QStringLiteral("7"), QStringLiteral("+1"));
+    previsualizar();
+    auto puerta = retener("registrar_sorteo.php", prueba::Respuesta::json(R"({"success": true})"));
+    QCoro::Task<> tarea = pantalla->_procesarSorteo();
+    ASSERT_TRUE(esperarRetenidas(*puerta));
+    // Nothing that would change or repeat it can be used meanwhile.
+    for (const char *nombre : {"registrarSorteo", "calcularPremios", "comboSorteo", "numeroGanador", "numeroExtra",
+                               "realizarCierre"})
+        EXPECT_FALSE(pantalla->findChild<QWidget *>(QString::fromLatin1(nombre))->isEnabled()) << nombre;
+    registrar()->click();
+    EXPECT_EQ(pantalla->findChild<QDialog *>(QStringLiteral("confirmarSorteo")), nullptr);
+    // Set by other means than the user: the registration still ends on what it sent.
+    {
+        const QSignalBlocker b(hijo<QLineEdit>("numeroGanador"));
+        escribir("numeroGanador", QStringLiteral("9"));
+    }
+    puerta->abrir();
+    esperar(std::move(tarea));
+    ASSERT_EQ(peticionesA("registrar_sorteo.php").size(), 1u);
+    EXPECT_EQ(cuerpo("registrar_sorteo.php")["numero_ganador"], 7);
+    EXPECT_TRUE(pantalla->sorteoRegistrado());
+    EXPECT_EQ(hijo<QLabel>("lineaExito")->text(), "Tarde 15:00 PM - Número ganador: 07");
+    EXPECT_EQ(hijo<QLineEdit>("numeroGanador")->text(), "7");
+
+    // The closing that follows books the registered number.
+    responderJson("cierre_sorteo.php", kCierre);
+    esperar(pantalla->realizarCierre());
+    auto *d = qobject_cast<CierreSorteoDialog *>(esperarDialogo(QStringLiteral("CierreSorteoDialog")));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->findChild<QLabel *>(QStringLiteral("numeroCierre"))->text(), "07 + +1");
+    d->botonCerrar()->click();
+    EXPECT_TRUE(esperarPeticiones("cierre_sorteo.php", 2));
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_EQ(cuerpo("cierre_sorteo.php", 0)["numero_ganador"], 7);
+    EXPECT_EQ(cuerpo("cierre_sorteo.php", 1)["numero_ganador"], "7");
+}
+
 TEST_F(Registrar, TheConfirmationNamesTheResultAndCancelSendsNothing) {
     abrir();
     llenar(0, QStringLiteral("7"), QStringLiteral("1"));

@@ -260,4 +260,32 @@ TEST_F(HistorialPV, EveryWayOfClosingHandsBackWhetherSomethingWasDeleted) {
     }
 }
 
+// However the user tries to close it while a deletion runs, the dialog stays
+// until the deletion ends, so its result tells the opener to reload.
+TEST_F(HistorialPV, ADeletionRunningKeepsTheDialogUntilItEnds) {
+    responderJson("listar_acciones_punto_venta.php", R"({"success": true, "data": [{"id": 41, "tipo": "DEPOSITO", "monto": 5}]})");
+    auto d = abrir();
+    auto puerta = retener("eliminar_accion_punto_venta.php", prueba::Respuesta::json(R"({"success": true})"));
+    QCoro::Task<> tarea = d->eliminarMovimiento(d->acciones()[0]);
+    QDialog *c = confirmacion(d);
+    ASSERT_NE(c, nullptr);
+    porNombre<QPushButton>(c, QStringLiteral("Eliminar"))->click();
+    ASSERT_TRUE(esperarRetenidas(*puerta));
+    EXPECT_FALSE(porNombre<QPushButton>(d, QStringLiteral("Cerrar"))->isEnabled());
+    EXPECT_FALSE(porNombre<QToolButton>(d, QStringLiteral("Cerrar ventana"))->isEnabled());
+    EXPECT_FALSE(porNombre<QToolButton>(d, QStringLiteral("Eliminar"))->isEnabled());
+    porNombre<QPushButton>(d, QStringLiteral("Cerrar"))->click();
+    QTest::keyClick(d, Qt::Key_Escape);
+    d->close();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(resultado->has_value());
+    puerta->abrir();
+    esperar(std::move(tarea));
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_EQ(peticionesA("eliminar_accion_punto_venta.php").size(), 1u);
+    porNombre<QPushButton>(d, QStringLiteral("Cerrar"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return resultado->has_value(); }));
+    EXPECT_EQ(**resultado, QDialog::Accepted);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // form and JSON bodies, reading the records, and every failure text.
 #include "Apoyo.h"
 
+#include "servidor/Desenlace.h"
 #include "usuarios/DataSourceUsuarios.h"
 
 #include <functional>
@@ -189,4 +190,28 @@ TEST_F(UsuariosDataSource, VendorTableAndLimitsBodiesAndResults) {
     const Json r = esperar(DataSource::listarLimitesNumerosUsuario(9));
     EXPECT_FALSE(servidor::exito(r));
     EXPECT_FALSE(r.value("error", std::string()).empty());
+}
+
+// A vendor table or limits save whose reply was lost may be stored: it is
+// raised, marked, instead of reading as a plain "not stored".
+TEST_F(UsuariosDataSource, VendorSavesRaiseWhenTheirOutcomeIsUnknown) {
+    for (const char *script : {"guardar_configuracion_premios_usuario.php", "guardar_limites_numeros_usuario.php"}) {
+        prueba::Respuesta perdida = prueba::Respuesta::json(R"({"success": true})");
+        perdida.cortarCuerpo = true;
+        responder(script, perdida);
+    }
+    bool marcada = false;
+    try {
+        esperar(DataSource::guardarConfiguracionPremiosUsuario(9, {{5, 350}}));
+    } catch (const std::exception &e) {
+        marcada = servidor::desenlaceIncierto(e);
+    }
+    EXPECT_TRUE(marcada);
+    marcada = false;
+    try {
+        esperar(DataSource::guardarLimitesNumerosUsuario(9, {{0, 500}}));
+    } catch (const std::exception &e) {
+        marcada = servidor::desenlaceIncierto(e);
+    }
+    EXPECT_TRUE(marcada);
 }

@@ -7,9 +7,11 @@
 #include "usuarios/UsuarioEdicion.h"
 
 #include "comun/Accesibilidad.h"
+#include "servidor/Desenlace.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QToolButton>
 
 using namespace usuarios_prueba;
 
@@ -166,4 +168,35 @@ TEST_F(ListaUsuarios, ReloadsOnlyWhenTheFormsCloseWithAResult) {
     c->cerrarCon(true);
     ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cargas(), 3u);
+}
+
+// A save whose reply was lost may have stored the user: leaving the form by
+// the back arrow reloads the list as "Cancelar" does.
+TEST_F(ListaUsuarios, AfterALostSaveReplyTheBackArrowReloadsTheList) {
+    responderUsuario(R"({"idusuario": 4, "usuario": "carlos", "telefono": "4444", "punto_venta_id": 1, "activo": 1, "tipo_usuario": "vendedor"})");
+    ListaUsuariosScreen *p = abrir();
+    pulsar(p, 4, "editarUsuario");
+    auto *e = qobject_cast<EditarUsuarioScreen *>(nav->actual());
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(esperarReposo());
+    prueba::Respuesta perdida = prueba::Respuesta::json(R"({"success": true})");
+    perdida.cortarCuerpo = true;
+    ASSERT_TRUE(e->usuarioCargado().has_value());
+    auto puerta = retener("actualizar_usuario.php", perdida);
+    hijo(e, "botonPrincipal")->click();
+    ASSERT_TRUE(esperarRetenidas(*puerta));
+    // While it runs neither the back arrow nor "Cancelar" leaves the form.
+    auto *atras = porNombre<QToolButton>(e, QStringLiteral("Atrás"));
+    ASSERT_NE(atras, nullptr);
+    EXPECT_FALSE(atras->isEnabled());
+    EXPECT_FALSE(hijo(e, "botonCancelar")->isEnabled());
+    puerta->abrir();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return barra()->texto().contains(servidor::avisoDesenlaceIncierto()); }));
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_EQ(nav->actual(), e);
+    EXPECT_EQ(cargas(), 1u);
+    atras->click();
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_EQ(nav->actual(), p);
+    EXPECT_EQ(cargas(), 2u);
 }

@@ -264,6 +264,9 @@ TEST_F(PantallasPuntos, SaveSucceedsOnSuccessTrueEvenWithoutMessageAndKeepsValue
     const Caso casos[] = {
         {R"({"success": true, "mensaje": "Punto creado con éxito"})", QStringLiteral("Punto creado con éxito"), true},
         {R"({"success": true})", QStringLiteral("Punto de venta creado"), true},
+        // A stored point whose reply carries no readable text is still a success.
+        {R"({"success": true, "mensaje": 5})", QStringLiteral("Punto de venta creado"), true},
+        {R"({"success": true, "mensaje": {"texto": "x"}})", QStringLiteral("Punto de venta creado"), true},
         {R"({"success": false, "error": "Código duplicado"})", QStringLiteral("Código duplicado"), false},
         {R"({"success": 1, "mensaje": "x"})", {}, false},
         {R"({"success": false})", {}, false},

@@ -202,8 +202,11 @@ TEST_F(SeccionVendedorPrueba, ThePrizeDialogRefusesFractions) {
     };
     EXPECT_EQ(editar(QStringLiteral("350.75"), true), "El premio debe ser un número entero");
     EXPECT_EQ(s->premios().first().second, 350);
-    EXPECT_EQ(editar(QStringLiteral("abc"), true), "");
-    EXPECT_EQ(s->premios().first().second, 350);
+    // Only a whole number of zero or more is a prize the sale can read back.
+    for (const char *malo : {"abc", "-5", "1e19"}) {
+        EXPECT_EQ(editar(QString::fromLatin1(malo), true), "El premio debe ser un número entero no negativo") << malo;
+        EXPECT_EQ(s->premios().first().second, 350) << malo;
+    }
     EXPECT_EQ(editar(QStringLiteral("420"), false), "");
     EXPECT_EQ(s->premios().first().second, 350);
     EXPECT_EQ(editar(QStringLiteral("420"), true), "");
