@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace apoyo;
@@ -91,6 +92,19 @@ bool MesaEscrituras::avisaComprobar(int ms) const {
         ms);
 }
 
+std::function<bool(const prueba::PeticionRegistrada &)> conAccion(const std::string &accion) {
+    return [accion](const prueba::PeticionRegistrada &p) {
+        const std::string json = "\"accion\":\"" + accion + "\"";
+        const std::string json2 = "\"accion\": \"" + accion + "\"";
+        const std::string par = "accion=" + accion;
+        for (const std::string &t : {p.cuerpo, p.consulta})
+            if (t.find(json) != std::string::npos || t.find(json2) != std::string::npos
+                || t.rfind(par, 0) == 0 || t.find("&" + par) != std::string::npos)
+                return true;
+        return false;
+    };
+}
+
 namespace {
 
 std::vector<FilaEscritura> todas() {
@@ -149,7 +163,11 @@ TEST_P(Escrituras, GoesOutOnceAndALostReplyReloadsAndWarns) {
     }
     puerta->abrir();
     ASSERT_TRUE(esperarReposo());
-    EXPECT_EQ(peticionesA(fila.script).size(), 1u) << "sent again while it ran";
+    const auto enviadas = peticionesA(fila.script);
+    const auto veces = std::count_if(enviadas.begin(), enviadas.end(), [&](const PeticionRegistrada &p) {
+        return !fila.esLaEscritura || fila.esLaEscritura(p);
+    });
+    EXPECT_EQ(veces, 1) << "sent again while it ran";
     for (const std::string &r : fila.recargas)
         EXPECT_FALSE(peticionesA(r).empty()) << r << " was not reloaded after the lost reply";
     EXPECT_TRUE(avisaComprobar()) << "no word to check before repeating";

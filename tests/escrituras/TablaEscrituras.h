@@ -37,7 +37,16 @@ struct FilaEscritura {
     std::vector<RutaRepetida> rutas;
     // Requests sent again after the write's reply was lost: what it changes.
     std::vector<std::string> recargas;
+    // Which requests to the script are this write, where the script also
+    // answers loads ("accion" in the body, the method). Empty: all of them.
+    // The write's reply is held and lost only when it is the first request
+    // to the script after the confirmation.
+    std::function<bool(const prueba::PeticionRegistrada &)> esLaEscritura = {};
 };
+
+// A filter for esLaEscritura: the request carries "accion": `accion` in its
+// JSON or form body, or in its query.
+std::function<bool(const prueba::PeticionRegistrada &)> conAccion(const std::string &accion);
 
 class MesaEscrituras : public apoyo::ConNavegador {
 public:
