@@ -1,10 +1,9 @@
 // The writes of the warehouse, for the table of every write.
 //
-// Several warehouse and indicator writes post to the same script their
-// screen reloads from (the catalogue is read and written at
-// insumos_crud.php). For those the table would count the reload as a second
-// send, so they run here, through the same steps, counting only the
-// requests that are the write: its method and a key of its body.
+// Several warehouse writes post to the same script their screen reloads
+// from (the catalogue is read and written at insumos_crud.php): their rows
+// name which requests are the write, by its method and a text only its body
+// carries.
 #include "escrituras/TablaEscrituras.h"
 
 #include "almacen/DistribuirScreen.h"
@@ -21,14 +20,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace almacen;
 
-// A write that posts to the script its screen reloads from: the row, the
-// write's method and a text only its body carries ("" for any body).
-using FilaMismaRuta = std::tuple<FilaEscritura, std::string, std::string>;
-std::vector<FilaMismaRuta> escriturasIndicadoresMismaRuta();
-
 namespace {
+
+// The requests sent with `metodo` whose body carries `marca` ("" for any body).
+std::function<bool(const prueba::PeticionRegistrada &)> porMetodo(std::string metodo, std::string marca = {}) {
+    return [metodo, marca](const prueba::PeticionRegistrada &p) {
+        return p.metodo == metodo && p.cuerpo.find(marca) != std::string::npos;
+    };
+}
 
 UserModel administrador() {
     UserModel u;
@@ -184,6 +187,22 @@ QPushButton *guardarMapeo(MesaEscrituras &m) {
     return d ? d->guardar() : nullptr;
 }
 
+// The first item's "Editar Insumo", its name changed.
+void abrirEdicionInsumo(MesaEscrituras &m) {
+    auto *p = pantalla<InsumosAlmacenScreen>(m);
+    p->_abrirFormulario(p->insumos().first());
+    if (auto *d = dialogo<FormularioInsumoDialog>(m))
+        d->nombre()->setText(QStringLiteral("Sal fina"));
+}
+
+// The first branch's "Editar Sucursal", its database renamed.
+void abrirEdicionSucursal(MesaEscrituras &m) {
+    auto *p = pantalla<SucursalesScreen>(m);
+    p->_abrirFormulario(p->sucursales().first());
+    if (auto *d = dialogo<FormularioSucursalDialog>(m))
+        d->dbNombre()->setText(QStringLiteral("tavendra_9"));
+}
+
 }  // namespace
 
 std::vector<FilaEscritura> escriturasAlmacen() {
@@ -225,113 +244,141 @@ std::vector<FilaEscritura> escriturasAlmacen() {
             },
             {"almacen/mappings_crud.php"},
         },
+        {
+            "Insumos — Almacén · Entrada de stock · Agregar",
+            "almacen/insumos_crud.php",
+            [](MesaEscrituras &m) {
+                prepararCatalogo(m);
+                abrirEntrada(m);
+                ASSERT_NE(dialogo<EntradaStockDialog>(m), nullptr);
+            },
+            [](MesaEscrituras &m) { agregarEntrada(m)->click(); },
+            {
+                {"Agregar otra vez", [](MesaEscrituras &m) { clic(agregarEntrada(m)); }},
+                {"Enter en la cantidad",
+                 [](MesaEscrituras &m) {
+                     if (auto *d = dialogo<EntradaStockDialog>(m))
+                         m.enter(d->cantidad());
+                 }},
+                cerrarYReabrir(abrirEntrada, agregarEntrada),
+            },
+            {"almacen/insumos_crud.php"},
+            porMetodo("POST", "\"entrada\""),
+        },
+        {
+            "Insumos — Almacén · Nuevo insumo · Guardar",
+            "almacen/insumos_crud.php",
+            [](MesaEscrituras &m) {
+                prepararCatalogo(m);
+                abrirNuevoInsumo(m);
+                ASSERT_NE(dialogo<FormularioInsumoDialog>(m), nullptr);
+            },
+            [](MesaEscrituras &m) { guardarInsumo(m)->click(); },
+            {
+                {"Guardar otra vez", [](MesaEscrituras &m) { clic(guardarInsumo(m)); }},
+                cerrarYReabrir(abrirNuevoInsumo, guardarInsumo),
+            },
+            {"almacen/insumos_crud.php"},
+            porMetodo("POST", "\"Sal\""),
+        },
+        {
+            "Insumos — Almacén · Editar insumo · Guardar",
+            "almacen/insumos_crud.php",
+            [](MesaEscrituras &m) {
+                prepararCatalogo(m);
+                abrirEdicionInsumo(m);
+                ASSERT_NE(dialogo<FormularioInsumoDialog>(m), nullptr);
+            },
+            [](MesaEscrituras &m) { guardarInsumo(m)->click(); },
+            {
+                {"Guardar otra vez", [](MesaEscrituras &m) { clic(guardarInsumo(m)); }},
+                cerrarYReabrir(abrirEdicionInsumo, guardarInsumo),
+            },
+            {"almacen/insumos_crud.php"},
+            porMetodo("PUT"),
+        },
+        {
+            "Sucursales · Nueva sucursal · Guardar",
+            "almacen/sucursales_crud.php",
+            [](MesaEscrituras &m) {
+                prepararSucursales(m);
+                abrirNuevaSucursal(m);
+                ASSERT_NE(dialogo<FormularioSucursalDialog>(m), nullptr);
+            },
+            [](MesaEscrituras &m) { guardarSucursal(m)->click(); },
+            {
+                {"Guardar otra vez", [](MesaEscrituras &m) { clic(guardarSucursal(m)); }},
+                cerrarYReabrir(abrirNuevaSucursal, guardarSucursal),
+            },
+            {"almacen/sucursales_crud.php"},
+            porMetodo("POST", "tavendra_4"),
+        },
+        {
+            "Sucursales · Editar sucursal · Guardar",
+            "almacen/sucursales_crud.php",
+            [](MesaEscrituras &m) {
+                prepararSucursales(m);
+                abrirEdicionSucursal(m);
+                ASSERT_NE(dialogo<FormularioSucursalDialog>(m), nullptr);
+            },
+            [](MesaEscrituras &m) { guardarSucursal(m)->click(); },
+            {
+                {"Guardar otra vez", [](MesaEscrituras &m) { clic(guardarSucursal(m)); }},
+                cerrarYReabrir(abrirEdicionSucursal, guardarSucursal),
+            },
+            {"almacen/sucursales_crud.php"},
+            porMetodo("PUT"),
+        },
+        {
+            "Mapeos de Insumos · Nuevo Mapeo · Guardar",
+            "almacen/mappings_crud.php",
+            [](MesaEscrituras &m) {
+                prepararMapeos(m);
+                abrirNuevoMapeo(m);
+                ASSERT_NE(dialogo<NuevoMapeoDialog>(m), nullptr);
+            },
+            [](MesaEscrituras &m) { guardarMapeo(m)->click(); },
+            {
+                {"Guardar otra vez", [](MesaEscrituras &m) { clic(guardarMapeo(m)); }},
+                cerrarYReabrir(abrirNuevoMapeo, guardarMapeo),
+            },
+            {"almacen/mappings_crud.php"},
+            porMetodo("POST", "idinv_insumo_local"),
+        },
+        {
+            "Mapeos de Insumos · Eliminar mapeo",
+            "almacen/mappings_crud.php",
+            prepararMapeos,
+            [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Eliminar Aceite vegetal")); },
+            {
+                {"Eliminar otra vez", [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Eliminar Aceite vegetal")); }},
+                {"Eliminar otro", [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Eliminar Harina de trigo")); }},
+            },
+            {"almacen/mappings_crud.php"},
+            porMetodo("DELETE"),
+        },
     };
 }
 
+// The table counts the write among the requests to its script, so a reload
+// from the same script would pass its check unseen: for such rows, a lost
+// reply must read the script again with a request that is not the write.
 namespace {
 
-std::vector<FilaMismaRuta> escriturasAlmacenMismaRuta() {
-    return {
-        {{
-             "Insumos — Almacén · Entrada de stock · Agregar",
-             "almacen/insumos_crud.php",
-             [](MesaEscrituras &m) {
-                 prepararCatalogo(m);
-                 abrirEntrada(m);
-                 ASSERT_NE(dialogo<EntradaStockDialog>(m), nullptr);
-             },
-             [](MesaEscrituras &m) { agregarEntrada(m)->click(); },
-             {
-                 {"Agregar otra vez", [](MesaEscrituras &m) { clic(agregarEntrada(m)); }},
-                 {"Enter en la cantidad",
-                  [](MesaEscrituras &m) {
-                      if (auto *d = dialogo<EntradaStockDialog>(m))
-                          m.enter(d->cantidad());
-                  }},
-                 cerrarYReabrir(abrirEntrada, agregarEntrada),
-             },
-             {"almacen/insumos_crud.php"},
-         },
-         "POST",
-         "\"entrada\""},
-        {{
-             "Insumos — Almacén · Nuevo insumo · Guardar",
-             "almacen/insumos_crud.php",
-             [](MesaEscrituras &m) {
-                 prepararCatalogo(m);
-                 abrirNuevoInsumo(m);
-                 ASSERT_NE(dialogo<FormularioInsumoDialog>(m), nullptr);
-             },
-             [](MesaEscrituras &m) { guardarInsumo(m)->click(); },
-             {
-                 {"Guardar otra vez", [](MesaEscrituras &m) { clic(guardarInsumo(m)); }},
-                 cerrarYReabrir(abrirNuevoInsumo, guardarInsumo),
-             },
-             {"almacen/insumos_crud.php"},
-         },
-         "POST",
-         "\"Sal\""},
-        {{
-             "Sucursales · Nueva sucursal · Guardar",
-             "almacen/sucursales_crud.php",
-             [](MesaEscrituras &m) {
-                 prepararSucursales(m);
-                 abrirNuevaSucursal(m);
-                 ASSERT_NE(dialogo<FormularioSucursalDialog>(m), nullptr);
-             },
-             [](MesaEscrituras &m) { guardarSucursal(m)->click(); },
-             {
-                 {"Guardar otra vez", [](MesaEscrituras &m) { clic(guardarSucursal(m)); }},
-                 cerrarYReabrir(abrirNuevaSucursal, guardarSucursal),
-             },
-             {"almacen/sucursales_crud.php"},
-         },
-         "POST",
-         "tavendra_4"},
-        {{
-             "Mapeos de Insumos · Nuevo Mapeo · Guardar",
-             "almacen/mappings_crud.php",
-             [](MesaEscrituras &m) {
-                 prepararMapeos(m);
-                 abrirNuevoMapeo(m);
-                 ASSERT_NE(dialogo<NuevoMapeoDialog>(m), nullptr);
-             },
-             [](MesaEscrituras &m) { guardarMapeo(m)->click(); },
-             {
-                 {"Guardar otra vez", [](MesaEscrituras &m) { clic(guardarMapeo(m)); }},
-                 cerrarYReabrir(abrirNuevoMapeo, guardarMapeo),
-             },
-             {"almacen/mappings_crud.php"},
-         },
-         "POST",
-         "idinv_insumo_local"},
-        {{
-             "Mapeos de Insumos · Eliminar mapeo",
-             "almacen/mappings_crud.php",
-             prepararMapeos,
-             [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Eliminar Aceite vegetal")); },
-             {
-                 {"Eliminar otra vez", [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Eliminar Aceite vegetal")); }},
-                 {"Eliminar otro", [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Eliminar Harina de trigo")); }},
-             },
-             {"almacen/mappings_crud.php"},
-         },
-         "DELETE",
-         ""},
-    };
-}
-
-std::vector<FilaMismaRuta> todasMismaRuta() {
-    std::vector<FilaMismaRuta> t = escriturasAlmacenMismaRuta();
-    for (FilaMismaRuta &f : escriturasIndicadoresMismaRuta())
-        t.push_back(std::move(f));
+std::vector<FilaEscritura> releenSuScript() {
+    std::vector<FilaEscritura> t;
+    for (auto lista : {escriturasSorteos, escriturasVentas, escriturasUsuarios, escriturasReportes, escriturasAlmacen,
+                       escriturasIndicadores})
+        for (FilaEscritura &f : lista())
+            if (f.esLaEscritura && std::find(f.recargas.begin(), f.recargas.end(), f.script) != f.recargas.end())
+                t.push_back(std::move(f));
     return t;
 }
 
-std::string nombreMismaRuta(const ::testing::TestParamInfo<FilaMismaRuta> &i) {
+std::string nombreDeFila(const ::testing::TestParamInfo<FilaEscritura> &i) {
     std::string n;
     bool mayuscula = true;
-    for (QChar c : QString::fromStdString(std::get<0>(i.param).accion).normalized(QString::NormalizationForm_D)) {
+    for (QChar c : QString::fromStdString(i.param.accion).normalized(QString::NormalizationForm_D)) {
         if (c.isLetterOrNumber() && c.unicode() < 128) {
             n += mayuscula ? static_cast<char>(std::toupper(c.toLatin1())) : c.toLatin1();
             mayuscula = false;
@@ -344,14 +391,10 @@ std::string nombreMismaRuta(const ::testing::TestParamInfo<FilaMismaRuta> &i) {
 
 }  // namespace
 
-inline void PrintTo(const FilaMismaRuta &f, std::ostream *os) { *os << std::get<0>(f).accion; }
+class RecargaDelMismoScript : public MesaEscrituras, public ::testing::WithParamInterface<FilaEscritura> {};
 
-class EscriturasMismaRuta : public MesaEscrituras, public ::testing::WithParamInterface<FilaMismaRuta> {};
-
-// The table's steps: the reply held while every route is tried, then lost
-// halfway. Only the requests that are the write are counted.
-TEST_P(EscriturasMismaRuta, GoesOutOnceAndALostReplyReloadsAndWarns) {
-    const auto &[fila, metodo, marca] = GetParam();
+TEST_P(RecargaDelMismoScript, ALostReplyReadsTheScriptAgain) {
+    const FilaEscritura &fila = GetParam();
     responderConMuestras();
     fila.preparar(*this);
     ASSERT_FALSE(HasFatalFailure());
@@ -364,25 +407,12 @@ TEST_P(EscriturasMismaRuta, GoesOutOnceAndALostReplyReloadsAndWarns) {
     fila.confirmar(*this);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(apoyo::esperarRetenidas(*puerta)) << "the confirmation sent no " << fila.script;
-
-    for (const RutaRepetida &ruta : fila.rutas) {
-        SCOPED_TRACE(ruta.nombre);
-        ruta.intentar(*this);
-        ASSERT_FALSE(HasFatalFailure());
-    }
     puerta->abrir();
     ASSERT_TRUE(apoyo::esperarReposo());
-    const auto peticiones = peticionesA(fila.script);
-    size_t escrituras = 0;
-    for (const auto &p : peticiones)
-        escrituras += p.metodo == metodo && p.cuerpo.find(marca) != std::string::npos;
-    EXPECT_EQ(escrituras, 1u) << "sent again while it ran";
-    for (const std::string &r : fila.recargas) {
-        // On the write's own script, a reload is any request besides the write.
-        const size_t propias = r == fila.script ? escrituras : 0;
-        EXPECT_GT(peticionesA(r).size(), propias) << r << " was not reloaded after the lost reply";
-    }
-    EXPECT_TRUE(avisaComprobar()) << "no word to check before repeating";
+    const auto enviadas = peticionesA(fila.script);
+    EXPECT_TRUE(std::any_of(enviadas.begin(), enviadas.end(),
+                            [&](const prueba::PeticionRegistrada &p) { return !fila.esLaEscritura(p); }))
+        << fila.script << " was not read again after the lost reply";
 }
 
-INSTANTIATE_TEST_SUITE_P(MismaRuta, EscriturasMismaRuta, ::testing::ValuesIn(todasMismaRuta()), nombreMismaRuta);
+INSTANTIATE_TEST_SUITE_P(Todas, RecargaDelMismoScript, ::testing::ValuesIn(releenSuScript()), nombreDeFila);

@@ -1,6 +1,6 @@
 // The writes of the daily indicators, for the table of every write. Those
-// that post to the script their screen reloads from run in the warehouse
-// file's runner, which counts only the requests that are the write.
+// that post to the script their screen reloads from name which requests are
+// the write, by a text only its body carries.
 #include "escrituras/TablaEscrituras.h"
 
 #include "indicadores/IngresarRegistroScreen.h"
@@ -11,11 +11,14 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include <tuple>
-
-using FilaMismaRuta = std::tuple<FilaEscritura, std::string, std::string>;
-
 namespace {
+
+// The POST requests whose body carries `marca`.
+std::function<bool(const prueba::PeticionRegistrada &)> posteaCon(std::string marca) {
+    return [marca](const prueba::PeticionRegistrada &p) {
+        return p.metodo == "POST" && p.cuerpo.find(marca) != std::string::npos;
+    };
+}
 
 UserModel administrador() {
     UserModel u;
@@ -118,6 +121,15 @@ void nuevaUbicacion(MesaEscrituras &m) {
     }
 }
 
+// The first location's "Editar", its name changed, and "Guardar".
+void editarUbicacion(MesaEscrituras &m) {
+    clic(botonQueEmpieza(m, QStringLiteral("Editar Tavendra Norte")));
+    if (auto *d = dialogoUbicacion(m)) {
+        d->nombre()->setText(QStringLiteral("Tavendra Norte II"));
+        clic(d->guardar());
+    }
+}
+
 void eliminarUbicacion(MesaEscrituras &m) {
     clic(botonQueEmpieza(m, QStringLiteral("Eliminar Tavendra Norte")));
     QDialog *d = m.dialogoVisible();
@@ -151,50 +163,54 @@ std::vector<FilaEscritura> escriturasIndicadores() {
             },
             {"indicadores/reporte_semanal.php"},
         },
-    };
-}
-
-std::vector<FilaMismaRuta> escriturasIndicadoresMismaRuta() {
-    return {
-        {{
-             "Ingresar Registro · Guardar Registro",
-             "indicadores/registros_crud.php",
-             prepararRegistro,
-             [](MesaEscrituras &m) { pantalla<IngresarRegistroScreen>(m)->botonGuardar()->click(); },
-             {
-                 {"Guardar otra vez",
-                  [](MesaEscrituras &m) { clic(pantalla<IngresarRegistroScreen>(m)->botonGuardar()); }},
-                 {"Otro día",
-                  [](MesaEscrituras &m) { EXPECT_FALSE(pantalla<IngresarRegistroScreen>(m)->campoFecha()->isEnabled()); }},
-             },
-             {"indicadores/registros_crud.php"},
-         },
-         "POST",
-         "\"guardar\""},
-        {{
-             "Ubicaciones · Nueva Ubicación · Guardar",
-             "indicadores/ubicaciones_crud.php",
-             prepararUbicaciones,
-             nuevaUbicacion,
-             {
-                 {"Nueva Ubicación otra vez", nuevaUbicacion},
-                 {"Nueva Ubicación en la barra", [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Nueva Ubicación")); }},
-             },
-             {"indicadores/ubicaciones_crud.php"},
-         },
-         "POST",
-         "\"crear\""},
-        {{
-             "Ubicaciones · Eliminar",
-             "indicadores/ubicaciones_crud.php",
-             prepararUbicaciones,
-             eliminarUbicacion,
-             {
-                 {"Eliminar otra vez", eliminarUbicacion},
-             },
-             {"indicadores/ubicaciones_crud.php"},
-         },
-         "POST",
-         "\"eliminar\""},
+        {
+            "Ingresar Registro · Guardar Registro",
+            "indicadores/registros_crud.php",
+            prepararRegistro,
+            [](MesaEscrituras &m) { pantalla<IngresarRegistroScreen>(m)->botonGuardar()->click(); },
+            {
+                {"Guardar otra vez",
+                 [](MesaEscrituras &m) { clic(pantalla<IngresarRegistroScreen>(m)->botonGuardar()); }},
+                {"Otro día",
+                 [](MesaEscrituras &m) { EXPECT_FALSE(pantalla<IngresarRegistroScreen>(m)->campoFecha()->isEnabled()); }},
+            },
+            {"indicadores/registros_crud.php"},
+            posteaCon("\"guardar\""),
+        },
+        {
+            "Ubicaciones · Nueva Ubicación · Guardar",
+            "indicadores/ubicaciones_crud.php",
+            prepararUbicaciones,
+            nuevaUbicacion,
+            {
+                {"Nueva Ubicación otra vez", nuevaUbicacion},
+                {"Nueva Ubicación en la barra", [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Nueva Ubicación")); }},
+            },
+            {"indicadores/ubicaciones_crud.php"},
+            posteaCon("\"crear\""),
+        },
+        {
+            "Ubicaciones · Editar · Guardar",
+            "indicadores/ubicaciones_crud.php",
+            prepararUbicaciones,
+            editarUbicacion,
+            {
+                {"Editar otra vez", editarUbicacion},
+                {"Nueva Ubicación en la barra", [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Nueva Ubicación")); }},
+            },
+            {"indicadores/ubicaciones_crud.php"},
+            posteaCon("\"editar\""),
+        },
+        {
+            "Ubicaciones · Eliminar",
+            "indicadores/ubicaciones_crud.php",
+            prepararUbicaciones,
+            eliminarUbicacion,
+            {
+                {"Eliminar otra vez", eliminarUbicacion},
+            },
+            {"indicadores/ubicaciones_crud.php"},
+            posteaCon("\"eliminar\""),
+        },
     };
 }
