@@ -1,10 +1,16 @@
 // The writes of the draws, for the table of every write.
 #include "escrituras/TablaEscrituras.h"
 
+#include "sorteos/CierreSorteo.h"
+#include "sorteos/LotterySettingsDialogos.h"
+#include "sorteos/LotterySettingsScreen.h"
 #include "sorteos/PagarPremiosScreen.h"
 #include "sorteos/RegistrarSorteoScreen.h"
 
+#include "servidor/Nucleo.h"
+
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -40,6 +46,57 @@ void pagarPrimero(MesaEscrituras &m) {
     QTest::mouseClick(botones.first(), Qt::LeftButton);
     if (QDialog *d = m.esperarDialogo(QStringLiteral("confirmarPago"), 1000))
         apoyo::porNombre<QPushButton>(d, QStringLiteral("Confirmar Pago"))->click();
+}
+
+// Lets whatever a route started settle, but the held write.
+bool soloLaRetenida() {
+    const bool quieto = QTest::qWaitFor([] { return servidor::peticionesEnCurso() == 1; });
+    QCoreApplication::sendPostedEvents();
+    return quieto;
+}
+
+CierreSorteoDialog *dialogoCierre(MesaEscrituras &m) {
+    for (auto *d : m.navegador()->findChildren<CierreSorteoDialog *>())
+        if (d->isVisible())
+            return d;
+    return nullptr;
+}
+
+// "Realizar Cierre", if it can be pressed, and the closing it shows left by
+// "Cerrar", which books it.
+void realizarCierre(MesaEscrituras &m) {
+    auto *b = registro(m)->findChild<QPushButton *>(QStringLiteral("realizarCierre"));
+    if (b->isEnabled())
+        QTest::mouseClick(b, Qt::LeftButton);
+    ASSERT_TRUE(soloLaRetenida());
+    if (auto *d = dialogoCierre(m))
+        d->botonCerrar()->click();
+}
+
+LotterySettingsScreen *ajustes(MesaEscrituras &m) { return m.navegador()->findChild<LotterySettingsScreen *>(); }
+
+void abrirAjustes(MesaEscrituras &m) {
+    m.navegador()->resize(1000, 800);
+    m.mostrar(new LotterySettingsScreen);
+    ASSERT_TRUE(apoyo::esperarReposo());
+    ASSERT_FALSE(ajustes(m)->cargandoPremios());
+}
+
+void clic(QAbstractButton *b) {
+    if (b && b->isVisible())
+        QTest::mouseClick(b, Qt::LeftButton);
+}
+
+DialogoLimitesNumeros *dialogoLimites(MesaEscrituras &m) {
+    for (auto *d : m.navegador()->findChildren<DialogoLimitesNumeros *>())
+        if (d->isVisible())
+            return d;
+    return nullptr;
+}
+
+QPushButton *guardarLimites(MesaEscrituras &m) {
+    auto *d = dialogoLimites(m);
+    return d ? d->guardar() : nullptr;
 }
 
 }  // namespace
@@ -106,6 +163,99 @@ std::vector<FilaEscritura> escriturasSorteos() {
                 {"Pagar otra vez", [](MesaEscrituras &m) { pagarPrimero(m); }},
             },
             {"obtener_premios_ganadores.php"},
+        },
+        {
+            "Gestión de Sorteos · Cierre del sorteo · registro en caja",
+            "cierre_sorteo.php",
+            [](MesaEscrituras &m) {
+                m.mostrar(new RegistrarSorteoScreen(apoyo::usuarioDe("administrador", 5)));
+                RegistrarSorteoScreen *p = registro(m);
+                auto *combo = p->findChild<QComboBox *>(QStringLiteral("comboSorteo"));
+                combo->setCurrentIndex(0);
+                emit combo->activated(0);
+                p->findChild<QLineEdit *>(QStringLiteral("numeroGanador"))->setText(QStringLiteral("7"));
+                p->findChild<QLineEdit *>(QStringLiteral("numeroExtra"))->setText(QStringLiteral("1"));
+                ASSERT_TRUE(apoyo::esperarReposo());
+                QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("realizarCierre")), Qt::LeftButton);
+                ASSERT_TRUE(QTest::qWaitFor([&m] { return dialogoCierre(m) != nullptr; }));
+            },
+            // Leaving the closing's dialog books it into the cash box.
+            [](MesaEscrituras &m) { dialogoCierre(m)->botonCerrar()->click(); },
+            {
+                {"Realizar Cierre otra vez", realizarCierre},
+                {"Registrar Sorteo mientras registra",
+                 [](MesaEscrituras &m) { EXPECT_FALSE(botonRegistrar(m)->isEnabled()); }},
+            },
+            {},
+            conAccion("registrar_movimiento_cierre"),
+        },
+        {
+            "Configuración · Tiempo de cierre · Guardar",
+            "actualizar_cierre_ventas.php",
+            [](MesaEscrituras &m) {
+                abrirAjustes(m);
+                ajustes(m)->campoMinutos()->setText(QStringLiteral("15"));
+            },
+            [](MesaEscrituras &m) { ajustes(m)->botonGuardarCierre()->click(); },
+            {
+                {"Guardar otra vez", [](MesaEscrituras &m) { clic(ajustes(m)->botonGuardarCierre()); }},
+                {"Enter en los minutos", [](MesaEscrituras &m) { m.enter(ajustes(m)->campoMinutos()); }},
+                {"Escape o cerrar la espera", [](MesaEscrituras &m) {
+                     m.cerrarDialogo();
+                     clic(ajustes(m)->botonGuardarCierre());
+                 }},
+            },
+            {"obtener_cierre_ventas.php"},
+        },
+        {
+            "Configuración · Guardar Configuración de Premios",
+            "guardar_configuracion_premios.php",
+            abrirAjustes,
+            [](MesaEscrituras &m) { ajustes(m)->botonGuardarPremios()->click(); },
+            {
+                {"Guardar otra vez", [](MesaEscrituras &m) { clic(ajustes(m)->botonGuardarPremios()); }},
+                {"Otro punto de venta",
+                 [](MesaEscrituras &m) { EXPECT_FALSE(ajustes(m)->selectorPuntoVenta()->isEnabled()); }},
+            },
+            {"obtener_configuracion_premios.php"},
+        },
+        {
+            "Configuración · Límites de números · Guardar",
+            "listar_limites.php",
+            [](MesaEscrituras &m) {
+                abrirAjustes(m);
+                QTest::mouseClick(ajustes(m)->botonLimites(), Qt::LeftButton);
+                ASSERT_TRUE(QTest::qWaitFor([&m] { return dialogoLimites(m) != nullptr; }));
+                ASSERT_TRUE(apoyo::esperarReposo());
+                ASSERT_FALSE(dialogoLimites(m)->campos().isEmpty());
+                dialogoLimites(m)->campos().first()->setText(QStringLiteral("150"));
+            },
+            [](MesaEscrituras &m) { guardarLimites(m)->click(); },
+            {
+                {"Guardar otra vez", [](MesaEscrituras &m) { clic(guardarLimites(m)); }},
+                {"Enter en un límite",
+                 [](MesaEscrituras &m) {
+                     if (auto *d = dialogoLimites(m))
+                         m.enter(d->campos().first());
+                 }},
+                {"Cancelar, Escape o cerrar, y volver a abrir",
+                 [](MesaEscrituras &m) {
+                     if (auto *d = dialogoLimites(m))
+                         for (QPushButton *b : d->findChildren<QPushButton *>())
+                             if (b->text() == QLatin1String("Cancelar"))
+                                 clic(b);
+                     m.cerrarDialogo();
+                     clic(ajustes(m)->botonLimites());
+                     ASSERT_TRUE(soloLaRetenida());
+                     clic(guardarLimites(m));
+                 }},
+                {"Otro punto de venta", [](MesaEscrituras &m) {
+                     if (auto *d = dialogoLimites(m))
+                         EXPECT_FALSE(d->selector()->isEnabled());
+                 }},
+            },
+            {"listar_limites.php"},
+            conAccion("guardar"),
         },
     };
 }
