@@ -1,10 +1,14 @@
 // The writes of ticket sales, for the table of every write.
 #include "escrituras/TablaEscrituras.h"
 
+#include "ventas/ClientesScreen.h"
 #include "ventas/MainLotteryScreen.h"
 #include "ventas/VentasDelDiaScreen.h"
 #include "ventas/VentasDelDiaTarjeta.h"
+#include "widgets/ConfirmacionDialog.h"
 
+#include <QAction>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QVBoxLayout>
@@ -70,6 +74,82 @@ void anularPrimero(MesaEscrituras &m) {
         dialogo->findChild<QPushButton *>(QStringLiteral("aceptar"))->click();
 }
 
+// The sale screen of the Master user, with nothing in its cart.
+void abrirVentaMaster(MesaEscrituras &m) {
+    auto *p = new MainLotteryScreen(apoyo::usuarioDe("administrador", 1));
+    m.mostrar(p);
+    ASSERT_TRUE(QTest::qWaitFor([p] { return p->estado()._configuracionCargada; }));
+    ASSERT_TRUE(apoyo::esperarReposo());
+}
+
+QDialog *dialogoVisible(MesaEscrituras &m, const char *nombre) {
+    for (QDialog *d : m.navegador()->findChildren<QDialog *>(QString::fromLatin1(nombre)))
+        if (d->isVisible())
+            return d;
+    return nullptr;
+}
+
+QPushButton *botonDe(QDialog *d, const QString &texto) {
+    if (d)
+        for (QPushButton *b : d->findChildren<QPushButton *>())
+            if (b->text() == texto || b->accessibleName() == texto)
+                return b;
+    return nullptr;
+}
+
+// "Anular", the ticket's number and "Anular Boleto": the question that
+// follows shows, when the button can be pressed.
+void pedirAnulacion(MesaEscrituras &m) {
+    auto *anular = m.control<QAbstractButton>(QStringLiteral("Anular"));
+    if (!anular || !anular->isEnabled())
+        return;
+    QTest::mouseClick(anular, Qt::LeftButton);
+    QDialog *numero = dialogoVisible(m, "dialogoNumeroBoleto");
+    if (!numero)
+        return;
+    numero->findChild<QLineEdit *>()->setText(QStringLiteral("60"));
+    botonDe(numero, QStringLiteral("Anular Boleto"))->click();
+}
+
+void confirmarAnulacion(MesaEscrituras &m) {
+    if (QDialog *d = dialogoVisible(m, "dialogoConfirmarAnulacion"))
+        botonDe(d, QStringLiteral("Sí, Anular Boleto"))->click();
+}
+
+ClientesScreen *clientes(MesaEscrituras &m) { return m.navegador()->findChild<ClientesScreen *>(); }
+
+void abrirClientes(MesaEscrituras &m) {
+    m.navegador()->resize(1100, 800);
+    m.mostrar(new ClientesScreen(administrador()));
+    ASSERT_TRUE(apoyo::esperarReposo());
+    ASSERT_FALSE(clientes(m)->clientesMostrados().isEmpty());
+}
+
+QPushButton *guardarCliente(MesaEscrituras &m) { return clientes(m)->findChild<QPushButton *>(QStringLiteral("botonGuardar")); }
+
+void llenarCliente(MesaEscrituras &m) {
+    clientes(m)->findChild<QLineEdit *>(QStringLiteral("campoNombre"))->setText(QStringLiteral("Marta Lagos"));
+    clientes(m)->findChild<QLineEdit *>(QStringLiteral("campoTelefono"))->setText(QStringLiteral("9911-2233"));
+}
+
+// The first card's menu entry, as the menu would trigger it.
+void menuPrimerCliente(MesaEscrituras &m, const char *accion) {
+    const auto acciones = clientes(m)->findChildren<QAction *>(QString::fromLatin1(accion));
+    ASSERT_FALSE(acciones.isEmpty());
+    acciones.first()->trigger();
+}
+
+void eliminarPrimerCliente(MesaEscrituras &m) {
+    menuPrimerCliente(m, "accionEliminar");
+    if (auto *d = qobject_cast<ConfirmacionDialog *>(m.dialogoVisible()))
+        d->botonConfirmar()->click();
+}
+
+void clic(QAbstractButton *b) {
+    if (b && b->isVisible())
+        QTest::mouseClick(b, Qt::LeftButton);
+}
+
 }  // namespace
 
 std::vector<FilaEscritura> escriturasVentas() {
@@ -101,6 +181,73 @@ std::vector<FilaEscritura> escriturasVentas() {
                 {"Anular otra vez", [](MesaEscrituras &m) { anularPrimero(m); }},
             },
             {"ventas_del_dia.php"},
+        },
+        {
+            "Venta · Anular (Master)",
+            "anular_boleto.php",
+            [](MesaEscrituras &m) {
+                abrirVentaMaster(m);
+                pedirAnulacion(m);
+                ASSERT_NE(dialogoVisible(m, "dialogoConfirmarAnulacion"), nullptr);
+            },
+            confirmarAnulacion,
+            {
+                {"Anular otra vez",
+                 [](MesaEscrituras &m) {
+                     pedirAnulacion(m);
+                     confirmarAnulacion(m);
+                 }},
+            },
+            {},
+        },
+        {
+            "Clientes · Crear Cliente",
+            "clientes.php",
+            [](MesaEscrituras &m) {
+                abrirClientes(m);
+                llenarCliente(m);
+            },
+            [](MesaEscrituras &m) { guardarCliente(m)->click(); },
+            {
+                {"Crear otra vez", [](MesaEscrituras &m) { clic(guardarCliente(m)); }},
+                {"Enter en el nombre",
+                 [](MesaEscrituras &m) { m.enter(clientes(m)->findChild<QLineEdit *>(QStringLiteral("campoNombre"))); }},
+            },
+            {"clientes.php"},
+            conAccion("crear"),
+        },
+        {
+            "Clientes · Actualizar Cliente",
+            "clientes.php",
+            [](MesaEscrituras &m) {
+                abrirClientes(m);
+                menuPrimerCliente(m, "accionEditar");
+                ASSERT_TRUE(clientes(m)->clienteEditado().has_value());
+                clientes(m)->findChild<QLineEdit *>(QStringLiteral("campoTelefono"))->setText(QStringLiteral("1111"));
+            },
+            [](MesaEscrituras &m) { guardarCliente(m)->click(); },
+            {
+                {"Actualizar otra vez", [](MesaEscrituras &m) { clic(guardarCliente(m)); }},
+                {"Cancelar y volver a editar",
+                 [](MesaEscrituras &m) {
+                     clic(clientes(m)->findChild<QPushButton *>(QStringLiteral("botonCancelar")));
+                     menuPrimerCliente(m, "accionEditar");
+                     clic(guardarCliente(m));
+                 }},
+            },
+            {"clientes.php"},
+            conAccion("actualizar"),
+        },
+        {
+            "Clientes · Eliminar",
+            "clientes.php",
+            abrirClientes,
+            eliminarPrimerCliente,
+            {
+                {"Eliminar otra vez desde el menú", eliminarPrimerCliente},
+            },
+            {"clientes.php"},
+            conAccion("eliminar"),
         },
     };
 }
