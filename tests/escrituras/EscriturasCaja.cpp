@@ -277,6 +277,13 @@ FilaEscritura dialogoFila(const char *accion, const char *script, const char *di
 
 }  // namespace
 
+// The automatic commission of an independent vendor's draw (a delivery of
+// nothing with its commission, registrar_entrega_diaria.php) has no row: no
+// control starts it. The screen books it by itself once the draw's sales
+// load for a vendor who has no delivery of that draw yet, so there is no
+// confirmation to hold nor a button, field or dialog that could send it
+// again; it shares the vendor's delivery key, so the rows of the deliveries
+// below already show that none of their writes goes out while it runs.
 std::vector<FilaEscritura> escriturasCaja() {
     return {
         movimiento("Depositar", "Depositar"),

@@ -2,11 +2,15 @@
 #include "escrituras/TablaEscrituras.h"
 
 #include "reportes/AccionSaldoCierre.h"
+#include "reportes/DialogoHistorialAcciones.h"
 #include "reportes/ResumenCoordinadoresScreen.h"
 #include "reportes/ResumenPuntoVentaScreen.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
+
+#include "widgets/ConfirmacionDialog.h"
 
 namespace {
 
@@ -116,11 +120,71 @@ FilaEscritura accionCoordinador() {
     };
 }
 
+DialogoHistorialAcciones *historial(MesaEscrituras &m) {
+    for (auto *d : m.navegador()->findChildren<DialogoHistorialAcciones *>())
+        if (d->isVisible())
+            return d;
+    return nullptr;
+}
+
+// The history's first "Eliminar", if it can be pressed, and its question's
+// "Eliminar" when one shows.
+void eliminarDelHistorial(MesaEscrituras &m) {
+    DialogoHistorialAcciones *h = historial(m);
+    if (!h)
+        return;
+    QToolButton *borrar = apoyo::porNombre<QToolButton>(h, QStringLiteral("Eliminar"));
+    if (!borrar || !borrar->isVisible() || !borrar->isEnabled())
+        return;
+    QTest::mouseClick(borrar, Qt::LeftButton);
+    for (auto *c : h->findChildren<ConfirmacionDialog *>(QStringLiteral("confirmarEliminacion")))
+        if (c->isVisible())
+            c->botonConfirmar()->click();
+}
+
+FilaEscritura eliminarAccionDelHistorial() {
+    return {
+        "Resumen Coordinadores · Historial Acciones · Eliminar",
+        "acciones_resumen_coordinador_crud.php",
+        [](MesaEscrituras &m) {
+            auto *s = new ResumenCoordinadoresScreen(administrador());
+            m.mostrar(s);
+            ASSERT_TRUE(apoyo::esperarReposo());
+            ASSERT_FALSE(s->grupos().isEmpty());
+            s->_verHistorialAcciones(primerCoordinador(s));
+            ASSERT_TRUE(QTest::qWaitFor([&m] { return historial(m) != nullptr; }));
+            ASSERT_TRUE(apoyo::esperarReposo());
+            ASSERT_NE(apoyo::porNombre<QToolButton>(historial(m), QStringLiteral("Eliminar")), nullptr);
+        },
+        [](MesaEscrituras &m) {
+            QTest::mouseClick(apoyo::porNombre<QToolButton>(historial(m), QStringLiteral("Eliminar")), Qt::LeftButton);
+            auto *c = qobject_cast<ConfirmacionDialog *>(m.esperarDialogo(QStringLiteral("confirmarEliminacion")));
+            ASSERT_NE(c, nullptr);
+            c->botonConfirmar()->click();
+        },
+        {
+            {"Eliminar otra vez", eliminarDelHistorial},
+            {"Cerrar, Escape o la cruz",
+             [](MesaEscrituras &m) {
+                 if (auto *h = historial(m))
+                     for (QPushButton *b : h->findChildren<QPushButton *>())
+                         if (b->text() == QLatin1String("Cerrar") && b->isVisible())
+                             QTest::mouseClick(b, Qt::LeftButton);
+                 m.cerrarDialogo();
+                 EXPECT_NE(historial(m), nullptr);
+             }},
+        },
+        {"acciones_resumen_coordinador_crud.php"},
+        conAccion("eliminar"),
+    };
+}
+
 }  // namespace
 
 std::vector<FilaEscritura> escriturasReportes() {
     return {
         accionPuntoVenta(),
         accionCoordinador(),
+        eliminarAccionDelHistorial(),
     };
 }

@@ -2,14 +2,17 @@
 #include "escrituras/TablaEscrituras.h"
 
 #include "usuarios/CrearPuntoVentaScreen.h"
+#include "usuarios/CrearUsuarioScreen.h"
 #include "usuarios/DialogoAccionesPuntoVenta.h"
 #include "usuarios/ListaPuntosVentaScreen.h"
 #include "usuarios/ListaUsuariosScreen.h"
 #include "usuarios/UsuarioEdicion.h"
+#include "usuarios/UsuarioVendedor.h"
 #include "widgets/ConfirmacionDialog.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -60,6 +63,45 @@ void eliminarPrimeraAccion(MesaEscrituras &m) {
         return c != nullptr;
     }));
     static_cast<ConfirmacionDialog *>(c)->botonConfirmar()->click();
+}
+
+QPushButton *botonPrincipal(MesaEscrituras &m) {
+    return m.navegador()->findChild<QPushButton *>(QStringLiteral("botonPrincipal"));
+}
+
+// The vendor of the independent point open for editing, what he has stored
+// for his own section loaded.
+void abrirVendedor(MesaEscrituras &m) {
+    m.navegador()->resize(1250, 800);
+    auto *e = new EditarUsuarioScreen(4);
+    m.mostrar(e);
+    ASSERT_TRUE(QTest::qWaitFor([e] { return e->usuarioCargado().has_value(); }));
+    ASSERT_TRUE(apoyo::esperarReposo());
+    ASSERT_NE(e->seccionVendedor(), nullptr);
+}
+
+SeccionVendedor *seccion(MesaEscrituras &m) { return m.navegador()->findChild<SeccionVendedor *>(); }
+
+// The section's button, pressed as a user would if it can be.
+void pulsarDeSeccion(MesaEscrituras &m, const char *nombre) {
+    auto *b = seccion(m)->findChild<QPushButton *>(QString::fromLatin1(nombre));
+    ASSERT_NE(b, nullptr) << nombre;
+    b->click();
+}
+
+// A save of the vendor's own table: it goes out once, and a lost reply reads
+// back what he has stored.
+FilaEscritura guardadoDelVendedor(const char *accion, const char *script, const char *boton) {
+    return {
+        std::string("Editar Usuario · ") + accion,
+        script,
+        abrirVendedor,
+        [boton](MesaEscrituras &m) { pulsarDeSeccion(m, boton); },
+        {
+            {"Guardar otra vez", [boton](MesaEscrituras &m) { pulsarDeSeccion(m, boton); }},
+        },
+        {"obtener_configuracion_premios_usuario.php", "listar_limites_numeros_usuario.php"},
+    };
 }
 
 }  // namespace
@@ -215,5 +257,32 @@ std::vector<FilaEscritura> escriturasUsuarios() {
             },
             {"listar_acciones_punto_venta.php"},
         },
+        {
+            "Crear Usuario · Crear Usuario",
+            "crear_usuario.php",
+            [](MesaEscrituras &m) {
+                m.mostrar(new CrearUsuarioScreen);
+                ASSERT_TRUE(apoyo::esperarReposo());
+                m.navegador()->findChild<QComboBox *>(QStringLiteral("puntoVenta"))->setCurrentIndex(1);
+                campo(m, "Nombre de Usuario*")->setText(QStringLiteral("luis"));
+                campo(m, "Contraseña*")->setText(QStringLiteral("123456"));
+                campo(m, "Teléfono*")->setText(QStringLiteral("9999"));
+            },
+            [](MesaEscrituras &m) { botonPrincipal(m)->click(); },
+            {
+                {"Crear otra vez", [](MesaEscrituras &m) { QTest::mouseClick(botonPrincipal(m), Qt::LeftButton); }},
+                {"Enter en la contraseña", [](MesaEscrituras &m) { m.enter(campo(m, "Contraseña*")); }},
+                {"Cancelar o Atrás",
+                 [](MesaEscrituras &m) {
+                     m.pulsar(QStringLiteral("Cancelar"));
+                     m.pulsar(QStringLiteral("Atrás"));
+                     EXPECT_NE(qobject_cast<CrearUsuarioScreen *>(m.navegador()->actual()), nullptr);
+                 }},
+            },
+            {},
+        },
+        guardadoDelVendedor("Guardar Configuración de Premios del vendedor", "guardar_configuracion_premios_usuario.php",
+                            "guardarPremios"),
+        guardadoDelVendedor("Guardar Límites Personalizados", "guardar_limites_numeros_usuario.php", "guardarLimites"),
     };
 }

@@ -242,7 +242,12 @@ std::vector<FilaEscritura> escriturasVentas() {
             "Clientes · Eliminar",
             "clientes.php",
             abrirClientes,
-            eliminarPrimerCliente,
+            [](MesaEscrituras &m) {
+                menuPrimerCliente(m, "accionEliminar");
+                auto *d = qobject_cast<ConfirmacionDialog *>(m.esperarDialogo(QStringLiteral("confirmarEliminacion")));
+                ASSERT_NE(d, nullptr);
+                d->botonConfirmar()->click();
+            },
             {
                 {"Eliminar otra vez desde el menú", eliminarPrimerCliente},
             },
