@@ -282,8 +282,7 @@ FilaEscritura dialogoFila(const char *accion, const char *script, const char *di
 // control starts it. The screen books it by itself once the draw's sales
 // load for a vendor who has no delivery of that draw yet, so there is no
 // confirmation to hold nor a button, field or dialog that could send it
-// again; it shares the vendor's delivery key, so the rows of the deliveries
-// below already show that none of their writes goes out while it runs.
+// again.
 std::vector<FilaEscritura> escriturasCaja() {
     return {
         movimiento("Depositar", "Depositar"),
