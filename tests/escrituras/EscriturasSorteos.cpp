@@ -250,8 +250,9 @@ std::vector<FilaEscritura> escriturasSorteos() {
                      clic(guardarLimites(m));
                  }},
                 {"Otro punto de venta", [](MesaEscrituras &m) {
-                     if (auto *d = dialogoLimites(m))
+                     if (auto *d = dialogoLimites(m)) {
                          EXPECT_FALSE(d->selector()->isEnabled());
+                     }
                  }},
             },
             {"listar_limites.php"},

@@ -76,8 +76,12 @@ void anularPrimero(MesaEscrituras &m) {
 
 // The sale screen of the Master user, with nothing in its cart.
 void abrirVentaMaster(MesaEscrituras &m) {
-    auto *p = new MainLotteryScreen(apoyo::usuarioDe("administrador", 1));
-    m.mostrar(p);
+    auto *anfitrion = new Pantalla;
+    auto *col = new QVBoxLayout(anfitrion);
+    col->setContentsMargins(0, 0, 0, 0);
+    auto *p = new MainLotteryScreen(apoyo::usuarioDe("administrador", 1), anfitrion);
+    col->addWidget(p);
+    m.mostrar(anfitrion);
     ASSERT_TRUE(QTest::qWaitFor([p] { return p->estado()._configuracionCargada; }));
     ASSERT_TRUE(apoyo::esperarReposo());
 }
@@ -116,25 +120,25 @@ void confirmarAnulacion(MesaEscrituras &m) {
         botonDe(d, QStringLiteral("Sí, Anular Boleto"))->click();
 }
 
-ClientesScreen *clientes(MesaEscrituras &m) { return m.navegador()->findChild<ClientesScreen *>(); }
+ClientesScreen *pantallaClientes(MesaEscrituras &m) { return m.navegador()->findChild<ClientesScreen *>(); }
 
 void abrirClientes(MesaEscrituras &m) {
     m.navegador()->resize(1100, 800);
     m.mostrar(new ClientesScreen(administrador()));
     ASSERT_TRUE(apoyo::esperarReposo());
-    ASSERT_FALSE(clientes(m)->clientesMostrados().isEmpty());
+    ASSERT_FALSE(pantallaClientes(m)->clientesMostrados().isEmpty());
 }
 
-QPushButton *guardarCliente(MesaEscrituras &m) { return clientes(m)->findChild<QPushButton *>(QStringLiteral("botonGuardar")); }
+QPushButton *guardarCliente(MesaEscrituras &m) { return pantallaClientes(m)->findChild<QPushButton *>(QStringLiteral("botonGuardar")); }
 
 void llenarCliente(MesaEscrituras &m) {
-    clientes(m)->findChild<QLineEdit *>(QStringLiteral("campoNombre"))->setText(QStringLiteral("Marta Lagos"));
-    clientes(m)->findChild<QLineEdit *>(QStringLiteral("campoTelefono"))->setText(QStringLiteral("9911-2233"));
+    pantallaClientes(m)->findChild<QLineEdit *>(QStringLiteral("campoNombre"))->setText(QStringLiteral("Marta Lagos"));
+    pantallaClientes(m)->findChild<QLineEdit *>(QStringLiteral("campoTelefono"))->setText(QStringLiteral("9911-2233"));
 }
 
 // The first card's menu entry, as the menu would trigger it.
 void menuPrimerCliente(MesaEscrituras &m, const char *accion) {
-    const auto acciones = clientes(m)->findChildren<QAction *>(QString::fromLatin1(accion));
+    const auto acciones = pantallaClientes(m)->findChildren<QAction *>(QString::fromLatin1(accion));
     ASSERT_FALSE(acciones.isEmpty());
     acciones.first()->trigger();
 }
@@ -211,7 +215,7 @@ std::vector<FilaEscritura> escriturasVentas() {
             {
                 {"Crear otra vez", [](MesaEscrituras &m) { clic(guardarCliente(m)); }},
                 {"Enter en el nombre",
-                 [](MesaEscrituras &m) { m.enter(clientes(m)->findChild<QLineEdit *>(QStringLiteral("campoNombre"))); }},
+                 [](MesaEscrituras &m) { m.enter(pantallaClientes(m)->findChild<QLineEdit *>(QStringLiteral("campoNombre"))); }},
             },
             {"clientes.php"},
             conAccion("crear"),
@@ -222,15 +226,15 @@ std::vector<FilaEscritura> escriturasVentas() {
             [](MesaEscrituras &m) {
                 abrirClientes(m);
                 menuPrimerCliente(m, "accionEditar");
-                ASSERT_TRUE(clientes(m)->clienteEditado().has_value());
-                clientes(m)->findChild<QLineEdit *>(QStringLiteral("campoTelefono"))->setText(QStringLiteral("1111"));
+                ASSERT_TRUE(pantallaClientes(m)->clienteEditado().has_value());
+                pantallaClientes(m)->findChild<QLineEdit *>(QStringLiteral("campoTelefono"))->setText(QStringLiteral("1111"));
             },
             [](MesaEscrituras &m) { guardarCliente(m)->click(); },
             {
                 {"Actualizar otra vez", [](MesaEscrituras &m) { clic(guardarCliente(m)); }},
                 {"Cancelar y volver a editar",
                  [](MesaEscrituras &m) {
-                     clic(clientes(m)->findChild<QPushButton *>(QStringLiteral("botonCancelar")));
+                     clic(pantallaClientes(m)->findChild<QPushButton *>(QStringLiteral("botonCancelar")));
                      menuPrimerCliente(m, "accionEditar");
                      clic(guardarCliente(m));
                  }},
