@@ -105,10 +105,10 @@ QPushButton *botonDe(QDialog *d, const QString &texto) {
 // follows shows, when the button can be pressed.
 void pedirAnulacion(MesaEscrituras &m) {
     auto *anular = m.control<QAbstractButton>(QStringLiteral("Anular"));
-    if (!anular || !anular->isEnabled())
+    if (!anular || !anular->isVisible() || !anular->isEnabled())
         return;
     QTest::mouseClick(anular, Qt::LeftButton);
-    QDialog *numero = dialogoVisible(m, "dialogoNumeroBoleto");
+    QDialog *numero = m.esperarDialogo(QStringLiteral("dialogoNumeroBoleto"), 2000);
     if (!numero)
         return;
     numero->findChild<QLineEdit *>()->setText(QStringLiteral("60"));
@@ -136,11 +136,12 @@ void llenarCliente(MesaEscrituras &m) {
     pantallaClientes(m)->findChild<QLineEdit *>(QStringLiteral("campoTelefono"))->setText(QStringLiteral("9911-2233"));
 }
 
-// The first card's menu entry, as the menu would trigger it.
+// The first card's menu entry, as the menu would trigger it, while the
+// cards show.
 void menuPrimerCliente(MesaEscrituras &m, const char *accion) {
     const auto acciones = pantallaClientes(m)->findChildren<QAction *>(QString::fromLatin1(accion));
-    ASSERT_FALSE(acciones.isEmpty());
-    acciones.first()->trigger();
+    if (!acciones.isEmpty())
+        acciones.first()->trigger();
 }
 
 void eliminarPrimerCliente(MesaEscrituras &m) {
@@ -191,8 +192,9 @@ std::vector<FilaEscritura> escriturasVentas() {
             "anular_boleto.php",
             [](MesaEscrituras &m) {
                 abrirVentaMaster(m);
+                ASSERT_NE(m.control<QAbstractButton>(QStringLiteral("Anular")), nullptr);
                 pedirAnulacion(m);
-                ASSERT_NE(dialogoVisible(m, "dialogoConfirmarAnulacion"), nullptr);
+                ASSERT_NE(m.esperarDialogo(QStringLiteral("dialogoConfirmarAnulacion")), nullptr);
             },
             confirmarAnulacion,
             {
@@ -225,6 +227,7 @@ std::vector<FilaEscritura> escriturasVentas() {
             "clientes.php",
             [](MesaEscrituras &m) {
                 abrirClientes(m);
+                ASSERT_FALSE(pantallaClientes(m)->findChildren<QAction *>(QStringLiteral("accionEditar")).isEmpty());
                 menuPrimerCliente(m, "accionEditar");
                 ASSERT_TRUE(pantallaClientes(m)->clienteEditado().has_value());
                 pantallaClientes(m)->findChild<QLineEdit *>(QStringLiteral("campoTelefono"))->setText(QStringLiteral("1111"));
@@ -247,6 +250,7 @@ std::vector<FilaEscritura> escriturasVentas() {
             "clientes.php",
             abrirClientes,
             [](MesaEscrituras &m) {
+                ASSERT_FALSE(pantallaClientes(m)->findChildren<QAction *>(QStringLiteral("accionEliminar")).isEmpty());
                 menuPrimerCliente(m, "accionEliminar");
                 auto *d = qobject_cast<ConfirmacionDialog *>(m.esperarDialogo(QStringLiteral("confirmarEliminacion")));
                 ASSERT_NE(d, nullptr);
