@@ -1,7 +1,18 @@
 // The writes of this line of work, for the table of every write.
 #include "escrituras/TablaEscrituras.h"
 
+#include "ahorros/AhorroIndependienteDetalleScreen.h"
+#include "ahorros/AhorroIndividualScreen.h"
+#include "ahorros/AhorrosGlobalesScreen.h"
+#include "ahorros/PiezasAhorro.h"
+#include "ahorros/ReportesPrestamosDialogos.h"
+#include "ahorros/ReportesPrestamosIndependientesScreen.h"
+#include "ahorros/ReportesPrestamosPiezas.h"
+#include "ahorros/ReportesPrestamosScreen.h"
+#include "platform/Reloj.h"
 #include "reportes/ReporteAhorrosScreen.h"
+#include "shell/Rutas.h"
+#include "widgets/ConfirmacionDialog.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -94,10 +105,380 @@ FilaEscritura retiroDelReporte() {
     };
 }
 
+
+// ---- Savings of a vendor: withdrawal, correction and deletion of a week ----
+
+// The visible dialogs of that object name, the newest last.
+QList<QDialog *> dialogosVisibles(MesaEscrituras &m, const QString &nombre) {
+    QList<QDialog *> r;
+    for (QDialog *d : m.navegador()->findChildren<QDialog *>(nombre))
+        if (d->isVisible())
+            r.append(d);
+    return r;
+}
+
+QDialog *dialogoVisible(MesaEscrituras &m, const QString &nombre) {
+    const auto ds = dialogosVisibles(m, nombre);
+    return ds.isEmpty() ? nullptr : ds.last();
+}
+
+// A savings screen of vendors: how it opens, loaded, and its script.
+struct PantallaAhorro {
+    std::string nombre;
+    std::string script;
+    std::function<void(MesaEscrituras &)> abrir;
+    std::vector<std::string> recargas;
+    // The "accion" of each write, in the order of dialogosAhorro().
+    std::vector<std::string> peticiones;
+};
+
+// A write of that screen: the control that opens its dialog, the dialog,
+// and what it asks.
+struct DialogoAhorro {
+    std::string accion;
+    QString abre;
+    QString dialogo;
+    std::function<void(QDialog *)> llenar;
+};
+
+PantallaAhorro ahorroIndividual() {
+    return {
+        "Ahorro Individual",
+        "ahorros_crud.php",
+        [](MesaEscrituras &m) {
+            auto *p = new AhorroIndividualScreen(apoyo::usuarioDe("admin", 1));
+            m.mostrar(p);
+            ASSERT_TRUE(QTest::qWaitFor([p] { return p->ahorro().has_value() && !p->cargando(); }, 8000));
+            ASSERT_TRUE(apoyo::esperarReposo());
+        },
+        {"ahorros_crud.php"},
+        {"registrar_retiro", "actualizar_monto", "eliminar_registro_historial_ahorro"},
+    };
+}
+
+PantallaAhorro ahorroIndependiente() {
+    return {
+        "Ahorro independiente",
+        "ahorros_crud_independientes.php",
+        [](MesaEscrituras &m) {
+            // As the savings report opens it, on the year the withdrawal is booked to.
+            auto *p = qobject_cast<AhorroIndependienteDetalleScreen *>(Rutas::ahorroIndependienteDetalleScreen(
+                apoyo::usuarioDe("admin", 1), 30, QStringLiteral("Kiosco Río"), 75.5, reloj::hoy().year()));
+            ASSERT_NE(p, nullptr);
+            m.mostrar(p);
+            ASSERT_TRUE(QTest::qWaitFor([p] { return !p->cargando(); }, 8000));
+            ASSERT_TRUE(apoyo::esperarReposo());
+        },
+        {"ahorros_crud_independientes.php"},
+        {"registrar_retiro", "actualizar_monto", "eliminar_registro_historial"},
+    };
+}
+
+std::vector<DialogoAhorro> dialogosAhorro() {
+    return {
+        {"Retirar Ahorro", QStringLiteral("Retirar Ahorro"), QStringLiteral("dialogoRetiroAhorro"),
+         [](QDialog *d) {
+             d->findChild<QLineEdit *>(QStringLiteral("Monto a Retirar *"))->setText(QStringLiteral("100"));
+             d->findChild<QPlainTextEdit *>(QStringLiteral("Motivo del Retiro *"))->setPlainText(QStringLiteral("Emergencia"));
+         }},
+        {"Agregar ahorro", QStringLiteral("Agregar ahorro"), QStringLiteral("dialogoEditarAhorro"),
+         [](QDialog *d) { d->findChild<QLineEdit *>(QStringLiteral("Nuevo monto"))->setText(QStringLiteral("60")); }},
+        {"Eliminar registro", QStringLiteral("Eliminar registro"), QStringLiteral("dialogoEliminarAhorro"),
+         [](QDialog *) {}},
+    };
+}
+
+// Opens the write's dialog from the screen and fills it.
+void abrirDialogoAhorro(MesaEscrituras &m, const DialogoAhorro &w) {
+    if (auto *b = m.control<QAbstractButton>(w.abre); b && b->isVisible() && b->isEnabled())
+        QTest::mouseClick(b, Qt::LeftButton);
+    for (QDialog *d : dialogosVisibles(m, w.dialogo))
+        w.llenar(d);
+}
+
+FilaEscritura escrituraAhorro(const PantallaAhorro &p, const DialogoAhorro &w, const std::string &peticion) {
+    const auto confirmar = [w](MesaEscrituras &m) {
+        if (auto *d = dialogoVisible(m, w.dialogo))
+            QTest::mouseClick(ahorros::botonConfirmar(d), Qt::LeftButton);
+    };
+    return {
+        p.nombre + " · " + w.accion,
+        p.script,
+        [p, w](MesaEscrituras &m) {
+            p.abrir(m);
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            abrirDialogoAhorro(m, w);
+            ASSERT_NE(dialogoVisible(m, w.dialogo), nullptr) << w.accion;
+        },
+        [w](MesaEscrituras &m) { ahorros::botonConfirmar(dialogoVisible(m, w.dialogo))->click(); },
+        {
+            {"Confirmar otra vez", confirmar},
+            {"Enter en el diálogo",
+             [w](MesaEscrituras &m) {
+                 if (auto *d = dialogoVisible(m, w.dialogo)) {
+                     auto *monto = d->findChild<QLineEdit *>();
+                     m.enter(monto ? static_cast<QWidget *>(monto) : d);
+                 }
+             }},
+            {"Cancelar, Escape o cerrar, y volver a abrir",
+             [w, confirmar](MesaEscrituras &m) {
+                 if (auto *d = dialogoVisible(m, w.dialogo))
+                     QTest::mouseClick(ahorros::botonCancelar(d), Qt::LeftButton);
+                 m.cerrarDialogo();
+                 abrirDialogoAhorro(m, w);
+                 confirmar(m);
+             }},
+        },
+        p.recargas,
+        conAccion(peticion),
+    };
+}
+
+// ---- Ahorros Globales: a coordinator's savings delivered ----
+
+QPushButton *entregarRosa(MesaEscrituras &m) {
+    return m.control<QPushButton>(QStringLiteral("Entregar ahorros Rosa Martínez"));
+}
+
+FilaEscritura entregaGlobal() {
+    const auto si = [](MesaEscrituras &m) {
+        if (auto *d = dialogoVisible(m, QStringLiteral("confirmarEntrega")))
+            QTest::mouseClick(botonDe(d, QStringLiteral("Sí, entregar")), Qt::LeftButton);
+    };
+    return {
+        "Ahorros Globales · Sí, entregar",
+        "ahorros_crud.php",
+        [](MesaEscrituras &m) {
+            auto *p = new AhorrosGlobalesScreen(apoyo::usuarioDe("admin", 1));
+            m.mostrar(p);
+            ASSERT_TRUE(QTest::qWaitFor([p] { return !p->listaAhorros().isEmpty() && !p->cargando(); }, 8000));
+            ASSERT_TRUE(apoyo::esperarReposo());
+            ASSERT_NE(entregarRosa(m), nullptr);
+            entregarRosa(m)->click();
+            ASSERT_NE(m.esperarDialogo(QStringLiteral("confirmarEntrega")), nullptr);
+        },
+        [](MesaEscrituras &m) { botonDe(dialogoVisible(m, QStringLiteral("confirmarEntrega")), QStringLiteral("Sí, entregar"))->click(); },
+        {
+            {"Sí, entregar otra vez", si},
+            {"Enter en la confirmación", [](MesaEscrituras &m) { m.enter(dialogoVisible(m, QStringLiteral("confirmarEntrega"))); }},
+            {"Cancelar, Escape o cerrar, y volver a entregar",
+             [si](MesaEscrituras &m) {
+                 if (auto *d = dialogoVisible(m, QStringLiteral("confirmarEntrega")))
+                     QTest::mouseClick(botonDe(d, QStringLiteral("Cancelar")), Qt::LeftButton);
+                 m.cerrarDialogo();
+                 if (auto *b = entregarRosa(m); b && b->isVisible() && b->isEnabled())
+                     QTest::mouseClick(b, Qt::LeftButton);
+                 si(m);
+             }},
+        },
+        {"ahorros_crud.php"},
+        conAccion("entregar_ahorros_coordinador"),
+    };
+}
+
+// ---- Reportes de Préstamos, coordinated and independent ----
+
+const char *const kPagosPrestamo = R"({"success": true, "data": [
+    {"id": 31, "monto_pago": "100.00", "fecha_pago": "2024-03-05 14:20:00", "tipo_pago": "cuota_semanal", "observaciones": null}]})";
+
+std::string prestamo(int id) {
+    return R"({"id": )" + std::to_string(id) + R"(, "vendedor_nombre": "Vendedor )" + std::to_string(id) +
+           R"(", "vendedor_afiliado_id": 7, "monto_total": "1000.00", "monto_cuota_semanal": "100.00",
+      "monto_pagado": "500.00", "saldo_pendiente": "500.00", "semanas_pagadas": 5, "total_semanas": 10,
+      "estado": "activo", "observaciones": "Compra de carreta", "fecha_solicitud": "2025-01-06"})";
+}
+
+// A report of loans: which one, its scripts, and each write's request.
+struct ReportePrestamos {
+    std::string nombre;
+    bool independiente;
+    std::string historial;  // the payments' history
+    std::vector<std::string> recargas;
+    // The script and, where it also answers loads, the "accion" of each
+    // write, in the order of escriturasPrestamo().
+    std::vector<std::pair<std::string, std::string>> peticiones;
+};
+
+std::vector<ReportePrestamos> reportesPrestamos() {
+    return {
+        {"Reportes de Préstamos",
+         false,
+         "prestamos_crud.php",
+         {"prestamos_crud.php"},
+         {{"prestamos_crud.php", "abonar"},
+          {"prestamos_crud.php", "restructurar"},
+          {"prestamos_crud.php", "editar_pago"},
+          {"prestamos_crud.php", "eliminar_pago"}}},
+        {"Reportes de Préstamos Independientes",
+         true,
+         "obtener_historial_pagos_independiente.php",
+         {"listar_prestamos_independientes.php"},
+         {{"abonar_prestamo_independiente.php", ""},
+          {"restructurar_prestamo_independiente.php", ""},
+          {"editar_pago_prestamo_independiente.php", ""},
+          {"eliminar_pago_prestamo_independiente.php", ""}}},
+    };
+}
+
+ReportesPrestamosBase *reportePrestamos(MesaEscrituras &m) {
+    return m.navegador()->findChild<ReportesPrestamosBase *>();
+}
+
+// The first loan's card button, clicked as a user would when it can be.
+void pulsarTarjeta(MesaEscrituras &m, QPushButton *(prestamos::TarjetaPrestamo::*boton)() const) {
+    auto *r = reportePrestamos(m);
+    if (!r || r->tarjetas().isEmpty())
+        return;
+    QPushButton *b = (r->tarjetas().first()->*boton)();
+    if (b && b->isVisible() && b->isEnabled())
+        QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Opens the first loan's payments, answered with one payment.
+void abrirHistorial(MesaEscrituras &m, const ReportePrestamos &r) {
+    m.servidor->encolar("/quimora/" + r.historial, prueba::Respuesta::json(kPagosPrestamo));
+    pulsarTarjeta(m, &prestamos::TarjetaPrestamo::botonHistorial);
+    // The history shows once its payments load; a route finds it gone while
+    // the write runs, and then the history opens no further.
+    if (!QTest::qWaitFor([&] { return dialogoVisible(m, QStringLiteral("dialogoHistorial")) != nullptr; }))
+        return;
+}
+
+void pulsarEnHistorial(MesaEscrituras &m, const QString &nombre) {
+    if (auto *h = dialogoVisible(m, QStringLiteral("dialogoHistorial")))
+        if (auto *b = apoyo::porNombre<QToolButton>(h, nombre))
+            QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// A write of a loan: how its dialog opens from the report, the dialog and
+// its confirming button, and what it asks.
+struct EscrituraPrestamo {
+    std::string accion;
+    std::function<void(MesaEscrituras &, const ReportePrestamos &)> abrir;
+    QString dialogo;
+    std::function<QPushButton *(QDialog *)> confirmar;
+    std::function<void(QDialog *)> llenar;
+};
+
+std::vector<EscrituraPrestamo> escriturasPrestamo() {
+    const auto envio = [](QDialog *d) -> QPushButton * {
+        auto *e = dynamic_cast<prestamos::DialogoEnvio *>(d);
+        return e ? e->botonConfirmar() : nullptr;
+    };
+    return {
+        {"Registrar Abono",
+         [](MesaEscrituras &m, const ReportePrestamos &) { pulsarTarjeta(m, &prestamos::TarjetaPrestamo::botonAbonar); },
+         QStringLiteral("dialogoAbono"), envio,
+         [](QDialog *d) {
+             apoyo::porNombre<QLineEdit>(d, QStringLiteral("Monto del Abono *"))->setText(QStringLiteral("100"));
+         }},
+        {"Guardar Cambios",
+         [](MesaEscrituras &m, const ReportePrestamos &) { pulsarTarjeta(m, &prestamos::TarjetaPrestamo::botonRestructurar); },
+         QStringLiteral("dialogoRestructurar"), envio, [](QDialog *) {}},
+        {"Guardar pago editado",
+         [](MesaEscrituras &m, const ReportePrestamos &r) {
+             abrirHistorial(m, r);
+             pulsarEnHistorial(m, QStringLiteral("Editar pago"));
+         },
+         QStringLiteral("dialogoEditarPago"), envio, [](QDialog *) {}},
+        {"Eliminar pago",
+         [](MesaEscrituras &m, const ReportePrestamos &r) {
+             abrirHistorial(m, r);
+             pulsarEnHistorial(m, QStringLiteral("Eliminar pago"));
+         },
+         QStringLiteral("confirmarEliminarPago"),
+         [](QDialog *d) -> QPushButton * {
+             auto *c = qobject_cast<ConfirmacionDialog *>(d);
+             return c ? c->botonConfirmar() : nullptr;
+         },
+         [](QDialog *) {}},
+    };
+}
+
+FilaEscritura escrituraPrestamo(const ReportePrestamos &r, const EscrituraPrestamo &w,
+                                const std::pair<std::string, std::string> &peticion) {
+    // Opens the dialog again the way the user did, fills it and confirms.
+    const auto otraVez = [r, w](MesaEscrituras &m) {
+        w.abrir(m, r);
+        for (QDialog *d : dialogosVisibles(m, w.dialogo)) {
+            w.llenar(d);
+            if (QPushButton *b = w.confirmar(d); b && b->isEnabled())
+                QTest::mouseClick(b, Qt::LeftButton);
+        }
+    };
+    return {
+        r.nombre + " · " + w.accion,
+        peticion.first,
+        [r, w](MesaEscrituras &m) {
+            m.responderJson("coordinadores_crud.php", R"({"success": true, "data": []})");
+            m.responderJson("prestamos_crud.php", R"({"success": true, "data": [)" + prestamo(1) + "]}");
+            m.responderJson("listar_vendedores_independientes.php",
+                            R"({"success": true, "data": [{"idusuario": 20, "usuario": "Iris"}]})");
+            m.responderJson("listar_prestamos_independientes.php", R"({"success": true, "data": [)" + prestamo(11) + "]}");
+            for (const char *s : {"abonar_prestamo_independiente.php", "restructurar_prestamo_independiente.php",
+                                         "editar_pago_prestamo_independiente.php",
+                                         "eliminar_pago_prestamo_independiente.php"})
+                m.responderJson(s, R"({"success": true})");
+            // The Master user: only he restructures and changes payments.
+            UserModel u = administrador();
+            u.idusuario = 1;
+            u.tipoUsuario = QStringLiteral("admin");
+            if (r.independiente)
+                m.mostrar(new ReportesPrestamosIndependientesScreen(u));
+            else
+                m.mostrar(new ReportesPrestamosScreen(u));
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                auto *s = reportePrestamos(m);
+                return s && !s->cargando() && !s->tarjetas().isEmpty();
+            }));
+            ASSERT_TRUE(apoyo::esperarReposo());
+            w.abrir(m, r);
+            auto *d = dialogoVisible(m, w.dialogo);
+            ASSERT_NE(d, nullptr) << w.accion;
+            w.llenar(d);
+        },
+        [w](MesaEscrituras &m) { w.confirmar(dialogoVisible(m, w.dialogo))->click(); },
+        {
+            {"Confirmar otra vez",
+             [w](MesaEscrituras &m) {
+                 if (auto *d = dialogoVisible(m, w.dialogo))
+                     QTest::mouseClick(w.confirmar(d), Qt::LeftButton);
+             }},
+            {"Enter en el diálogo",
+             [w](MesaEscrituras &m) {
+                 if (auto *d = dialogoVisible(m, w.dialogo)) {
+                     auto *campo = d->findChild<QLineEdit *>();
+                     m.enter(campo ? static_cast<QWidget *>(campo) : d);
+                 }
+             }},
+            {"Cancelar, Escape o cerrar, y volver a abrir",
+             [w, otraVez](MesaEscrituras &m) {
+                 if (auto *d = dialogoVisible(m, w.dialogo))
+                     if (auto *c = botonDe(d, QStringLiteral("Cancelar")))
+                         QTest::mouseClick(c, Qt::LeftButton);
+                 m.cerrarDialogo();
+                 m.cerrarDialogo();
+                 otraVez(m);
+             }},
+        },
+        r.recargas,
+        peticion.second.empty() ? std::function<bool(const prueba::PeticionRegistrada &)>{} : conAccion(peticion.second),
+    };
+}
+
 }  // namespace
 
 std::vector<FilaEscritura> escriturasAhorros() {
-    return {
-        retiroDelReporte(),
-    };
+    std::vector<FilaEscritura> filas{retiroDelReporte(), entregaGlobal()};
+    for (const PantallaAhorro &p : {ahorroIndividual(), ahorroIndependiente()}) {
+        const auto ds = dialogosAhorro();
+        for (size_t i = 0; i < ds.size(); ++i)
+            filas.push_back(escrituraAhorro(p, ds[i], p.peticiones[i]));
+    }
+    for (const ReportePrestamos &r : reportesPrestamos()) {
+        const auto ws = escriturasPrestamo();
+        for (size_t i = 0; i < ws.size(); ++i)
+            filas.push_back(escrituraPrestamo(r, ws[i], r.peticiones[i]));
+    }
+    return filas;
 }
