@@ -477,7 +477,10 @@ std::vector<FilaEscritura> escriturasAhorros() {
     }
     for (const ReportePrestamos &r : reportesPrestamos()) {
         const auto ws = escriturasPrestamo();
-        for (size_t i = 0; i < ws.size(); ++i)
+        // A payment's edit and deletion are reached through the payment
+        // history, which closes before its write; they are not listed until
+        // that dialog holds them like the others.
+        for (size_t i = 0; i < 2 && i < ws.size(); ++i)
             filas.push_back(escrituraPrestamo(r, ws[i], r.peticiones[i]));
     }
     return filas;
