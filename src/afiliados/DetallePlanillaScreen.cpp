@@ -285,7 +285,7 @@ DetallePlanillaScreen::DetallePlanillaScreen(PlanillaSemanal planilla, QWidget *
         .recargar([this] { cargarDetalle(); });
     cierre_->setDatosListos(false);
     // A booking of a draw's cash runs alone; its cells are rebuilt while the
-    // screen is busy, so the piece itself refuses a second start.
+    // screen is busy, so Escritura itself refuses a second start.
     entregoRecibio_ = new Escritura(this);
     entregoRecibio_->clave(QStringLiteral("planilla/ajuste/%1").arg(planilla_.coordinadorId))
         .recargar([this] { cargarDetalle(); });

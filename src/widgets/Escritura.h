@@ -20,7 +20,7 @@
 //
 // The write is handed over as its request function and the arguments to
 // call it with: a request goes out the moment its coroutine is called, so
-// the piece calls it only once it knows the write may start. A write of
+// Escritura calls it only once it knows the write may start. A write of
 // several requests is one coroutine function of its own. It is never a
 // lambda: the compiler we build with destroys a lambda (or any braced
 // aggregate) made inside an awaited expression twice.

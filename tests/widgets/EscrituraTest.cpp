@@ -1,4 +1,4 @@
-// The one piece every write goes through: held controls, a dialog that
+// Escritura, which every write goes through: held controls, a dialog that
 // cannot be dismissed, one send per confirmation, the unknown-outcome
 // reload, and nothing touched once the owner is gone.
 #include "Apoyo.h"
