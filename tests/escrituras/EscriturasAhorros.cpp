@@ -21,16 +21,6 @@
 
 namespace {
 
-UserModel administrador() {
-    UserModel u;
-    u.idusuario = 5;
-    u.usuario = QStringLiteral("ana");
-    u.tipoUsuario = QStringLiteral("administrador");
-    u.puntoVentaId = 1;
-    u.puntoVentaNombre = QStringLiteral("Central");
-    return u;
-}
-
 // The row's withdrawal button of the first vendor of the sample report.
 QToolButton *retirarCarlos(MesaEscrituras &m) {
     for (QToolButton *b : m.navegador()->findChildren<QToolButton *>())

@@ -33,21 +33,6 @@ std::function<bool(const prueba::PeticionRegistrada &)> porMetodo(std::string me
     };
 }
 
-UserModel administrador() {
-    UserModel u;
-    u.idusuario = 5;
-    u.usuario = QStringLiteral("ana");
-    u.tipoUsuario = QStringLiteral("administrador");
-    u.puntoVentaId = 1;
-    u.puntoVentaNombre = QStringLiteral("Central");
-    return u;
-}
-
-template<typename P>
-P *pantalla(MesaEscrituras &m) {
-    return m.navegador()->findChild<P *>();
-}
-
 template<typename D>
 D *dialogo(MesaEscrituras &m) {
     for (D *d : m.navegador()->findChildren<D *>())

@@ -19,16 +19,6 @@
 
 namespace {
 
-UserModel administrador() {
-    UserModel u;
-    u.idusuario = 5;
-    u.usuario = QStringLiteral("ana");
-    u.tipoUsuario = QStringLiteral("administrador");
-    u.puntoVentaId = 1;
-    u.puntoVentaNombre = QStringLiteral("Central");
-    return u;
-}
-
 // A seller of the independent point of sale whose box is not open.
 UserModel vendedorIndependiente() {
     UserModel u;

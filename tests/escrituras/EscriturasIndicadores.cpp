@@ -20,21 +20,6 @@ std::function<bool(const prueba::PeticionRegistrada &)> posteaCon(std::string ma
     };
 }
 
-UserModel administrador() {
-    UserModel u;
-    u.idusuario = 5;
-    u.usuario = QStringLiteral("ana");
-    u.tipoUsuario = QStringLiteral("administrador");
-    u.puntoVentaId = 1;
-    u.puntoVentaNombre = QStringLiteral("Central");
-    return u;
-}
-
-template<typename P>
-P *pantalla(MesaEscrituras &m) {
-    return m.navegador()->findChild<P *>();
-}
-
 void clic(QAbstractButton *b) {
     if (b && b->isVisible())
         QTest::mouseClick(b, Qt::LeftButton);

@@ -14,16 +14,6 @@
 
 namespace {
 
-UserModel administrador() {
-    UserModel u;
-    u.idusuario = 5;
-    u.usuario = QStringLiteral("ana");
-    u.tipoUsuario = QStringLiteral("administrador");
-    u.puntoVentaId = 1;
-    u.puntoVentaNombre = QStringLiteral("Central");
-    return u;
-}
-
 reportes::DialogoAccionSaldo *dialogoAccion(MesaEscrituras &m) {
     return qobject_cast<reportes::DialogoAccionSaldo *>(m.dialogoVisible());
 }

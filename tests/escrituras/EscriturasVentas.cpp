@@ -15,7 +15,7 @@
 
 namespace {
 
-UserModel administrador() { return apoyo::usuarioDe("administrador", 1); }
+UserModel administradorVentas() { return apoyo::usuarioDe("administrador", 1); }
 
 MainLotteryScreen *pantallaVenta(MesaEscrituras &m) { return m.navegador()->findChild<MainLotteryScreen *>(); }
 
@@ -124,7 +124,7 @@ ClientesScreen *pantallaClientes(MesaEscrituras &m) { return m.navegador()->find
 
 void abrirClientes(MesaEscrituras &m) {
     m.navegador()->resize(1100, 800);
-    m.mostrar(new ClientesScreen(administrador()));
+    m.mostrar(new ClientesScreen(administradorVentas()));
     ASSERT_TRUE(apoyo::esperarReposo());
     ASSERT_FALSE(pantallaClientes(m)->clientesMostrados().isEmpty());
 }
@@ -174,7 +174,7 @@ std::vector<FilaEscritura> escriturasVentas() {
             "Ventas del Día · Anular Boleto",
             "anular_boleto.php",
             [](MesaEscrituras &m) {
-                m.mostrar(new VentasDelDiaScreen(administrador()));
+                m.mostrar(new VentasDelDiaScreen(administradorVentas()));
                 ASSERT_TRUE(QTest::qWaitFor([&m] {
                     VentasDelDiaScreen *p = ventasDelDia(m);
                     return p && !p->cargando() && !p->consultaPendiente() && p->boletosFiltrados()->rowCount() > 0;

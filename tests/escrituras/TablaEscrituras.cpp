@@ -92,6 +92,16 @@ bool MesaEscrituras::avisaComprobar(int ms) const {
         ms);
 }
 
+UserModel administrador() {
+    UserModel u;
+    u.idusuario = 5;
+    u.usuario = QStringLiteral("ana");
+    u.tipoUsuario = QStringLiteral("administrador");
+    u.puntoVentaId = 1;
+    u.puntoVentaNombre = QStringLiteral("Central");
+    return u;
+}
+
 std::function<bool(const prueba::PeticionRegistrada &)> conAccion(const std::string &accion) {
     return [accion](const prueba::PeticionRegistrada &p) {
         const std::string json = "\"accion\":\"" + accion + "\"";

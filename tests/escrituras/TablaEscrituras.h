@@ -93,6 +93,16 @@ private:
     static QString nombreDe(const QWidget *w);
 };
 
+// The administrator the rows act as: user 5 at point of sale 1, whose box
+// the sample replies hold open.
+UserModel administrador();
+
+// The screen of that kind in the window.
+template<typename P>
+P *pantalla(MesaEscrituras &m) {
+    return m.navegador()->findChild<P *>();
+}
+
 // Each subsystem's writes.
 std::vector<FilaEscritura> escriturasVentas();
 std::vector<FilaEscritura> escriturasSorteos();
