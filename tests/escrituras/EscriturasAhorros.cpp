@@ -423,8 +423,9 @@ FilaEscritura escrituraPrestamo(const ReportePrestamos &r, const EscrituraPresta
             }));
             ASSERT_TRUE(apoyo::esperarReposo());
             w.abrir(m, r);
-            auto *d = dialogoVisible(m, w.dialogo);
-            ASSERT_NE(d, nullptr) << w.accion;
+            // A payment's edit opens once the history it was chosen in has closed.
+            QDialog *d = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (d = dialogoVisible(m, w.dialogo)) != nullptr; })) << w.accion;
             w.llenar(d);
         },
         [w](MesaEscrituras &m) { w.confirmar(dialogoVisible(m, w.dialogo))->click(); },
@@ -467,10 +468,7 @@ std::vector<FilaEscritura> escriturasAhorros() {
     }
     for (const ReportePrestamos &r : reportesPrestamos()) {
         const auto ws = escriturasPrestamo();
-        // A payment's edit and deletion are reached through the payment
-        // history, which closes before its write; they are not listed until
-        // that dialog holds them like the others.
-        for (size_t i = 0; i < 2 && i < ws.size(); ++i)
+        for (size_t i = 0; i < ws.size(); ++i)
             filas.push_back(escrituraPrestamo(r, ws[i], r.peticiones[i]));
     }
     return filas;
