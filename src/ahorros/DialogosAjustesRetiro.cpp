@@ -203,6 +203,13 @@ DialogoEntradaAjuste::DialogoEntradaAjuste(const QString &hora, const QString &n
         b->setAccessibleName(QStringLiteral("Monto"));
 
     _elegirTipo(TipoAjusteRetiro::AJUSTE);
+    // The dialog stays, and its buttons wait, until the server answers.
+    escritura_ = new Escritura(this);
+    escritura_->bloquear({cancelar_, guardar_, cerrar_}).dialogo(this);
+}
+
+void DialogoEntradaAjuste::fijarClave(const QString &sorteo) {
+    escritura_->clave(QStringLiteral("ajustes-retiro/guardar/") + sorteo);
 }
 
 void DialogoEntradaAjuste::_elegirTipo(const QString &tipo) {
@@ -266,11 +273,8 @@ QCoro::Task<> DialogoEntradaAjuste::guardar() {
     }
     const QString d = descripcion_->toPlainText().trimmed();
     const std::optional<QString> descripcion = d.isEmpty() ? std::nullopt : std::optional<QString>(d);
-    if (!escritura_) {
-        // The dialog stays, and its buttons wait, until the server answers.
-        escritura_ = new Escritura(this);
-        escritura_->bloquear({cancelar_, guardar_, cerrar_}).dialogo(this);
-    }
+    if (escritura_->enCurso())
+        co_return;
     const QString tipo = tipo_;
     const double valor = *monto;
     _fijarGuardando(true);
@@ -315,7 +319,9 @@ QCoro::Task<> DialogoEntradaAjuste::guardar() {
 DialogoAjusteRetiro::DialogoAjusteRetiro(qint64 coordinadorId, qint64 sorteoId, QString fecha, const QString &hora,
                                          const QString &nombreSorteo, double caja, QWidget *parent)
     : DialogoEntradaAjuste(hora, nombreSorteo, caja, &Constans::formatCurrency, QStringLiteral("L "), parent),
-      coordinadorId_(coordinadorId), sorteoId_(sorteoId), fecha_(std::move(fecha)) {}
+      coordinadorId_(coordinadorId), sorteoId_(sorteoId), fecha_(std::move(fecha)) {
+    fijarClave(QStringLiteral("coordinado/%1/%2/%3").arg(coordinadorId_).arg(sorteoId_).arg(fecha_));
+}
 
 QCoro::Task<Json> DialogoAjusteRetiro::enviar(QString tipo, double monto, std::optional<QString> descripcion) {
     co_return co_await DataSource::insertarAjusteRetiro(coordinadorId_, sorteoId_, fecha_, tipo, monto,
@@ -327,7 +333,9 @@ DialogoAjusteRetiroIndependiente::DialogoAjusteRetiroIndependiente(qint64 vended
                                                                    const QString &sorteoNombre, double cajaAcumulada,
                                                                    QWidget *parent)
     : DialogoEntradaAjuste(sorteoHora, sorteoNombre, cajaAcumulada, &formatearMonto, QStringLiteral("L. "), parent),
-      vendedorId_(vendedorId), sorteoId_(sorteoId), fecha_(std::move(fecha)) {}
+      vendedorId_(vendedorId), sorteoId_(sorteoId), fecha_(std::move(fecha)) {
+    fijarClave(QStringLiteral("independiente/%1/%2/%3").arg(vendedorId_).arg(sorteoId_).arg(fecha_));
+}
 
 QCoro::Task<Json> DialogoAjusteRetiroIndependiente::enviar(QString tipo, double monto,
                                                           std::optional<QString> descripcion) {
@@ -380,9 +388,9 @@ DialogoMovimientosSorteo::DialogoMovimientosSorteo(const QString &hora, const QS
     textos->addWidget(titulo);
     textos->addWidget(new QLabel(hora + QStringLiteral(" - ") + nombreSorteo, cabecera));
     filaCab->addLayout(textos, 1);
-    auto *cerrar = botonCerrar(cabecera, Qt::white);
-    connect(cerrar, &QToolButton::clicked, this, &QDialog::reject);
-    filaCab->addWidget(cerrar, 0, Qt::AlignTop);
+    cerrar_ = botonCerrar(cabecera, Qt::white);
+    connect(cerrar_, &QToolButton::clicked, this, &DialogoMovimientosSorteo::reject);
+    filaCab->addWidget(cerrar_, 0, Qt::AlignTop);
     col->addWidget(cabecera);
 
     auto *totales = new QFrame(this);
@@ -451,11 +459,16 @@ DialogoMovimientosSorteo::DialogoMovimientosSorteo(const QString &hora, const QS
     auto *pie = new QHBoxLayout;
     pie->setContentsMargins(16, 10, 16, 0);
     pie->addStretch();
-    auto *cerrarPie = botonDialogo(this, QStringLiteral("Cerrar"));
-    connect(cerrarPie, &QPushButton::clicked, this, &QDialog::reject);
-    pie->addWidget(cerrarPie);
+    cerrarPie_ = botonDialogo(this, QStringLiteral("Cerrar"));
+    connect(cerrarPie_, &QPushButton::clicked, this, &DialogoMovimientosSorteo::reject);
+    pie->addWidget(cerrarPie_);
     col->addLayout(pie);
     _mostrar();
+}
+
+void DialogoMovimientosSorteo::reject() {
+    if (!eliminando_)
+        QDialog::reject();
 }
 
 void DialogoMovimientosSorteo::showEvent(QShowEvent *e) {
@@ -578,9 +591,17 @@ QCoro::Task<> DialogoMovimientosSorteo::eliminarMovimiento(int indice) {
     if (!self || respuesta != QDialog::Accepted || eliminando_)
         co_return;
     if (!escritura_) {
+        // The list stays, its close buttons waiting, until the deletion ends.
         escritura_ = new Escritura(this);
-        escritura_->dialogo(this);
+        escritura_->bloquear({cerrar_, cerrarPie_}).dialogo(this);
     }
+    // One key per movement: the list opened again deletes nothing of it
+    // while this deletion runs.
+    escritura_->clave(QStringLiteral("ajustes-retiro/%1/eliminar/%2")
+                          .arg(QLatin1String(metaObject()->className()))
+                          .arg(m.id));
+    if (escritura_->enCurso())
+        co_return;
     const qint64 id = m.id;
     eliminando_ = true;
     _mostrar();

@@ -51,6 +51,9 @@ protected:
     DialogoEntradaAjuste(const QString &hora, const QString &nombreSorteo, double cajaAntes, QString (*lempiras)(double),
                          const QString &prefijo, QWidget *parent);
     virtual QCoro::Task<servidor::Json> enviar(QString tipo, double monto, std::optional<QString> descripcion) = 0;
+    // The draw the movement is booked to ("coordinado/1/2/2026-12-01"): the
+    // same entry opened again saves nothing while this one saves.
+    void fijarClave(const QString &sorteo);
 
 private:
     void _elegirTipo(const QString &tipo);
@@ -135,6 +138,11 @@ public:
     // Asks first; on acceptance the dialog closes with Accepted.
     QCoro::Task<> eliminarMovimiento(int indice);
 
+public slots:
+    // While a deletion is on its way the list does not leave: it closes
+    // with Accepted when the deletion ends, so the opener reloads then.
+    void reject() override;
+
 protected:
     DialogoMovimientosSorteo(const QString &hora, const QString &nombreSorteo, QString (*lempiras)(double),
                              QWidget *parent);
@@ -157,6 +165,8 @@ private:
     bool eliminando_ = false;
     Escritura *escritura_ = nullptr;
     quint64 carga_ = 0;
+    QToolButton *cerrar_;
+    QPushButton *cerrarPie_;
     QLabel *depositos_;
     QLabel *retiros_;
     QLabel *neto_;

@@ -10,6 +10,8 @@
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
 
+#include <QAbstractButton>
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -79,7 +81,6 @@ ReportesPrestamosBase::ReportesPrestamosBase(const UserModel &user, bool indepen
     pila_->addWidget(area);
     pila_->setCurrentIndex(kVacia);
     col->addWidget(pila_, 1);
-    eliminacion_ = new Escritura(this);
 }
 
 QList<TarjetaPrestamo *> ReportesPrestamosBase::tarjetas() const {
@@ -245,6 +246,20 @@ QCoro::Task<> ReportesPrestamosBase::verHistorialPagos(Json prestamo) {
     }
     const Json pagos = r.contains("data") ? r["data"] : Json::array();
     auto *d = new DialogoHistorialPagos(prestamo, pagos, independiente_, user_.esMaster(), this);
+    // One deletion per payment, under its key: while it runs, that payment's
+    // delete button waits here and in any history opened again.
+    QHash<qint64, Escritura *> eliminaciones;
+    if (pagos.is_array())
+        for (const Json &p : pagos)
+            if (const qint64 id = entero(p, "id"); id && d->botonEliminar(id) && !eliminaciones.contains(id))
+                eliminaciones.insert(id, &(new Escritura(d))
+                                              ->bloquear({d->botonEliminar(id)})
+                                              .clave(claveDe("eliminar-pago", id)));
+    QPointer<DialogoHistorialPagos> g(d);
+    d->alEliminar([this, g, eliminaciones](const Json &pago) {
+        if (Escritura *e = eliminaciones.value(entero(pago, "id")))
+            _enviarEliminacionPago(g, e, entero(pago, "id"));
+    });
     auto accion = DialogoHistorialPagos::Accion::Ninguna;
     Json pago;
     connect(d, &QDialog::accepted, this, [&, d] {
@@ -254,19 +269,23 @@ QCoro::Task<> ReportesPrestamosBase::verHistorialPagos(Json prestamo) {
     co_await mostrarDialogo(d);
     if (!self || !user_.esMaster())
         co_return;
-    if (accion == DialogoHistorialPagos::Accion::Editar) {
+    if (accion == DialogoHistorialPagos::Accion::Editar)
         co_await _mostrarDialogoEditarPago(pago, prestamo);
-    } else if (accion == DialogoHistorialPagos::Accion::Eliminar) {
-        // The deletion was confirmed in the history, which closed: a second
-        // one of the same payment, from the history opened again, sends
-        // nothing while it runs.
-        const qint64 pagoId = entero(pago, "id");
-        eliminacion_->clave(claveDe("eliminar-pago", pagoId));
-        const auto e = co_await eliminacion_->enviar(&ReportesPrestamosBase::pedirEliminarPago, this, pagoId);
-        if (!e)
-            co_return;
-        concluirEscritura(*e, QStringLiteral("Pago eliminado"), QStringLiteral("Error al eliminar"));
-    }
+}
+
+QCoro::Task<> ReportesPrestamosBase::_enviarEliminacionPago(QPointer<DialogoHistorialPagos> d, Escritura *e, qint64 id) {
+    if (!d || e->enCurso())
+        co_return;
+    // The history it was confirmed in stays, all its buttons, Escape and its
+    // close box held, until the deletion ends.
+    for (QAbstractButton *b : d->botones())
+        e->bloquear({b});
+    e->dialogo(d);
+    const auto r = co_await e->enviar(&ReportesPrestamosBase::pedirEliminarPago, this, id);
+    if (!r)
+        co_return;
+    cerrarTrasEscritura(d);
+    concluirEscritura(*r, QStringLiteral("Pago eliminado"), QStringLiteral("Error al eliminar"));
 }
 
 QCoro::Task<> ReportesPrestamosBase::_mostrarDialogoEditarPago(Json pago, Json prestamo) {

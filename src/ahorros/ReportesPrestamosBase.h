@@ -77,6 +77,7 @@ private:
     QCoro::Task<> _enviarAbono(QPointer<prestamos::DialogoAbonoPrestamo> d, Escritura *e, qint64 id);
     QCoro::Task<> _enviarRestructura(QPointer<prestamos::DialogoRestructurarPrestamo> d, Escritura *e, qint64 id);
     QCoro::Task<> _enviarEdicionPago(QPointer<prestamos::DialogoEditarPago> d, Escritura *e, qint64 id);
+    QCoro::Task<> _enviarEliminacionPago(QPointer<prestamos::DialogoHistorialPagos> d, Escritura *e, qint64 id);
     void actualizarLista();
     void fijarPrestamos(QList<servidor::Json> filas);
 
@@ -87,5 +88,4 @@ private:
     bool cargando_ = false;
     int generacion_ = 0;
     QList<servidor::Json> prestamos_;
-    Escritura *eliminacion_ = nullptr;  // a payment's deletion
 };

@@ -352,6 +352,9 @@ DialogoHistorialPagos::DialogoHistorialPagos(const Json &prestamo, const Json &p
                 borrar->setAutoRaise(true);
                 h->addWidget(editar);
                 h->addWidget(borrar);
+                botones_ << editar << borrar;
+                if (const qint64 id = entero(pago, "id"))
+                    botonesEliminar_.insert(id, borrar);
                 connect(editar, &QToolButton::clicked, this, [this, pago] {
                     accion_ = Accion::Editar;
                     pago_ = pago;
@@ -375,6 +378,7 @@ DialogoHistorialPagos::DialogoHistorialPagos(const Json &prestamo, const Json &p
 
     auto *cerrar = botonDialogo(this, QStringLiteral("Cerrar"));
     a.botones->addWidget(cerrar);
+    botones_ << cerrar;
     // The frame's own minimum width must not cut the fixed box.
     layout()->setSizeConstraint(QLayout::SetMinimumSize);
     connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
@@ -390,14 +394,21 @@ QString DialogoHistorialPagos::preguntaEliminar(const Json &pago, bool independi
 
 QCoro::Task<> DialogoHistorialPagos::confirmarEliminar(Json pago) {
     QPointer<DialogoHistorialPagos> self(this);
+    // The deletion starts on the click itself: resumed later, this code
+    // could find the first deletion of the payment already ended and send a
+    // second one that was confirmed while it ran.
+    std::function<void()> alConfirmar;
+    if (eliminar_)
+        alConfirmar = [this, pago] { eliminar_(pago); };
     auto *c = new ConfirmacionDialog(QStringLiteral("Eliminar pago"), preguntaEliminar(pago, independiente_),
-                                     QStringLiteral("Eliminar"), QStringLiteral("Cancelar"), {}, {}, this);
+                                     QStringLiteral("Eliminar"), QStringLiteral("Cancelar"), std::move(alConfirmar), {},
+                                     this);
     c->setObjectName(QStringLiteral("confirmarEliminarPago"));
     QPointer<ConfirmacionDialog> guardia(c);
     std::optional<bool> respuesta;
     connect(c, &QDialog::finished, c, [c, &respuesta] { respuesta = c->respuesta(); });
     co_await mostrarDialogo(c);
-    if (!self || respuesta != true)
+    if (!self || respuesta != true || eliminar_)
         co_return;
     accion_ = Accion::Eliminar;
     pago_ = std::move(pago);

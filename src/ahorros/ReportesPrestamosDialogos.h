@@ -2,7 +2,8 @@
 // The dialogs of the loan reports: a payment, a restructuring, the payment
 // history and the correction of one payment. Each checks its own inputs and
 // reports a refusal through the screen's red bar (the `aviso` given); the
-// screen sends the request once the dialog has closed.
+// screen sends the request, and the dialog it was confirmed in stays until
+// that write ends.
 
 #include "ahorros/DataSourcePrestamos.h"
 #include "platform/Reloj.h"
@@ -12,11 +13,14 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
+#include <QHash>
+#include <QList>
 #include <QLineEdit>
 
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
@@ -118,7 +122,10 @@ private:
 };
 
 // "Historial de Pagos" of one loan. The Master user may ask to edit or
-// delete a payment; the dialog then closes with that choice.
+// delete a payment; the dialog then closes with that choice. With a
+// deletion sender set, a confirmed deletion calls it the moment it is
+// confirmed and the history stays open until the write ends (the sender
+// closes it).
 class DialogoHistorialPagos : public QDialog {
     Q_OBJECT
 public:
@@ -130,12 +137,21 @@ public:
     // The question of a deletion.
     static QString preguntaEliminar(const servidor::Json &pago, bool independiente);
 
+    void alEliminar(std::function<void(const servidor::Json &pago)> eliminar) { eliminar_ = std::move(eliminar); }
+    // The delete button of the payment with that id (none for other users).
+    QAbstractButton *botonEliminar(qint64 pagoId) const { return botonesEliminar_.value(pagoId); }
+    // Every button of the history: its rows' edit and delete, and Cerrar.
+    const QList<QAbstractButton *> &botones() const { return botones_; }
+
     QCoro::Task<> confirmarEliminar(servidor::Json pago);
 
 private:
     bool independiente_;
     Accion accion_ = Accion::Ninguna;
     servidor::Json pago_;
+    std::function<void(const servidor::Json &)> eliminar_;
+    QHash<qint64, QAbstractButton *> botonesEliminar_;
+    QList<QAbstractButton *> botones_;
 };
 
 // "Editar Pago": amount, day, kind and remark of one payment.

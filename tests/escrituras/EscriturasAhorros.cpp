@@ -1,14 +1,18 @@
 // The writes of this line of work, for the table of every write.
 #include "escrituras/TablaEscrituras.h"
 
+#include "afiliados/DetallePlanillaScreen.h"
+#include "afiliados/PlanillaRegistros.h"
 #include "ahorros/AhorroIndependienteDetalleScreen.h"
 #include "ahorros/AhorroIndividualScreen.h"
 #include "ahorros/AhorrosGlobalesScreen.h"
+#include "ahorros/DialogosAjustesRetiro.h"
 #include "ahorros/PiezasAhorro.h"
 #include "ahorros/ReportesPrestamosDialogos.h"
 #include "ahorros/ReportesPrestamosIndependientesScreen.h"
 #include "ahorros/ReportesPrestamosPiezas.h"
 #include "ahorros/ReportesPrestamosScreen.h"
+#include "caja/CajaDelDiaScreen.h"
 #include "platform/Reloj.h"
 #include "reportes/ReporteAhorrosScreen.h"
 #include "shell/Rutas.h"
@@ -17,7 +21,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -423,8 +431,9 @@ FilaEscritura escrituraPrestamo(const ReportePrestamos &r, const EscrituraPresta
             }));
             ASSERT_TRUE(apoyo::esperarReposo());
             w.abrir(m, r);
-            auto *d = dialogoVisible(m, w.dialogo);
-            ASSERT_NE(d, nullptr) << w.accion;
+            // A payment's edit opens once the history it was chosen in has closed.
+            QDialog *d = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (d = dialogoVisible(m, w.dialogo)) != nullptr; })) << w.accion;
             w.llenar(d);
         },
         [w](MesaEscrituras &m) { w.confirmar(dialogoVisible(m, w.dialogo))->click(); },
@@ -456,6 +465,188 @@ FilaEscritura escrituraPrestamo(const ReportePrestamos &r, const EscrituraPresta
     };
 }
 
+
+// ---- A draw's deposits and withdrawals, coordinated and independent ----
+
+// A screen that opens a draw's movement dialogs: how it opens, loaded, the
+// buttons that open the entry and the list, and each write's request.
+struct AperturaMovimientos {
+    std::string nombre;
+    std::function<void(MesaEscrituras &)> abrir;
+    QString agregar;  // the object name of the button that opens the entry
+    QString ver;      // ... and of the buttons that open the draw's list
+    std::string guardar;
+    std::string eliminar;
+    std::function<bool(const prueba::PeticionRegistrada &)> esGuardar;
+    std::function<bool(const prueba::PeticionRegistrada &)> esEliminar;
+    std::vector<std::string> recargas;
+};
+
+std::string leerMuestra(const std::string &nombre) {
+    std::ifstream f(std::string(QUIMORA_MUESTRAS) + "/" + nombre);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::vector<AperturaMovimientos> aperturasMovimientos() {
+    return {
+        {"Detalle de Planilla",
+         [](MesaEscrituras &m) {
+             const servidor::Json lista = apoyo::json(leerMuestra("planillas_crud.php.accion=listar.json"));
+             m.navegador()->resize(1250, 800);
+             auto *p = new DetallePlanillaScreen(afiliados::PlanillaSemanal::fromJson(lista["data"][0]));
+             m.mostrar(p);
+             ASSERT_TRUE(QTest::qWaitFor([p] { return p->detalle() && !p->cargando() && p->pagos(); }, 8000));
+             ASSERT_TRUE(apoyo::esperarReposo());
+         },
+         QStringLiteral("agregarAjuste_0"), QStringLiteral("neto_14"), "ajustes_retiros_crud.php",
+         "ajustes_retiros_crud.php", conAccion("insertar"), conAccion("eliminar"), {"planillas_crud.php"}},
+        {"Caja del Día · Entregas",
+         [](MesaEscrituras &m) {
+             // The second draw carries movements, so its row shows their chip.
+             servidor::Json entregas = apoyo::json(leerMuestra("obtener_entregas_semana.php.json"));
+             entregas["data"]["entregas"][1]["total_ajustes"] = 200;
+             m.responderJson("obtener_entregas_semana.php", entregas.dump());
+             m.mostrar(new CajaDelDiaScreen(administrador()));
+             ASSERT_TRUE(apoyo::esperarReposo());
+             auto *p = m.navegador()->findChild<CajaDelDiaScreen *>();
+             ASSERT_NE(p, nullptr);
+             p->_elegirPuntoVenta(1);
+             ASSERT_TRUE(apoyo::esperarReposo());
+             p->pestanas()->setCurrentIndex(1);
+             ASSERT_TRUE(apoyo::esperarReposo());
+             ASSERT_FALSE(p->entregas().isEmpty());
+         },
+         QStringLiteral("agregarAjuste"), QStringLiteral("chipAjustes"), "insertar_ajuste_retiro_independiente.php",
+         "eliminar_ajuste_retiro_independiente.php", {}, {}, {"obtener_entregas_semana.php", "resumen_dia.php"}},
+    };
+}
+
+// Clicks the first visible, enabled button of that object name on the
+// screen (a button inside a table cell takes no synthetic mouse press).
+bool pulsarEnPantalla(MesaEscrituras &m, const QString &nombre) {
+    for (QAbstractButton *b : m.navegador()->findChildren<QAbstractButton *>(nombre))
+        if (b->isVisible() && b->isEnabled()) {
+            b->click();
+            return true;
+        }
+    return false;
+}
+
+QAbstractButton *botonEn(QWidget *d, const QString &nombre) {
+    for (QAbstractButton *b : d->findChildren<QAbstractButton *>())
+        if (b->isVisible() && (b->accessibleName() == nombre || b->text() == nombre))
+            return b;
+    return nullptr;
+}
+
+void clicSiHay(QWidget *d, const QString &nombre) {
+    if (QAbstractButton *b = d ? botonEn(d, nombre) : nullptr)
+        QTest::mouseClick(b, Qt::LeftButton);
+}
+
+const QString kEntrada = QStringLiteral("dialogoAjusteRetiro");
+const QString kLista = QStringLiteral("dialogoVerAjustesRetiros");
+const QString kConfirmarEliminacion = QStringLiteral("confirmarEliminacionMovimiento");
+
+void llenarEntrada(QDialog *d) {
+    apoyo::porNombre<QLineEdit>(d, QStringLiteral("Monto"))->setText(QStringLiteral("50"));
+}
+
+// A deposit and a withdrawal take the same dialog, button and request (only
+// the kind sent differs): the deposit's row stands for both.
+FilaEscritura guardarMovimiento(const AperturaMovimientos &a) {
+    return {
+        a.nombre + " · Agregar depósito/retiro · Guardar",
+        a.guardar,
+        [a](MesaEscrituras &m) {
+            a.abrir(m);
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            ASSERT_TRUE(pulsarEnPantalla(m, a.agregar));
+            QDialog *d = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (d = dialogoVisible(m, kEntrada)) != nullptr; }));
+            llenarEntrada(d);
+        },
+        [](MesaEscrituras &m) { botonEn(dialogoVisible(m, kEntrada), QStringLiteral("Guardar"))->click(); },
+        {
+            {"Guardar otra vez", [](MesaEscrituras &m) { clicSiHay(dialogoVisible(m, kEntrada), QStringLiteral("Guardar")); }},
+            {"Enter en el monto",
+             [](MesaEscrituras &m) {
+                 if (QDialog *d = dialogoVisible(m, kEntrada))
+                     m.enter(apoyo::porNombre<QLineEdit>(d, QStringLiteral("Monto")));
+             }},
+            {"Cancelar, Escape o cerrar, y volver a abrir",
+             [a](MesaEscrituras &m) {
+                 clicSiHay(dialogoVisible(m, kEntrada), QStringLiteral("Cancelar"));
+                 clicSiHay(dialogoVisible(m, kEntrada), QStringLiteral("Cerrar"));
+                 m.cerrarDialogo();
+                 const int antes = dialogosVisibles(m, kEntrada).size();
+                 if (pulsarEnPantalla(m, a.agregar))
+                     (void)QTest::qWaitFor([&] { return dialogosVisibles(m, kEntrada).size() > antes; });
+                 for (QDialog *d : dialogosVisibles(m, kEntrada)) {
+                     llenarEntrada(d);
+                     clicSiHay(d, QStringLiteral("Guardar"));
+                 }
+             }},
+        },
+        a.recargas,
+        a.esGuardar,
+    };
+}
+
+// The list of the draw on top once its movements have loaded.
+QDialog *listaCargada(MesaEscrituras &m) {
+    auto *d = qobject_cast<ahorros::DialogoMovimientosSorteo *>(dialogoVisible(m, kLista));
+    return d && !d->cargando() && !d->movimientos().isEmpty() ? d : nullptr;
+}
+
+// Every visible list's first delete button, then the question's Eliminar.
+void eliminarPrimero(MesaEscrituras &m) {
+    for (QDialog *d : dialogosVisibles(m, kLista)) {
+        clicSiHay(d, QStringLiteral("Eliminar"));
+        for (QDialog *c : dialogosVisibles(m, kConfirmarEliminacion))
+            clicSiHay(c, QStringLiteral("Eliminar"));
+    }
+}
+
+FilaEscritura eliminarMovimiento(const AperturaMovimientos &a) {
+    return {
+        a.nombre + " · Ajustes y Retiros · Eliminar",
+        a.eliminar,
+        [a](MesaEscrituras &m) {
+            a.abrir(m);
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            ASSERT_TRUE(pulsarEnPantalla(m, a.ver));
+            QDialog *d = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (d = listaCargada(m)) != nullptr; }));
+            clicSiHay(d, QStringLiteral("Eliminar"));
+            ASSERT_NE(m.esperarDialogo(kConfirmarEliminacion), nullptr);
+        },
+        [](MesaEscrituras &m) {
+            auto *c = qobject_cast<ConfirmacionDialog *>(dialogoVisible(m, kConfirmarEliminacion));
+            ASSERT_NE(c, nullptr);
+            c->botonConfirmar()->click();
+        },
+        {
+            {"Eliminar otra vez", eliminarPrimero},
+            {"Enter en la lista", [](MesaEscrituras &m) { m.enter(dialogoVisible(m, kLista)); }},
+            {"Cerrar, Escape o cerrar, y volver a abrir",
+             [a](MesaEscrituras &m) {
+                 clicSiHay(dialogoVisible(m, kLista), QStringLiteral("Cerrar"));
+                 m.cerrarDialogo();
+                 const int antes = dialogosVisibles(m, kLista).size();
+                 if (pulsarEnPantalla(m, a.ver))
+                     (void)QTest::qWaitFor([&] {
+                         return dialogosVisibles(m, kLista).size() > antes && listaCargada(m) != nullptr;
+                     });
+                 eliminarPrimero(m);
+             }},
+        },
+        a.recargas,
+        a.esEliminar,
+    };
+}
 }  // namespace
 
 std::vector<FilaEscritura> escriturasAhorros() {
@@ -467,11 +658,12 @@ std::vector<FilaEscritura> escriturasAhorros() {
     }
     for (const ReportePrestamos &r : reportesPrestamos()) {
         const auto ws = escriturasPrestamo();
-        // A payment's edit and deletion are reached through the payment
-        // history, which closes before its write; they are not listed until
-        // that dialog holds them like the others.
-        for (size_t i = 0; i < 2 && i < ws.size(); ++i)
+        for (size_t i = 0; i < ws.size(); ++i)
             filas.push_back(escrituraPrestamo(r, ws[i], r.peticiones[i]));
+    }
+    for (const AperturaMovimientos &a : aperturasMovimientos()) {
+        filas.push_back(guardarMovimiento(a));
+        filas.push_back(eliminarMovimiento(a));
     }
     return filas;
 }
