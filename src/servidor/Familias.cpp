@@ -229,14 +229,20 @@ QCoro::Task<Json> lanzadaConManejo(Peticion p, MensajeEstado mensajeEstado, Mane
 }
 
 QCoro::Task<bool> booleano(Peticion p) {
+    std::exception_ptr incierta;
     try {
         co_return exito(co_await obtenerJson(std::move(p)));
-    } catch (const FallaEstado &e) {
+    } catch (const FallaEstado &) {
         co_return false;
     } catch (const std::exception &e) {
-        trazaConsola(QStringLiteral("Error: ") + textoDe(e));
-        co_return false;
+        if (!desenlaceIncierto(e)) {
+            trazaConsola(QStringLiteral("Error: ") + textoDe(e));
+            co_return false;
+        }
+        incierta = std::current_exception();
     }
+    // "false" would say the write was not stored; it may have been.
+    std::rethrow_exception(incierta);
 }
 
 }  // namespace familia

@@ -92,7 +92,9 @@ QCoro::Task<Json> lanzada(Peticion p, MensajeEstado mensajeEstado);
 QCoro::Task<Json> lanzadaConManejo(Peticion p, MensajeEstado mensajeEstado, Manejo manejo = sinCambios);
 
 // Boolean results: true only when "success" is true; a bad status is false;
-// any other failure is false and is written to the console as "Error: " + text.
+// a failure of unknown outcome (a write that may have been stored) is raised
+// as it came; any other failure is false and is written to the console as
+// "Error: " + text.
 QCoro::Task<bool> booleano(Peticion p);
 
 }  // namespace familia

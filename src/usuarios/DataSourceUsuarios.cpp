@@ -94,24 +94,6 @@ namespace DataSource {
 
 namespace {
 
-// Like familia::booleano, but a failure whose outcome is unknown (the table
-// may have been stored) is raised, so that the screen can say so and reload.
-QCoro::Task<bool> booleanoConDuda(Peticion p) {
-    std::exception_ptr dudosa;
-    try {
-        co_return exito(co_await obtenerJson(std::move(p)));
-    } catch (const FallaEstado &) {
-        co_return false;
-    } catch (const std::exception &e) {
-        if (!desenlaceIncierto(e)) {
-            trazaConsola(QStringLiteral("Error: ") + textoDe(e));
-            co_return false;
-        }
-        dudosa = std::current_exception();
-    }
-    std::rethrow_exception(dudosa);
-}
-
 // The reply's "error" as text, or the default when it is absent or null.
 QString errorO(const Json &r, const QString &porDefecto) {
     const auto it = r.find("error");
@@ -190,7 +172,7 @@ QCoro::Task<bool> guardarConfiguracionPremiosUsuario(qint64 usuarioId, QList<usu
     Json cuerpo = Json::object();
     cuerpo["usuario_id"] = usuarioId;
     cuerpo["configuracion"] = std::move(pares);
-    co_return co_await booleanoConDuda(
+    co_return co_await familia::booleano(
         Peticion::postJson(QStringLiteral("guardar_configuracion_premios_usuario.php"), std::move(cuerpo)));
 }
 
@@ -200,7 +182,7 @@ QCoro::Task<bool> guardarLimitesNumerosUsuario(qint64 usuarioId, QList<QPair<int
         lista.push_back(Json::object({{"usuario_id", usuarioId}, {"numero", numero}, {"limite", limite}}));
     Json cuerpo = Json::object();
     cuerpo["limites"] = std::move(lista);
-    co_return co_await booleanoConDuda(
+    co_return co_await familia::booleano(
         Peticion::postJson(QStringLiteral("guardar_limites_numeros_usuario.php"), std::move(cuerpo)));
 }
 

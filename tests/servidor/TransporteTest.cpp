@@ -61,7 +61,8 @@ TEST_F(Transporte, ADroppedPostReachesTheServerOnceAndEndsInItsFamilysFailure) {
          {"conexionRelanzada",
           [] { return resultado(familia::conexionRelanzada(escritura(), true)); },
           "raised: Exception: Error de conexión: ClientException: "},
-         {"booleano", [] { return resultado(familia::booleano(escritura())); }, "false"},
+         // Not "false": the write may have been stored.
+         {"booleano", [] { return resultado(familia::booleano(escritura())); }, "raised: ClientException: "},
     };
     for (const auto &c : casos) {
         const int antes = static_cast<int>(mudo.peticiones.size());
