@@ -178,8 +178,15 @@ TEST_P(Escrituras, GoesOutOnceAndALostReplyReloadsAndWarns) {
         return !fila.esLaEscritura || fila.esLaEscritura(p);
     });
     EXPECT_EQ(veces, 1) << "sent again while it ran";
-    for (const std::string &r : fila.recargas)
-        EXPECT_FALSE(peticionesA(r).empty()) << r << " was not reloaded after the lost reply";
+    for (const std::string &r : fila.recargas) {
+        // A reload from the write's own script must be a request other
+        // than the write, or the write itself would pass for it.
+        const auto leidas = peticionesA(r);
+        const bool releida = std::any_of(leidas.begin(), leidas.end(), [&](const PeticionRegistrada &p) {
+            return r != fila.script || (fila.esLaEscritura && !fila.esLaEscritura(p));
+        });
+        EXPECT_TRUE(releida) << r << " was not reloaded after the lost reply";
+    }
     EXPECT_TRUE(avisaComprobar()) << "no word to check before repeating";
 }
 
