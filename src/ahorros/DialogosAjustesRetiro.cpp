@@ -574,7 +574,14 @@ QWidget *DialogoMovimientosSorteo::_tarjeta(int indice) {
     borrar->setEnabled(!eliminando_);
     connect(borrar, &QToolButton::clicked, this, [this, indice] { eliminarMovimiento(indice); });
     fila->addWidget(borrar);
+    // The movement's deletion running from a list opened before shows here
+    // as a held button. Made after the button, the card deletes it last.
+    (new Escritura(t))->clave(claveEliminar(m.id)).bloquear({borrar});
     return t;
+}
+
+QString DialogoMovimientosSorteo::claveEliminar(qint64 id) const {
+    return QStringLiteral("ajustes-retiro/%1/eliminar/%2").arg(QLatin1String(metaObject()->className())).arg(id);
 }
 
 QCoro::Task<> DialogoMovimientosSorteo::eliminarMovimiento(int indice) {
@@ -597,9 +604,7 @@ QCoro::Task<> DialogoMovimientosSorteo::eliminarMovimiento(int indice) {
     }
     // One key per movement: the list opened again deletes nothing of it
     // while this deletion runs.
-    escritura_->clave(QStringLiteral("ajustes-retiro/%1/eliminar/%2")
-                          .arg(QLatin1String(metaObject()->className()))
-                          .arg(m.id));
+    escritura_->clave(claveEliminar(m.id));
     if (escritura_->enCurso())
         co_return;
     const qint64 id = m.id;

@@ -155,6 +155,8 @@ protected:
     virtual QString pregunta(const MovimientoSorteo &m) const = 0;
 
 private:
+    // One key per movement, in every list of this kind.
+    QString claveEliminar(qint64 id) const;
     void _mostrar();
     QWidget *_tarjeta(int indice);
 

@@ -432,6 +432,26 @@ TEST_F(DialogosAjustes, AFailedDeletionKeepsTheListAndAnUnknownOutcomeCloses) {
     EXPECT_TRUE(barra()->texto().endsWith(servidor::avisoDesenlaceIncierto()));
 }
 
+// A list opened again while a movement's deletion runs shows that
+// movement's button held, and only that one, until the deletion ends.
+TEST_F(DialogosAjustes, AListOpenedAgainHoldsTheMovementBeingDeleted) {
+    auto *primera = lista(true);
+    auto puerta = retener("eliminar_ajuste_retiro_independiente.php", Respuesta::json(R"({"success": false})"));
+    eliminar(primera, 0)->click();
+    confirmar("Eliminar");
+    ASSERT_TRUE(esperarRetenidas(*puerta));
+
+    auto *segunda = lista(true);
+    ASSERT_NE(eliminar(segunda, 1), nullptr);
+    EXPECT_FALSE(eliminar(segunda, 0)->isEnabled());
+    EXPECT_TRUE(eliminar(segunda, 1)->isEnabled());
+
+    puerta->abrir();
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_TRUE(eliminar(segunda, 0)->isEnabled());
+    EXPECT_EQ(peticionesA("eliminar_ajuste_retiro_independiente.php").size(), 1u);
+}
+
 // The four dialogs on the sample replies, as a user meets them. With
 // QUIMORA_CAPTURAS set to a folder (and under xvfb-run) it saves them.
 TEST_F(DialogosAjustes, WalkThroughTheFourDialogs) {
