@@ -254,8 +254,9 @@ TEST_F(Entregas, AnAmountOutOfRangeFailsItsLoad) {
         ASSERT_TRUE(esperarPeticiones(c.script, 1));
         ASSERT_TRUE(esperarCalma());
         EXPECT_TRUE(esperarBarra(c.mensaje)) << barra()->texto().toStdString();
-        if (c.pestana == 1)
+        if (c.pestana == 1) {
             EXPECT_TRUE(pantalla->entregas().isEmpty());
+        }
         EXPECT_EQ(monto("Vendido"), vendido);
         for (const QLabel *l : pantalla->findChildren<QLabel *>())
             EXPECT_FALSE(l->text().contains(QStringLiteral("2,233,720")) || l->text().contains(QStringLiteral("e+")))

@@ -311,7 +311,7 @@ TEST_F(ReporteSemanal, AFigureOutOfRangeFailsTheLoad) {
     const std::pair<std::string, QString> casos[] = {
         {reporteCon({{"2026-12-14", "-1e308"}}, "1000"),
          QStringLiteral("Error: RangeError: \"venta_total_caja\" no cabe en centavos: -1e+308")},
-        {reporteCon({{"2026-12-14", "100"}}, "1000", "50", R"("-Infinity")"),
+        {reporteCon({{"2026-12-14", "100"}}, "1000", "50", R"("-inf")"),
          QStringLiteral("Error: RangeError: \"saldo_disponible\" no cabe en centavos: -inf")},
     };
     int ubicacion = 1;

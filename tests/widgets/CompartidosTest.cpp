@@ -63,7 +63,7 @@ TEST(Montos, LasCifrasFueraDeRangoNoSeLeen) {
         {"-1e308", std::nullopt},
         // The JSON reader refuses 1e400 itself; as text, infinity reads.
         {"\"inf\"", std::nullopt},
-        {"\"-Infinity\"", std::nullopt},
+        {"\"-inf\"", std::nullopt},
         {"\"1e308\"", std::nullopt},
         {"90071992547409.91", kMax},
         {"-90071992547409.91", -kMax},
