@@ -150,7 +150,7 @@ QCoro::Task<> CajaDelDiaScreen::_actualizarSaldoIndependiente() {
         co_return;
     try {
         if (servidor::exito(r)) {
-            datosCaja_.saldoActual = _toDouble(r, "saldo_actual");
+            datosCaja_.saldoActual = lector::montoOCero(r, "saldo_actual");
             const auto i = r.find("es_independiente");
             esIndependiente_ = i != r.end() && i->is_boolean() && i->get<bool>();
             _actualizarVista();
@@ -185,6 +185,7 @@ QCoro::Task<> CajaDelDiaScreen::_cargarDatosSorteo() {
                 const auto data = r.find("data");
                 if (data == r.end() || !data->is_object())
                     throw servidor::Falla::plataforma(QStringLiteral("La respuesta no trae \"data\""));
+                lector::exigirMontos(*data);
                 datosSorteo_ = *data;
                 sorteoListo_ = true;
                 esAutomatico_ = entregas::esAutomatico(datosSorteo_);

@@ -106,9 +106,12 @@ QCoro::Task<> DetalleCierreScreen::_cargarDetalleCierre() {
     try {
         if (servidor::exito(r)) {
             const Json &cierre = lector::objeto(r.at("cierre"));
+            lector::exigirMontos(cierre);
             QList<Json> filas;
-            for (const Json &f : lector::lista(r.at("planilla")))
-                filas.append(lector::objeto(f));
+            for (const Json &f : lector::lista(r.at("planilla"))) {
+                lector::exigirMontos(f);
+                filas.append(f);
+            }
             cierre_ = cierre;
             planilla_ = filas;
         } else {

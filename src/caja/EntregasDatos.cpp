@@ -93,10 +93,14 @@ PeriodoEntregas leerPeriodo(const Json &respuesta) {
     const Json &d = lector::objeto(*data);
     PeriodoEntregas p;
     if (const auto e = d.find("entregas"); e != d.end() && !e->is_null())
-        for (const Json &fila : lector::lista(*e))
+        for (const Json &fila : lector::lista(*e)) {
+            lector::exigirMontos(fila);
             p.entregas.append(fila);
-    if (const auto t = d.find("totales"); t != d.end() && t->is_object())
+        }
+    if (const auto t = d.find("totales"); t != d.end() && t->is_object()) {
+        lector::exigirMontos(*t);
         p.totales = *t;
+    }
     return p;
 }
 
@@ -117,7 +121,7 @@ bool esManual(const DatosSorteo &datos) {
 }
 
 double comisionSorteo(double base, double porcentaje) {
-    return montos::deCentavos(montos::aCentavos(base * (porcentaje / 100.0)));
+    return montos::deCentavos(montos::porcentajeEnCentavos(montos::aCentavos(base), porcentaje));
 }
 
 double debeEntregar(double venta, double premios, double comision) {

@@ -3,7 +3,8 @@
 // and totals of the period, the figures of one draw for the delivery form,
 // the commission of a draw and the amount to hand in, and the requests that
 // read and write them. Rows and totals are kept as the maps received; every
-// amount in them is read leniently (ahorro::_toDouble).
+// amount in them is read leniently (ahorro::_toDouble), once the load has
+// refused any out of range (lector::exigirMontos).
 
 #include "servidor/DataSource.h"
 
@@ -65,8 +66,8 @@ struct PeriodoEntregas {
 };
 
 // The rows and totals of a successful period reply; absent lists and totals
-// read empty. Raises when the reply has no "data" object or its "entregas"
-// is not a list.
+// read empty. Raises when the reply has no "data" object, its "entregas"
+// is not a list, or a row or the totals carry a figure whole cents cannot hold.
 PeriodoEntregas leerPeriodo(const Json &respuesta);
 
 // The form's draw figures before any load: every amount 0.0.
@@ -76,8 +77,9 @@ bool esAutomatico(const DatosSorteo &datos);
 // "esManual" is the JSON true.
 bool esManual(const DatosSorteo &datos);
 
-// The commission of a draw, rounded once to whole cents (half away from
-// zero), so that what the form shows is what goes to the server.
+// The commission of a draw, worked out in whole cents and rounded once, half
+// away from zero (montos::porcentajeEnCentavos), so that what the form shows
+// is what goes to the server.
 double comisionSorteo(double base, double porcentaje);
 // What the vendor hands in: sales less prizes less the commission, in cents.
 double debeEntregar(double venta, double premios, double comision);

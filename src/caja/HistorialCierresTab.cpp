@@ -187,8 +187,10 @@ QCoro::Task<> HistorialCierresTab::_cargarHistorial() {
     try {
         if (servidor::exito(r)) {
             QList<Json> filas;
-            for (const Json &f : lector::lista(r.at("data")))
-                filas.append(lector::objeto(f));
+            for (const Json &f : lector::lista(r.at("data"))) {
+                lector::exigirMontos(f);
+                filas.append(f);
+            }
             cierres_ = filas;
         } else {
             const auto e = r.find("error");

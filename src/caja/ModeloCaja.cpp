@@ -58,12 +58,12 @@ ResumenCaja leerResumenCaja(const Json &respuesta, const QString &vendedor) {
     if (!r.abierta)
         return r;
     const Json &resumen = objetoEn(data, "resumen");
-    r.datos.totalVendido = _toDouble(resumen, "total_ventas");
-    r.datos.totalPremiosPagados = _toDouble(resumen, "total_premios");
-    r.datos.retirosCaja = _toDouble(resumen, "total_retiros");
-    r.datos.depositosCaja = _toDouble(resumen, "total_depositos");
-    r.datos.saldoActual = _toDouble(apertura, "saldo_actual");
-    r.datos.montoInicial = _toDouble(apertura, "montoinicial");
+    r.datos.totalVendido = lector::montoOCero(resumen, "total_ventas");
+    r.datos.totalPremiosPagados = lector::montoOCero(resumen, "total_premios");
+    r.datos.retirosCaja = lector::montoOCero(resumen, "total_retiros");
+    r.datos.depositosCaja = lector::montoOCero(resumen, "total_depositos");
+    r.datos.saldoActual = lector::montoOCero(apertura, "saldo_actual");
+    r.datos.montoInicial = lector::montoOCero(apertura, "montoinicial");
     r.datos.horaApertura = comoViene(apertura, "hora");
     const auto id = apertura.find("idApertura");
     r.datos.idApertura = id == apertura.end() ? Json(nullptr) : *id;
@@ -73,7 +73,7 @@ ResumenCaja leerResumenCaja(const Json &respuesta, const QString &vendedor) {
             Movimiento mov;
             mov.hora = comoViene(m, "hora");
             mov.tipo = comoViene(m, "tipo_movimiento");
-            mov.monto = _toDouble(m, "monto");
+            mov.monto = lector::montoOCero(m, "monto");
             if (mov.tipo == TipoMovimientoCaja::retiro || mov.tipo == TipoMovimientoCaja::premio)
                 mov.monto = -mov.monto;
             mov.concepto = comoViene(m, "concepto");

@@ -66,8 +66,9 @@ struct ResumenCaja {
     DatosCaja datos;       // filled only when open ("vendedor" aside)
     QList<Movimiento> movimientos;
 };
-// Raises when "data" lacks "apertura", an open box lacks "resumen", or
-// "movimientos" is there but not a list.
+// Raises when "data" lacks "apertura", an open box lacks "resumen",
+// "movimientos" is there but not a list, or a figure is out of range
+// (lector::montoOCero).
 ResumenCaja leerResumenCaja(const Json &respuesta, const QString &vendedor);
 
 // The movement's listed amount text: "+" above 0, then "L. " and the absolute value.

@@ -29,13 +29,14 @@ qint64 entero(const Json &o, const char *clave) {
     return ok ? n : 0;
 }
 
+// A number or a numeric text; nullopt otherwise. One whole cents cannot hold
+// fails the reply like any malformed one.
 std::optional<double> decimalONulo(const Json &o, const char *clave) {
     const Json *v = valor(o, clave);
     if (!v)
         return std::nullopt;
-    bool ok = false;
-    const double n = lector::textoDeValor(*v).trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(n) : std::nullopt;
+    const std::optional<double> n = lector::decimalDeValor(*v);
+    return n ? std::optional<double>(lector::montoEnRango(*n, clave)) : std::nullopt;
 }
 
 double decimal(const Json &o, const char *clave) { return decimalONulo(o, clave).value_or(0); }

@@ -3,8 +3,6 @@
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
 
-#include <cmath>
-
 namespace ahorro {
 
 using servidor::Json;
@@ -38,13 +36,12 @@ QString textoPlanilla(EstadoAhorro estado) {
 }
 
 double _toDouble(const Json &valor) {
-    if (valor.is_number())
-        return valor.get<double>();
-    if (valor.is_null())
-        return 0;
-    bool ok = false;
-    const double n = lector::textoDeValor(valor).trimmed().toDouble(&ok);
-    return ok && std::isfinite(n) ? n : 0;
+    // Read while drawing as well as while loading, so it never raises: an
+    // amount out of range reads like any unreadable one. The loads that keep
+    // their replies as maps refuse such an amount before it gets here
+    // (lector::exigirMontos).
+    const auto n = lector::decimalDeValor(valor);
+    return n && montos::cabeEnCentavos(*n) ? *n : 0;
 }
 
 double _toDouble(const Json &objeto, const char *clave) {

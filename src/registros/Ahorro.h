@@ -34,7 +34,9 @@ QString textoPlanilla(EstadoAhorro estado);
 
 // A money value of a reply row: a number as it is; anything else read from
 // its text form as a decimal number (a sign and a fraction allowed); absent,
-// null or unreadable: 0.
+// null, unreadable or one whole cents cannot hold (montos::cabeEnCentavos): 0.
+// It never raises; a load refuses an amount out of range with lector::montoOCero
+// or lector::exigirMontos.
 double _toDouble(const servidor::Json &valor);
 // The same for a key of an object; an absent key reads 0.
 double _toDouble(const servidor::Json &objeto, const char *clave);

@@ -1,5 +1,7 @@
 #include "registros/LectorJson.h"
 
+#include "registros/Montos.h"
+
 namespace lector {
 
 using servidor::Falla;
@@ -31,6 +33,7 @@ std::optional<double> parsearDecimal(const QString &t) {
     const double n = t.trimmed().toDouble(&ok);
     return ok ? std::optional<double>(n) : std::nullopt;
 }
+
 
 }  // namespace
 
@@ -80,7 +83,7 @@ double numero(const Json &o, const char *clave) {
     const Json *v = buscar(o, clave);
     if (!v || !v->is_number())
         falla(clave, "un número", v);
-    return v->get<double>();
+    return montoEnRango(v->get<double>(), clave);
 }
 
 bool booleano(const Json &o, const char *clave) {
@@ -170,11 +173,11 @@ std::optional<qint64> enteroDeTextoSiSePuede(const Json &o, const char *clave) {
 double decimalDeTexto(const Json &o, const char *clave, const QString &porDefecto) {
     const Json *v = buscar(o, clave);
     const QString t = ausenteONulo(v) ? porDefecto : textoDeValor(*v);
-    auto n = parsearDecimal(t);
+    const auto n = ausenteONulo(v) ? parsearDecimal(t) : decimalDeValor(*v);
     if (!n)
         throw Falla::plataforma(QStringLiteral("FormatException: \"%1\" no es un número: %2")
                                     .arg(QLatin1String(clave), t));
-    return *n;
+    return montoEnRango(*n, clave);
 }
 
 double decimalDeTextoRequerido(const Json &o, const char *clave) {
@@ -188,7 +191,35 @@ std::optional<double> decimalDeTextoONulo(const Json &o, const char *clave) {
     const Json *v = buscar(o, clave);
     if (ausenteONulo(v))
         return std::nullopt;
-    return parsearDecimal(textoDeValor(*v));
+    const auto n = decimalDeValor(*v);
+    return n && montos::cabeEnCentavos(*n) ? n : std::nullopt;
+}
+
+double montoEnRango(double valor, const char *clave) {
+    if (!montos::cabeEnCentavos(valor))
+        throw Falla::plataforma(QStringLiteral("RangeError: \"%1\" no cabe en centavos: %2")
+                                    .arg(QString::fromUtf8(clave), QString::number(valor)));
+    return valor;
+}
+
+std::optional<double> decimalDeValor(const Json &v) {
+    if (v.is_number())
+        return v.get<double>();
+    if (v.is_null())
+        return std::nullopt;
+    return parsearDecimal(textoDeValor(v));
+}
+
+double montoOCero(const Json &o, const char *clave) {
+    const Json *v = o.is_object() ? buscar(o, clave) : nullptr;
+    const auto n = v ? decimalDeValor(*v) : std::nullopt;
+    return n ? montoEnRango(*n, clave) : 0.0;
+}
+
+void exigirMontos(const Json &o) {
+    for (auto it = objeto(o).begin(); it != o.end(); ++it)
+        if (const auto n = decimalDeValor(it.value()))
+            montoEnRango(*n, it.key().c_str());
 }
 
 namespace {

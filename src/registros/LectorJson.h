@@ -27,7 +27,7 @@ const Json &datosObjeto(const Json &respuesta);
 // Present and of its kind, else a failure.
 qint64 entero(const Json &o, const char *clave);              // a JSON integer
 QString texto(const Json &o, const char *clave);              // a JSON string
-double numero(const Json &o, const char *clave);              // integer or decimal
+double numero(const Json &o, const char *clave);              // integer or decimal, an amount in range
 bool booleano(const Json &o, const char *clave);              // a JSON boolean
 
 // Optional forms: absent or null give the default / nullopt; present must be of its kind.
@@ -46,9 +46,31 @@ std::optional<qint64> enteroDeTextoONulo(const Json &o, const char *clave);  // 
 std::optional<qint64> enteroDeTextoSiSePuede(const Json &o, const char *clave);  // also nullopt when it does not parse
 // The value's text parsed as a decimal number; the default text when absent or null.
 double decimalDeTexto(const Json &o, const char *clave, const QString &porDefecto);
-std::optional<double> decimalDeTextoONulo(const Json &o, const char *clave);  // also nullopt when it does not parse
+// Also nullopt when it does not parse or is an amount out of range.
+std::optional<double> decimalDeTextoONulo(const Json &o, const char *clave);
 // The value's text parsed as a decimal number; absent, null or not a number is a failure.
 double decimalDeTextoRequerido(const Json &o, const char *clave);
+
+// Amounts. Every figure a reply carries is money or a count far below what
+// whole cents hold, so one whole cents cannot hold (montos::cabeEnCentavos:
+// 1e308, -1e308, an overflow that reads as infinity) is unreadable: the
+// readers above that raise refuse it with "RangeError: ...", failing the load
+// like any other unreadable figure; their lenient forms give what they give
+// for a value that does not parse.
+//
+// The value raised against, or the value itself when it fits.
+double montoEnRango(double valor, const char *clave);
+// A number as it is, or any other value's text read as a decimal number (a
+// sign, a fraction and blanks allowed); nullopt for null and for what does
+// not read. The number may be out of range: check it before use.
+std::optional<double> decimalDeValor(const Json &v);
+// A money figure read as ahorro::_toDouble reads it (decimalDeValor; 0 when
+// absent, null, unreadable or `o` is no object) but refused when out of range.
+double montoOCero(const Json &o, const char *clave);
+// Every member of the object that reads as a number (decimalDeValor) must be
+// in range, else the whole map is refused. For replies kept as maps and read
+// figure by figure later, so that no later read meets an amount out of range.
+void exigirMontos(const Json &o);
 
 // The text form of any JSON value as the server's scripts write it ("12", "1.5", "abc").
 QString textoDeValor(const Json &v);

@@ -177,6 +177,8 @@ TEST_F(Entregas, FormCommissionAndAmountDueInCents) {
         {"10", "1000", "200", true, "L. 100.00", "L. 700.00"},
         {"7", "1100", "0", true, "L. 77.00", "L. 1,023.00"},
         {"8.5", "2345.67", "45.67", true, "L. 199.38", "L. 2,100.62"},
+        // Half a cent rounds up though 501 * 0.075 falls just short of it.
+        {"7.5", "501", "0", true, "L. 37.58", "L. 463.42"},
         {"10", "1000", "200", false, "L. 100.00", "L. 800.00"},
         // An emptied sale deducts no earlier commission.
         {"10", "", "50", true, "L. 0.00", "L. -50.00"},
@@ -200,6 +202,67 @@ TEST_F(Entregas, FormCommissionAndAmountDueInCents) {
         EXPECT_EQ(texto("montoComision"), c.comision);
         EXPECT_EQ(porNombre<QLabel>(tab(), "Debe Entregar:")->text(), c.debe);
         cerrar();
+    }
+}
+
+TEST_F(Entregas, AHalfCentCommissionIsSentAsShown) {
+    responderJson("obtener_entregas_semana.php", periodo("[]", R"({"tipo_pago": "comision", "porcentaje_comision": 7.5})"));
+    responderJson("obtener_datos_sorteo.php", datosSorteo(0, false));
+    abrirAdministrador();
+    teclear("premiosManual", "0");
+    teclear("ventaManual", "501.00");
+    tab()->findChild<QCheckBox *>(QStringLiteral("cobraComision"))->click();
+    EXPECT_EQ(texto("montoComision"), "L. 37.58");
+    EXPECT_EQ(porNombre<QLabel>(tab(), "Debe Entregar:")->text(), "L. 463.42");
+    servidor->olvidarPeticiones();
+    tab()->findChild<QPushButton *>(QStringLiteral("registrarEntrega"))->click();
+    ASSERT_TRUE(esperarReposo());
+    ASSERT_EQ(peticionesA("registrar_entrega_diaria.php").size(), 1u);
+    EXPECT_EQ(json(peticionesA("registrar_entrega_diaria.php")[0].cuerpo)["comision_cobrada"].dump(), "37.58");
+}
+
+// An amount whole cents cannot hold fails the load that carried it with that
+// load's message; what the screen showed stays, and no figure made of it shows.
+TEST_F(Entregas, AnAmountOutOfRangeFailsItsLoad) {
+    struct Caso {
+        const char *nombre;
+        const char *script;
+        int pestana;  // the tab whose refresh loads it again
+        std::string respuesta;
+        QString mensaje;
+    };
+    const Caso casos[] = {
+        {"a row of the period", "obtener_entregas_semana.php", 1,
+         periodo(R"([{"sorteo_id": 1, "fecha": "2026-12-14", "total_vendido": 1e308, "entregado": 0}])",
+                 R"({"tipo_pago": "comision", "porcentaje_comision": 10})"),
+         QStringLiteral("Error: RangeError: \"total_vendido\" no cabe en centavos: 1e+308")},
+        {"the weekly totals", "obtener_entregas_semana.php", 1,
+         periodo("[]", R"({"tipo_pago": "comision", "porcentaje_comision": 10, "a_pagar": "-1e308"})"),
+         QStringLiteral("Error: RangeError: \"a_pagar\" no cabe en centavos: -1e+308")},
+        {"the day box", "resumen_dia.php", 0, cajaAbierta(R"("inf")"),
+         QStringLiteral("Error cargando datos: RangeError: \"total_ventas\" no cabe en centavos: inf")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        abrirAdministrador();
+        pantalla->pestanas()->setCurrentIndex(c.pestana);
+        ASSERT_TRUE(esperarCalma());
+        const QString vendido = monto("Vendido");
+        responderJson(c.script, c.respuesta);
+        servidor->olvidarPeticiones();
+        pantalla->findChild<QToolButton *>(QStringLiteral("refrescar"))->click();
+        ASSERT_TRUE(esperarPeticiones(c.script, 1));
+        ASSERT_TRUE(esperarCalma());
+        EXPECT_TRUE(esperarBarra(c.mensaje)) << barra()->texto().toStdString();
+        if (c.pestana == 1) {
+            EXPECT_TRUE(pantalla->entregas().isEmpty());
+        }
+        EXPECT_EQ(monto("Vendido"), vendido);
+        for (const QLabel *l : pantalla->findChildren<QLabel *>())
+            EXPECT_FALSE(l->text().contains(QStringLiteral("2,233,720")) || l->text().contains(QStringLiteral("e+")))
+                << l->text().toStdString();
+        cerrar();
+        responderJson(c.script, std::string(c.pestana == 1 ? kPeriodo : cajaAbierta()));
     }
 }
 

@@ -303,6 +303,33 @@ TEST_F(ReporteSemanal, PickingDaysReloadsAndAFailureKeepsTheReport) {
     EXPECT_EQ(valor(p, QStringLiteral("Venta Total"))->text(), QStringLiteral("L 55,900.75"));
 }
 
+// A figure whole cents cannot hold fails the load like any reply that is not
+// a report: the last report stays, and no figure made of it shows.
+TEST_F(ReporteSemanal, AFigureOutOfRangeFailsTheLoad) {
+    auto *p = abrirSemanal();
+    ASSERT_TRUE(p->reporte().has_value());
+    const std::pair<std::string, QString> casos[] = {
+        {reporteCon({{"2026-12-14", "-1e308"}}, "1000"),
+         QStringLiteral("Error: RangeError: \"venta_total_caja\" no cabe en centavos: -1e+308")},
+        {reporteCon({{"2026-12-14", "100"}}, "1000", "50", R"("-inf")"),
+         QStringLiteral("Error: RangeError: \"saldo_disponible\" no cabe en centavos: -inf")},
+    };
+    int ubicacion = 1;
+    for (const auto &[respuesta, mensaje] : casos) {
+        SCOPED_TRACE(mensaje.toStdString());
+        responderA("reporte_semanal.php", respuesta);
+        p->selectorUbicacion()->setCurrentIndex(ubicacion);
+        emit p->selectorUbicacion()->activated(ubicacion++);
+        EXPECT_TRUE(esperarBarra(mensaje)) << barra()->texto().toStdString();
+        EXPECT_FALSE(p->cargando());
+        EXPECT_EQ(p->reporte()->ubicacionNombre, QStringLiteral("Tavendra Centro"));
+        EXPECT_EQ(valor(p, QStringLiteral("Venta Total"))->text(), QStringLiteral("L 55,900.75"));
+        for (const QLabel *l : p->findChildren<QLabel *>())
+            EXPECT_FALSE(l->text().contains(QStringLiteral("2,233,720")) || l->text().contains(QStringLiteral("e+")))
+                << l->text().toStdString();
+    }
+}
+
 TEST_F(ReporteSemanal, OnlyTheLoadStartedLastIsShown) {
     // The first load is answered only after the second one has been shown.
     auto tarde = retener("reporte_semanal.php", reporteCon({{"2026-12-14", "111"}}, "0"));
