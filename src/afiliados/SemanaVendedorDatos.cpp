@@ -106,7 +106,8 @@ PagoSemana pagoSemana(const SemanaVendedor &s, const TotalesSemana &t, double ab
     p.conSalario = s.esCoordinador && s.salarioCoordinador.has_value();
     p.muestraComision = s.generaComision == 1;
     const bool sinComision = s.generaComision == 0;
-    p.comision = sinComision ? 0 : t.venta * s.porcentajeComision / 100;
+    // Rounded once, from the exact product, half a cent away from zero.
+    p.comision = sinComision ? 0 : deCentavos(montos::porcentajeEnCentavos(aCentavos(t.venta), s.porcentajeComision));
     p.pendienteReal = deCentavos(aCentavos(t.falto) - aCentavos(t.pago));
     const std::int64_t salario = p.conSalario ? aCentavos(*s.salarioCoordinador) : 0;
     p.disponible = deCentavos(salario + aCentavos(p.comision) - aCentavos(p.pendienteReal) - aCentavos(s.ahorro) -

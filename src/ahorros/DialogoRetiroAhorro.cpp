@@ -109,7 +109,7 @@ QCoro::Task<> DialogoRetiroAhorro::_registrarRetiro() {
         _mensaje(QStringLiteral("Ingrese un monto válido"));
         co_return;
     }
-    if (std::llround(monto * 100) > std::llround(saldo_ * 100)) {
+    if (montos::aCentavos(monto) > montos::aCentavos(saldo_)) {
         _mensaje(QStringLiteral("Saldo insuficiente. Disponible: ") + lempiras(saldo_));
         co_return;
     }
