@@ -3,6 +3,7 @@
 #include "afiliados/DataSourceAfiliados.h"
 #include "afiliados/IconosAfiliados.h"
 #include "ahorros/DataSourceAhorros.h"
+#include "registros/Montos.h"
 #include "shell/Navegador.h"
 #include "servidor/Desenlace.h"
 #include "widgets/Dialogos.h"

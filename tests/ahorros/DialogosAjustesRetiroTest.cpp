@@ -441,14 +441,22 @@ TEST_F(DialogosAjustes, AListOpenedAgainHoldsTheMovementBeingDeleted) {
     confirmar("Eliminar");
     ASSERT_TRUE(esperarRetenidas(*puerta));
 
+    // Not eliminar(): it waits for every request to settle, the held one too.
     auto *segunda = lista(true);
-    ASSERT_NE(eliminar(segunda, 1), nullptr);
-    EXPECT_FALSE(eliminar(segunda, 0)->isEnabled());
-    EXPECT_TRUE(eliminar(segunda, 1)->isEnabled());
+    const auto botones = [segunda] {
+        QList<QToolButton *> bs;
+        for (QToolButton *b : segunda->findChildren<QToolButton *>())
+            if (b->accessibleName() == "Eliminar" && b->isVisibleTo(segunda))
+                bs << b;
+        return bs;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return botones().size() == 3; }));
+    EXPECT_FALSE(botones()[0]->isEnabled());
+    EXPECT_TRUE(botones()[1]->isEnabled());
 
     puerta->abrir();
     ASSERT_TRUE(esperarReposo());
-    EXPECT_TRUE(eliminar(segunda, 0)->isEnabled());
+    EXPECT_TRUE(botones()[0]->isEnabled());
     EXPECT_EQ(peticionesA("eliminar_ajuste_retiro_independiente.php").size(), 1u);
 }
 

@@ -253,9 +253,14 @@ TEST_F(Familias, EveryFamilyGivesItsExactTextForEveryFailure) {
           lanzo("Exception: Error: Exception: Error al verificar caja"), lanzo("Exception: Error: %P"),
           lanzo("Exception: Error: %P"), lanzo("Exception: Error: %P"), lanzo("Exception: Error: %P"), sinSuccess,
           negativa}},
+        // A time-out may have stored the write: raised, not "false".
         {"booleano",
-         [](Peticion p) -> QCoro::Task<Json> { co_return Json(co_await familia::booleano(std::move(p))); }, nada,
-         {"false", "false", "false", "false", "false", "true", "false", "false"}},
+         [](Peticion p) {
+             return resultado([](Peticion p) -> QCoro::Task<Json> {
+                 co_return Json(co_await familia::booleano(std::move(p)));
+             }(std::move(p)));
+         },
+         nada, {"false", "false", "false", lanzo("%P"), "false", "true", "false", "false"}},
     };
 
     // The platform's own texts of the failures that do not depend on the family.
