@@ -321,8 +321,9 @@ void DistribuirScreen::actualizarContador() {
 
 QCoro::Task<> DistribuirScreen::_elegirFecha() {
     QPointer<DistribuirScreen> self(this);
-    const auto elegida = co_await seleccionarFecha(
-        this, OpcionesFecha{fecha_, QDate(2024, 1, 1), hoy(), QStringLiteral("Fecha de distribución"), QStringLiteral("Fecha")});
+    // Bound before the wait: the compiler destroys a braced temporary inside an awaited expression twice.
+    OpcionesFecha opciones{fecha_, QDate(2024, 1, 1), hoy(), QStringLiteral("Fecha de distribución"), QStringLiteral("Fecha")};
+    const auto elegida = co_await seleccionarFecha(this, std::move(opciones));
     if (!self || !elegida)
         co_return;
     fecha_ = *elegida;

@@ -265,10 +265,11 @@ void HistorialDistribucionesScreen::redibujar() {
 
 QCoro::Task<> HistorialDistribucionesScreen::_elegirFecha(bool inicio) {
     QPointer<HistorialDistribucionesScreen> self(this);
-    const auto elegida = co_await seleccionarFecha(
-        this, OpcionesFecha{inicio ? desde_ : hasta_, QDate(2024, 1, 1), ultimoDiaElegible(hoy()),
-                            inicio ? QStringLiteral("Desde") : QStringLiteral("Hasta"),
-                            inicio ? QStringLiteral("Desde") : QStringLiteral("Hasta")});
+    // Bound before the wait: the compiler destroys a braced temporary inside an awaited expression twice.
+    OpcionesFecha opciones{inicio ? desde_ : hasta_, QDate(2024, 1, 1), ultimoDiaElegible(hoy()),
+                           inicio ? QStringLiteral("Desde") : QStringLiteral("Hasta"),
+                           inicio ? QStringLiteral("Desde") : QStringLiteral("Hasta")};
+    const auto elegida = co_await seleccionarFecha(this, std::move(opciones));
     if (!self || !elegida)
         co_return;
     (inicio ? desde_ : hasta_) = *elegida;

@@ -656,10 +656,11 @@ void SucursalReporteScreen::dibujarInsumos() {
 
 QCoro::Task<> SucursalReporteScreen::_elegirFecha(bool inicio) {
     QPointer<SucursalReporteScreen> self(this);
-    const auto elegida = co_await seleccionarFecha(
-        this, OpcionesFecha{inicio ? desde_ : hasta_, QDate(2024, 1, 1), hoy(),
-                            inicio ? QStringLiteral("Desde") : QStringLiteral("Hasta"),
-                            inicio ? QStringLiteral("Desde") : QStringLiteral("Hasta")});
+    // Bound before the wait: the compiler destroys a braced temporary inside an awaited expression twice.
+    OpcionesFecha opciones{inicio ? desde_ : hasta_, QDate(2024, 1, 1), hoy(),
+                           inicio ? QStringLiteral("Desde") : QStringLiteral("Hasta"),
+                           inicio ? QStringLiteral("Desde") : QStringLiteral("Hasta")};
+    const auto elegida = co_await seleccionarFecha(this, std::move(opciones));
     if (!self || !elegida)
         co_return;
     (inicio ? desde_ : hasta_) = *elegida;

@@ -173,7 +173,10 @@ QCoro::Task<> CajaDelDiaScreen::_inicializarApp() {
 }
 
 QCoro::Task<> CajaDelDiaScreen::_cargarSorteosYSeleccionarPrimero() {
+    QPointer<CajaDelDiaScreen> self(this);
     co_await _cargarSorteos();
+    if (!self)
+        co_return;
     if (sorteos_.isEmpty())
         trazaConsola(QStringLiteral("No hay sorteos disponibles"));
 }

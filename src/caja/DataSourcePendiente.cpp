@@ -17,7 +17,10 @@ QCoro::Task<RespuestaServidor> registrarPendienteIndependiente(qint64 entregaId,
     cuerpo["descripcion"] = "";
     Peticion p = Peticion::postJson(QStringLiteral("registrar_pendiente_independiente.php"), std::move(cuerpo))
                      .conLimite(10s);
-    co_return co_await familia::simple(std::move(p), {.conCodigo = true, .textoTiempo = {}});
+    // Bound before the wait: the compiler destroys a braced temporary inside an awaited expression twice.
+    familia::OpcionesSimple op;
+    op.conCodigo = true;
+    co_return co_await familia::simple(std::move(p), op);
 }
 
 }  // namespace DataSource

@@ -33,14 +33,16 @@ QCoro::Task<RespuestaServidor> obtenerDatosSorteo(QString fecha, qint64 sorteoId
                                                                             {QStringLiteral("fecha"), fecha}})
                      .utf8()
                      .conLimite(10s);
-    co_return co_await familia::simple(std::move(p), {}, soloObjeto);
+    const familia::OpcionesSimple op;
+    co_return co_await familia::simple(std::move(p), op, soloObjeto);
 }
 
 QCoro::Task<RespuestaServidor> obtenerSaldoCajaActual(qint64 vendedorId) {
     Peticion p = Peticion::get(QStringLiteral("obtener_saldo_caja_actual.php"), {{QStringLiteral("vendedor_id"), n(vendedorId)}})
                      .utf8()
                      .conLimite(10s);
-    co_return co_await familia::simple(std::move(p), {}, soloObjeto);
+    const familia::OpcionesSimple op;
+    co_return co_await familia::simple(std::move(p), op, soloObjeto);
 }
 
 QCoro::Task<RespuestaServidor> registrarEntregaDiaria(qint64 vendedorId, qint64 sorteoId, QString fecha, double entregado,

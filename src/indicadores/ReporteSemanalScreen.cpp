@@ -177,8 +177,9 @@ private:
     void mostrarFecha() { botonFecha_->setText(dma(fecha_)); }
     QCoro::Task<> elegirFecha() {
         QPointer<RetiroSaldoDialog> self(this);
-        const auto elegida = co_await seleccionarFecha(
-            this, OpcionesFecha{fecha_, primero_, ultimo_, QStringLiteral("Fecha del retiro"), QStringLiteral("Fecha del retiro")});
+        // Bound before the wait: the compiler destroys a braced temporary inside an awaited expression twice.
+        OpcionesFecha opciones{fecha_, primero_, ultimo_, QStringLiteral("Fecha del retiro"), QStringLiteral("Fecha del retiro")};
+        const auto elegida = co_await seleccionarFecha(this, std::move(opciones));
         if (!self || !elegida)
             co_return;
         fecha_ = *elegida;
@@ -414,9 +415,11 @@ QCoro::Task<> ReporteSemanalScreen::_cargarReporte() {
 QCoro::Task<> ReporteSemanalScreen::_seleccionarFecha(bool inicio) {
     QPointer<ReporteSemanalScreen> self(this);
     const QString nombre = inicio ? QStringLiteral("Desde") : QStringLiteral("Hasta");
-    const auto elegida = co_await seleccionarFecha(
-        this, OpcionesFecha{inicio ? rango_.desde : rango_.hasta, QDate(2024, 1, 1), ultimoDiaElegible(reloj::hoy()), nombre,
-                            nombre});
+    // Bound before the wait: the names are heap strings, and the compiler
+    // destroys a braced temporary inside an awaited expression twice.
+    OpcionesFecha opciones{inicio ? rango_.desde : rango_.hasta, QDate(2024, 1, 1), ultimoDiaElegible(reloj::hoy()), nombre,
+                           nombre};
+    const auto elegida = co_await seleccionarFecha(this, std::move(opciones));
     if (!self || !elegida)
         co_return;
     rango_ = ajustarRango(rango_, *elegida, inicio);

@@ -1,8 +1,7 @@
 #include "platform/ImpresionPdf.h"
 
 #include "servidor/Falla.h"
-
-#include <qcoro/qcorosignal.h>
+#include "widgets/Dialogos.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -49,7 +48,9 @@ public:
         dialogo->setWindowTitle(QStringLiteral("Imprimir ") + nombreTrabajo);
         dialogo->setWindowModality(padre ? Qt::WindowModal : Qt::ApplicationModal);
         dialogo->open();
-        const int resultado = co_await qCoro(dialogo.data(), &QDialog::finished);
+        // A dialog destroyed with its window still ends the wait, once that
+        // window is gone: the caller goes on without it.
+        const int resultado = co_await esperarFinDialogo(dialogo.data());
         if (dialogo)
             dialogo->deleteLater();
         if (resultado != QDialog::Accepted)

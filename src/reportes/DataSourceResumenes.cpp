@@ -13,7 +13,8 @@ QCoro::Task<RespuestaServidor> obtenerReporteAhorrosIndependientes(int anio, std
     if (puntoVentaId)
         consulta.append({QStringLiteral("punto_venta_id"), QString::number(*puntoVentaId)});
     Peticion p = Peticion::get(QStringLiteral("obtener_reporte_ahorros_independientes.php"), consulta).utf8().conLimite(10s);
-    co_return co_await familia::simple(std::move(p), {}, soloObjeto);
+    const familia::OpcionesSimple op;
+    co_return co_await familia::simple(std::move(p), op, soloObjeto);
 }
 
 QCoro::Task<RespuestaServidor> obtenerResumenPuntoVenta(qint64 puntoVentaId, std::optional<reportes::PeriodoConsulta> periodo) {

@@ -452,9 +452,10 @@ QCoro::Task<> RegistrarSorteoScreen::_seleccionarFecha() {
         co_return;
     QPointer<RegistrarSorteoScreen> yo(this);
     const QDate hoy = reloj::hoy();
-    const auto dia = co_await seleccionarFecha(this, {_fechaSeleccionada.date(), hoy.addDays(-2), hoy.addDays(7),
-                                                      QStringLiteral("Fecha del Sorteo"),
-                                                      QStringLiteral("Fecha del Sorteo")});
+    // Bound before the wait: the compiler destroys a braced temporary inside an awaited expression twice.
+    OpcionesFecha opciones{_fechaSeleccionada.date(), hoy.addDays(-2), hoy.addDays(7), QStringLiteral("Fecha del Sorteo"),
+                           QStringLiteral("Fecha del Sorteo")};
+    const auto dia = co_await seleccionarFecha(this, std::move(opciones));
     if (yo && dia)
         _aplicarFecha(*dia);
 }
@@ -848,8 +849,8 @@ QCoro::Task<> RegistrarSorteoScreen::_seleccionarFechaDesde() {
     const QDateTime ahora = reloj::ahora();
     const QDate hoy = ahora.date();
     const QDateTime inicio = ahora.addSecs(-31536000);
-    const auto dia = co_await seleccionarFecha(this, {_fechaDesde.date(), inicio.date(), hoy, QStringLiteral("Desde"),
-                                                      QStringLiteral("Desde")});
+    OpcionesFecha opciones{_fechaDesde.date(), inicio.date(), hoy, QStringLiteral("Desde"), QStringLiteral("Desde")};
+    const auto dia = co_await seleccionarFecha(this, std::move(opciones));
     if (yo && dia)
         _aplicarFechaDesde(*dia);
 }
@@ -858,8 +859,8 @@ QCoro::Task<> RegistrarSorteoScreen::_seleccionarFechaHasta() {
     QPointer<RegistrarSorteoScreen> yo(this);
     const QDate hoy = reloj::hoy();
     // A window whose start lies after today opens on today.
-    const auto dia = co_await seleccionarFecha(this, {_fechaHasta.date(), _fechaDesde.date(), hoy,
-                                                      QStringLiteral("Hasta"), QStringLiteral("Hasta")});
+    OpcionesFecha opciones{_fechaHasta.date(), _fechaDesde.date(), hoy, QStringLiteral("Hasta"), QStringLiteral("Hasta")};
+    const auto dia = co_await seleccionarFecha(this, std::move(opciones));
     if (yo && dia)
         _aplicarFechaHasta(*dia);
 }

@@ -430,7 +430,7 @@ QWidget *ListaUsuariosScreen::_tarjeta(const Usuario &u) {
     return f;
 }
 
-QCoro::Task<> ListaUsuariosScreen::_confirmarCambioEstado(const Usuario &u) {
+QCoro::Task<> ListaUsuariosScreen::_confirmarCambioEstado(Usuario u) {
     if (u.idusuario == 1) {
         mostrarError(QStringLiteral("El usuario Master no se puede desactivar"));
         co_return;

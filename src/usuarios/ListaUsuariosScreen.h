@@ -45,7 +45,9 @@ public:
     bool estrecha() const { return estrecha_; }
 
     QCoro::Task<> _cargarUsuarios();
-    QCoro::Task<> _confirmarCambioEstado(const Usuario &u);
+    // Takes the user by value: a reload or a re-layout while the confirmation
+    // shows deletes the card whose button holds the one it was started with.
+    QCoro::Task<> _confirmarCambioEstado(Usuario u);
     void _navegarAEditarUsuario(const Usuario &u);
     void _navegarACrearUsuario();
 

@@ -21,23 +21,25 @@ QCoro::Task<RespuestaServidor> obtenerSorteosDisponibles() {
 
 QCoro::Task<bool> verificarCajaAbierta(qint64 usuarioId) {
     Peticion p = Peticion::get(QStringLiteral("verificar_caja_abierta.php"), {{QStringLiteral("usuario_id"), n(usuarioId)}});
-    const Json abierta = co_await familia::lanzadaConManejo(
-        std::move(p), familia::sinCodigo(QStringLiteral("Error al verificar caja")), [](Json r) -> Json {
-            if (!lector::booleano(r, "success")) {
-                const auto m = r.find("message");
-                throw Falla::mensaje(m == r.end() || m->is_null() ? QStringLiteral("null") : lector::textoDeValor(*m));
-            }
-            const auto abierta = r.find("tiene_caja_abierta");  // absent or null: no open box
-            return abierta == r.end() || abierta->is_null() ? Json(false) : Json(lector::booleano(r, "tiene_caja_abierta"));
-        });
+    // Named before the wait: the compiler destroys a lambda made inside an awaited expression twice.
+    const Manejo leer = [](Json r) -> Json {
+        if (!lector::booleano(r, "success")) {
+            const auto m = r.find("message");
+            throw Falla::mensaje(m == r.end() || m->is_null() ? QStringLiteral("null") : lector::textoDeValor(*m));
+        }
+        const auto abierta = r.find("tiene_caja_abierta");  // absent or null: no open box
+        return abierta == r.end() || abierta->is_null() ? Json(false) : Json(lector::booleano(r, "tiene_caja_abierta"));
+    };
+    const Json abierta =
+        co_await familia::lanzadaConManejo(std::move(p), familia::sinCodigo(QStringLiteral("Error al verificar caja")), leer);
     co_return abierta.get<bool>();
 }
 
 QCoro::Task<RespuestaServidor> obtenerConfiguracionPremiosV2(qint64 puntoVentaId, qint64 usuarioId) {
     Peticion p = Peticion::get(QStringLiteral("obtener_configuracion_premios_v2.php"),
                                {{QStringLiteral("punto_venta_id"), n(puntoVentaId)}, {QStringLiteral("usuario_id"), n(usuarioId)}});
-    co_return co_await familia::conexionDirecta(std::move(p), soloObjeto,
-                                                [](int) { return QStringLiteral("Error al cargar configuración"); });
+    const std::function<QString(int)> textoEstado = [](int) { return QStringLiteral("Error al cargar configuración"); };
+    co_return co_await familia::conexionDirecta(std::move(p), soloObjeto, textoEstado);
 }
 
 QCoro::Task<QString> obtenerProximoSorteo() {

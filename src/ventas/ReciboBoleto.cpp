@@ -13,7 +13,7 @@
 #include "ventas/GeneradorEscPos.h"
 #include "ventas/SeleccionImpresora.h"
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 
 #include <QDir>
 #include <QPointer>
@@ -84,13 +84,14 @@ Boleto armarBoleto(const ContextoRecibo &c, const QString &numero, const QList<C
 }
 
 // A pause that leaves the event loop running. Precise, since a coarse timer
-// may fire up to 5 % early.
+// may fire up to 5 % early. Awaited as a timer, not through its timeout
+// signal: a private signal's arguments cannot be taken as a value.
 QCoro::Task<> pausa(int ms) {
     QTimer reloj;
     reloj.setTimerType(Qt::PreciseTimer);
     reloj.setSingleShot(true);
     reloj.start(ms);
-    co_await qCoro(&reloj, &QTimer::timeout);
+    co_await reloj;
 }
 
 QString textoFalla(const std::exception &e) { return servidor::textoDe(e); }

@@ -35,12 +35,17 @@ signals:
 QCoro::Task<int> mostrarDialogo(QDialog *dialogo) {
     dialogo->setAttribute(Qt::WA_DeleteOnClose, false);
     QPointer<QDialog> guardia(dialogo);
-    auto aviso = std::make_unique<FinDialogo>(dialogo);
     dialogo->setWindowModality(Qt::WindowModal);
     dialogo->open();
-    const int resultado = co_await qCoro(aviso.get(), &FinDialogo::fin);
+    const int resultado = co_await esperarFinDialogo(dialogo);
     if (guardia)
         guardia->deleteLater();
+    co_return resultado;
+}
+
+QCoro::Task<int> esperarFinDialogo(QDialog *dialogo) {
+    auto aviso = std::make_unique<FinDialogo>(dialogo);
+    const int resultado = co_await qCoro(aviso.get(), &FinDialogo::fin);
     co_return resultado;
 }
 

@@ -181,6 +181,24 @@ TEST_F(CajaDelDia, ALateReplyForTheUserShownBeforeIsDropped) {
     EXPECT_EQ(monto("Balance Neto"), "L. 0.00");
 }
 
+// The back arrow while the draws still load: the screen goes at once, and
+// their late reply starts nothing more.
+TEST_F(CajaDelDia, LeftWhileItsDrawsLoadItLoadsNothingMore) {
+    auto sorteos = retener("horarios_sorteo.php", Respuesta::json(R"([{"id": 1, "hora": "11:00", "nombre": "Mañana", "activo": 1}])"));
+    servidor->olvidarPeticiones();
+    pantalla = new CajaDelDiaScreen(usuarioCaja(5, "administrador"));
+    mostrar(pantalla);
+    ASSERT_TRUE(esperarRetenidas(*sorteos));
+    auto *atras = porNombre<QToolButton>(pantalla.data(), QStringLiteral("Atrás"));
+    ASSERT_NE(atras, nullptr);
+    atras->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pantalla.isNull(); }, 5000));
+    sorteos->abrir();
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_TRUE(peticionesA("puntos_venta.php").empty());
+    EXPECT_TRUE(peticionesA("resumen_dia.php").empty());
+}
+
 TEST_F(CajaDelDia, AnotherUsersClosedBoxStartsEmpty) {
     responderJson("resumen_dia.php", cajaAbierta("1000", "100",
                                                  R"([{"hora": "08:00", "tipo_movimiento": "VENTA", "monto": 5, "concepto": "x"}])"));

@@ -75,6 +75,31 @@ TEST(ImpresionPdf, DialogOpensWithoutBlockingUnderTheJobNameAndTheDocumentsPage)
     EXPECT_FALSE(impreso) << "a cancelled dialog prints nothing";
 }
 
+// The window under the dialog is destroyed while it shows: the wait ends,
+// printing nothing, once that window is gone.
+TEST(ImpresionPdf, AWindowDestroyedUnderTheDialogEndsThePrintAfterItIsGone) {
+    auto ventana = std::make_unique<QWidget>();
+    ventana->show();
+    QPointer<QWidget> guardia(ventana.get());
+    const QByteArray bytes = documento(QStringLiteral("TKT-2"));
+    auto servicio = ServicioImpresionPdf::delSistema();
+
+    bool terminado = false;
+    bool impreso = true;
+    bool ventanaViva = true;
+    auto tarea = [&]() -> QCoro::Task<> {
+        impreso = co_await servicio->imprimir(guardia, bytes, QStringLiteral("Boleto_TKT-2"));
+        ventanaViva = !guardia.isNull();
+        terminado = true;
+    };
+    tarea();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogoAbierto() != nullptr; }, 10000));
+    ventana.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return terminado; }, 5000));
+    EXPECT_FALSE(impreso);
+    EXPECT_FALSE(ventanaViva) << "the wait ended while the window was still being destroyed";
+}
+
 TEST(ImpresionPdf, PagesArePrintedAtTheirOwnSizeAndStayReadable) {
     QTemporaryDir dir;
     struct Caso {

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -365,6 +366,44 @@ TEST_F(Registrar, ClosingIsBookedOnceWhicheverWayItsDialogIsLeft) {
             EXPECT_EQ(pdf->trabajos.at(0).trabajo, "Cierre_Sorteo_Tarde_7");
         }
         EXPECT_TRUE(alertas().isEmpty()) << alertas().join(QLatin1Char(',')).toStdString();
+    }
+}
+
+// The window goes while the closing's dialog, or the system's print dialog
+// over it, is open: the closing is still booked once, with nobody to report to.
+TEST_F(Registrar, ClosingIsBookedOnceWhenTheWindowGoesWithItsDialogOpen) {
+    cierre::fijarReloj([] { return kAhora; });
+    ServicioImpresionPdf::fijar(ServicioImpresionPdf::delSistema());
+    for (const bool imprimiendo : {false, true}) {
+        SCOPED_TRACE(imprimiendo ? "print dialog" : "closing dialog");
+        if (!nav) {
+            nav = std::make_unique<Navegador>();
+            nav->resize(1250, 800);
+        }
+        servidor->olvidarPeticiones();
+        abrir(usuarioDe("administrador", 9));
+        llenar(1, QStringLiteral("7"), QStringLiteral("1"));
+        responderJson("cierre_sorteo.php", kCierre);
+        esperar(pantalla->realizarCierre());
+        auto *d = qobject_cast<CierreSorteoDialog *>(esperarDialogo(QStringLiteral("CierreSorteoDialog")));
+        ASSERT_NE(d, nullptr);
+        QPointer<QDialog> abierto = d;
+        if (imprimiendo) {
+            d->botonImprimir()->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (abierto = pantalla->findChild<QPrintDialog *>()) && abierto->isVisible(); },
+                                        10000));
+        }
+        nav.reset();
+        ASSERT_TRUE(abierto.isNull());
+        EXPECT_TRUE(esperarPeticiones("cierre_sorteo.php", 2));
+        ASSERT_TRUE(esperarReposo());
+        ASSERT_EQ(peticionesA("cierre_sorteo.php").size(), 2u);
+        const Json reserva = cuerpo("cierre_sorteo.php", 1);
+        EXPECT_EQ(reserva["accion"], "registrar_movimiento_cierre");
+        EXPECT_EQ(reserva["numero_ganador"], "7");
+        EXPECT_EQ(reserva["id_apertura"], 18);
+        EXPECT_EQ(reserva["sorteo_id"], 2);
+        EXPECT_EQ(reserva["usuario_id"], 9);
     }
 }
 

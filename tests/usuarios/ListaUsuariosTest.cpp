@@ -114,6 +114,28 @@ TEST_F(ListaUsuarios, StateSwitchAsksThenSendsAndReloads) {
     EXPECT_EQ(cargas(), 2u);
 }
 
+// The cards are made anew while the question shows (the window narrows, the
+// list reloads): the answer still switches the user it was asked about.
+TEST_F(ListaUsuarios, TheSwitchQuestionOutlivesTheCardItWasAskedFrom) {
+    ListaUsuariosScreen *p = abrir();
+    QPointer<QWidget> vieja = tarjeta(p, 4);
+    ASSERT_FALSE(vieja.isNull());
+    pulsar(p, 4, "estadoUsuario");
+    ASSERT_NE(esperarDialogo(QStringLiteral("confirmarEstado")), nullptr);
+    nav->resize(599, 800);
+    ASSERT_TRUE(QTest::qWaitFor([p] { return p->estrecha(); }, 2000));
+    p->_cargarUsuarios();
+    ASSERT_TRUE(esperarReposo());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vieja.isNull(); }, 5000));
+    ASSERT_NE(tarjeta(p, 4), nullptr);
+
+    ASSERT_TRUE(responderConfirmacion(QStringLiteral("confirmarEstado"), true));
+    EXPECT_TRUE(esperarBarra(QStringLiteral("Estado del usuario actualizado correctamente")));
+    ASSERT_TRUE(esperarReposo());
+    ASSERT_EQ(peticionesA("cambiar_estado_usuario.php").size(), 1u);
+    EXPECT_EQ(peticionesA("cambiar_estado_usuario.php")[0].cuerpo, "user_id=4&nuevo_estado=0");
+}
+
 TEST_F(ListaUsuarios, LoadFailureKeepsWhatWasShownAndTheLastLoadWins) {
     ListaUsuariosScreen *p = abrir();
     responderJson("lista_usuarios.php", "[]", 500);

@@ -309,7 +309,11 @@ TEST_F(VentasDelDia, MasterCancelsATicket) {
         EXPECT_EQ(pantalla->modelo()->boleto(1).anulado(), c.anulado);
         EXPECT_FALSE(pantalla->modelo()->boleto(0).anulado());
         // The search still applies and the open card follows the new state.
-        EXPECT_EQ(pantalla->boletosFiltrados()->rowCount(), 1);
+        // The card's buttons are read again: the list may have made them anew.
+        ASSERT_EQ(pantalla->boletosFiltrados()->rowCount(), 1);
+        botones = pantalla->lista()->botones(pantalla->boletosFiltrados()->index(0, 0));
+        ASSERT_NE(botones, nullptr);
+        ASSERT_NE(botones->anular(), nullptr);
         EXPECT_EQ(botones->anular()->text(), c.anulado ? "Boleto Anulado" : "Anular Boleto");
         EXPECT_EQ(botones->anular()->isEnabled(), !c.anulado);
         EXPECT_EQ(consultas().size(), 1u);  // no new day's-sales request
