@@ -53,10 +53,11 @@ QCoro::Task<bool> confirmar(QWidget *padre, Confirmacion c) {
     auto *d = new QDialog(padre);
     d->setObjectName(c.objeto);
     const ArmazonDialogo a = armarDialogo(d, c.titulo, c.signo);
-    for (const QString &l : c.lineas)
+    for (const QString &l : c.lineas) {
         auto *renglon = new QLabel(l, d);
         renglon->setTextFormat(Qt::PlainText);
         a.cuerpo->addWidget(renglon);
+    }
     a.cuerpo->addSpacing(8);
     auto *pregunta = new QLabel(c.pregunta, d);
     pregunta->setTextFormat(Qt::PlainText);
