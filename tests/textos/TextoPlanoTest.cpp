@@ -195,13 +195,10 @@ TEST_P(TextoPlano, NamesFromTheServerShowAsWritten) {
 // that name and the action's note; the payroll shows it in its title, in each
 // member's card and in each row of its consolidated table.
 INSTANTIATE_TEST_SUITE_P(Pantallas, TextoPlano,
-                         ::testing::Values(Caso{"lista de usuarios", &TextoPlano::listaUsuarios, 3},
-                                           Caso{"acciones del punto de venta", &TextoPlano::accionesPuntoVenta, 4},
-                                           Caso{"acciones del coordinador", &TextoPlano::accionesCoordinador, 3},
-                                           Caso{"planilla", &TextoPlano::planilla, 4}),
-                         [](const ::testing::TestParamInfo<Caso> &i) {
-                             const char *nombres[] = {"ListaUsuarios", "AccionesPuntoVenta", "AccionesCoordinador", "Planilla"};
-                             return std::string(nombres[i.index]);
-                         });
+                         ::testing::Values(Caso{"ListaUsuarios", &TextoPlano::listaUsuarios, 3},
+                                           Caso{"AccionesPuntoVenta", &TextoPlano::accionesPuntoVenta, 4},
+                                           Caso{"AccionesCoordinador", &TextoPlano::accionesCoordinador, 3},
+                                           Caso{"Planilla", &TextoPlano::planilla, 4}),
+                         [](const ::testing::TestParamInfo<Caso> &i) { return std::string(i.param.pantalla); });
 
 }  // namespace
