@@ -43,6 +43,7 @@ const QString patronMonto = QStringLiteral("^\\d+\\.?\\d{0,2}");
 QLineEdit *campo(QDialog *d, QVBoxLayout *col, const QString &etiqueta, const QString &texto, const QString &ayuda = {},
                  bool monto = false, const QString &icono = {}, const QString &sufijo = {}) {
     auto *l = new QLabel(etiqueta, d);
+    l->setTextFormat(Qt::PlainText);
     auto *e = new QLineEdit(texto, d);
     e->setObjectName(etiqueta);
     e->setAccessibleName(etiqueta);
@@ -66,6 +67,7 @@ QLineEdit *campo(QDialog *d, QVBoxLayout *col, const QString &etiqueta, const QS
     }
     if (!ayuda.isEmpty()) {
         auto *a = new QLabel(ayuda, d);
+        a->setTextFormat(Qt::PlainText);
         a->setWordWrap(true);
         a->setStyleSheet(QStringLiteral("color: #757575; font-size: 9pt;"));
         col->addWidget(a);
@@ -75,6 +77,7 @@ QLineEdit *campo(QDialog *d, QVBoxLayout *col, const QString &etiqueta, const QS
 
 QLabel *nota(const QString &texto, const QString &fondo, const QString &color, QWidget *padre) {
     auto *l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 10px;").arg(fondo, color));
     return l;
@@ -82,6 +85,7 @@ QLabel *nota(const QString &texto, const QString &fondo, const QString &color, Q
 
 QLabel *negrita(const QString &texto, QWidget *padre) {
     auto *l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setStyleSheet(QStringLiteral("font-weight: bold;"));
     return l;
@@ -273,6 +277,7 @@ QCoro::Task<> CoordinadoresVendedoresScreen::mostrarDialogoLimitePago(VendedorAf
                                           afiliados::pixmap(QStringLiteral("bloqueo"), 26, QColor(0xF5, 0x7C, 0x00)));
     a.cuerpo->addWidget(negrita(QStringLiteral("Vendedor: ") + ve.nombre, d));
     auto *saldo = new QLabel(QStringLiteral("Saldo actual: ") + Constans::formatCurrency(ve.saldoActual), d);
+    saldo->setTextFormat(Qt::PlainText);
     saldo->setObjectName(QStringLiteral("saldoActual"));
     saldo->setStyleSheet(montos::aCentavos(ve.saldoActual) > 0 ? QStringLiteral("color: #D32F2F;") : QStringLiteral("color: #388E3C;"));
     a.cuerpo->addWidget(saldo);
@@ -301,12 +306,14 @@ QCoro::Task<> CoordinadoresVendedoresScreen::mostrarDialogoLimitePago(VendedorAf
     auto colocar = [limite, restablecer] { restablecer->move(limite->width() - 28, (limite->height() - 24) / 2); };
     limite->installEventFilter(new FiltroMover(limite, colocar));
     connect(restablecer, &QToolButton::clicked, limite, [limite] { limite->setText(QStringLiteral("500.00")); });
-    a.cuerpo->addWidget(nota(QStringLiteral("<b>Información:</b><br>"
-                                            "• El Pago Disponible = Comisión - Pendiente - Ahorro - Abonos Préstamo<br>"
-                                            "• Si el Pago Disponible queda por debajo del límite, el vendedor se bloqueará<br>"
-                                            "• Un vendedor bloqueado NO puede registrar nuevas ventas<br>"
-                                            "• Se desbloqueará automáticamente cuando su Pago Disponible suba del límite"),
-                             QStringLiteral("#E3F2FD"), QStringLiteral("#0D47A1"), d));
+    auto *informacion = nota(QStringLiteral("<b>Información:</b><br>"
+                                           "• El Pago Disponible = Comisión - Pendiente - Ahorro - Abonos Préstamo<br>"
+                                           "• Si el Pago Disponible queda por debajo del límite, el vendedor se bloqueará<br>"
+                                           "• Un vendedor bloqueado NO puede registrar nuevas ventas<br>"
+                                           "• Se desbloqueará automáticamente cuando su Pago Disponible suba del límite"),
+                            QStringLiteral("#E3F2FD"), QStringLiteral("#0D47A1"), d);
+    informacion->setTextFormat(Qt::RichText);
+    a.cuerpo->addWidget(informacion);
     auto *cancelar = botonDialogo(d, QStringLiteral("Cancelar"));
     auto *ok = botonDialogo(d, QStringLiteral("Guardar"), colores::azul);
     a.botones->addWidget(cancelar);
@@ -342,13 +349,16 @@ QCoro::Task<> CoordinadoresVendedoresScreen::mostrarDialogoCambiarEquipo(Vendedo
     caja->setStyleSheet(QStringLiteral("#cajaVendedor { background: #F5F5F5; border-radius: 8px; }"));
     auto *fila = new QHBoxLayout(caja);
     auto *avatar = new QLabel(ve.nombre.isEmpty() ? QStringLiteral("?") : ve.nombre.left(1).toUpper(), caja);
+    avatar->setTextFormat(Qt::PlainText);
     avatar->setFixedSize(40, 40);
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setStyleSheet(QStringLiteral("background: #1976D2; color: white; font-weight: bold; border-radius: 20px;"));
     fila->addWidget(avatar);
     auto *textos = new QVBoxLayout;
     textos->addWidget(negrita(ve.nombre, caja));
-    textos->addWidget(new QLabel(QStringLiteral("Equipo actual: ") + (seleccionado_ ? seleccionado_->nombre : QStringLiteral("-")), caja));
+    auto *equipoActual = new QLabel(QStringLiteral("Equipo actual: ") + (seleccionado_ ? seleccionado_->nombre : QStringLiteral("-")), caja);
+    equipoActual->setTextFormat(Qt::PlainText);
+    textos->addWidget(equipoActual);
     fila->addLayout(textos, 1);
     a.cuerpo->addWidget(caja);
     auto *mover = new QLabel(QStringLiteral("↓ Mover a"), d);
@@ -504,6 +514,7 @@ QCoro::Task<> CoordinadoresVendedoresScreen::verPrestamosPorVendedor(VendedorAfi
                 : estado == QLatin1String("pagado")                  ? QStringLiteral("#388E3C")
                                                                      : QStringLiteral("#9E9E9E");
             auto *chip = new QLabel(estado.toUpper(), tarjeta);
+            chip->setTextFormat(Qt::PlainText);
             chip->setObjectName(QStringLiteral("estadoPrestamo"));
             chip->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 8px; padding: 2px 8px; font-size: 8pt; font-weight: bold;").arg(fondo));
             fila->addWidget(chip, 0, Qt::AlignTop);
@@ -531,6 +542,7 @@ QCoro::Task<> CoordinadoresVendedoresScreen::confirmarToggleActivo(VendedorAfili
     auto *t = new QLabel(QStringLiteral("¿Confirmas ") + (activo ? QStringLiteral("inactivar") : QStringLiteral("activar"))
                              + QStringLiteral(" a \"") + ve.nombre + QStringLiteral("\"?"),
                          d);
+    t->setTextFormat(Qt::PlainText);
     t->setWordWrap(true);
     a.cuerpo->addWidget(t);
     if (activo) {

@@ -187,6 +187,7 @@ namespace {
 
 QLabel *titulo(const QString &t, QWidget *padre, double escala = 1.15) {
     auto *l = new QLabel(t, padre);
+    l->setTextFormat(Qt::PlainText);
     QFont f = l->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * escala);
@@ -212,6 +213,7 @@ QWidget *vacio(const QString &icono, QLabel *&texto, QWidget *padre) {
     i->setPixmap(iconos::pixmap(icono, 56, QColor(0xBD, 0xBD, 0xBD)));
     v->addWidget(i, 0, Qt::AlignHCenter);
     texto = new QLabel(w);
+    texto->setTextFormat(Qt::PlainText);
     texto->setObjectName(QStringLiteral("textoVacio"));
     texto->setStyleSheet(QStringLiteral("color: #757575; font-size: 11pt;"));
     texto->setWordWrap(true);
@@ -301,6 +303,7 @@ CoordinadoresVendedoresScreen::CoordinadoresVendedoresScreen(QWidget *parent) : 
     auto *titulosV = new QVBoxLayout;
     titulosV->addWidget(titulo(QStringLiteral("Vendedores Afiliados"), panelV));
     subtituloVendedores_ = new QLabel(panelV);
+    subtituloVendedores_->setTextFormat(Qt::PlainText);
     subtituloVendedores_->setStyleSheet(QStringLiteral("color: #616161;"));
     titulosV->addWidget(subtituloVendedores_);
     cabV->addLayout(titulosV, 1);

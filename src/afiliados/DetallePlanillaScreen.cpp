@@ -52,8 +52,11 @@ QString dinero(double v) { return Constans::formatCurrency(v); }
 bool positivo(double v) { return montos::aCentavos(v) > 0; }
 bool negativo(double v) { return montos::aCentavos(v) < 0; }
 
+// Names and notes from the server show as written; the few texts laid out
+// with markup of our own ask for it.
 QLabel *texto(const QString &t, QWidget *padre, const QString &estilo = {}) {
     auto *l = new QLabel(t, padre);
+    l->setTextFormat(Qt::PlainText);
     if (!estilo.isEmpty())
         l->setStyleSheet(estilo);
     return l;
@@ -191,6 +194,7 @@ DialogoCerrarPlanilla::DialogoCerrarPlanilla(QWidget *parent) : QDialog(parent) 
                                       "• Vendedores sin ventas o con comisión insuficiente NO recibirán ahorro<br>"
                                       "• Esta acción no se puede deshacer"),
                        this, QStringLiteral("background: #E3F2FD; padding: 10px; border-radius: 6px;"));
+    info->setTextFormat(Qt::RichText);
     info->setWordWrap(true);
     c->addWidget(info);
     auto *aviso = texto(QStringLiteral("⚠ Los montos de ahorro mostrados son proyectados. Al cerrar se confirman como reales."), this,
@@ -267,9 +271,9 @@ DetallePlanillaScreen::DetallePlanillaScreen(PlanillaSemanal planilla, QWidget *
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     barra_ = new BarraAplicacion(QString(), this);
-    barra_->setTitulo(QStringLiteral("Planilla Semana %1<br><span style=\"font-size: 9pt; color: rgba(255,255,255,190);\">%2</span>")
-                          .arg(planilla_.semana)
-                          .arg(planilla_.coordinadorNombre.value_or(QString()).toHtmlEscaped()));
+    barra_->setTituloMarcado(QStringLiteral("Planilla Semana %1<br><span style=\"font-size: 9pt; color: rgba(255,255,255,190);\">%2</span>")
+                                 .arg(planilla_.semana)
+                                 .arg(planilla_.coordinadorNombre.value_or(QString()).toHtmlEscaped()));
     estadoBadge_ = new QLabel(barra_);
     estadoBadge_->setObjectName(QStringLiteral("estadoPlanilla"));
     barra_->acciones()->addWidget(estadoBadge_);
@@ -840,6 +844,7 @@ void DetallePlanillaScreen::_rellenarConsolidado() {
         l->setMinimumHeight(40);
         l->setAlignment((c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         g->addWidget(l, f, c);
+        return l;
     };
     for (int i = 0; i < 4; ++i)
         celda(0, i, titulos[i], QStringLiteral("background: #E8EAF6; font-weight: bold;"));
@@ -847,8 +852,10 @@ void DetallePlanillaScreen::_rellenarConsolidado() {
     int f = 1;
     for (const auto &p : filas) {
         const QString fondo = p.esCoordinador ? QStringLiteral("background: #F3E5F5;") : QString();
-        celda(f, 0, p.nombre + (p.esCoordinador ? QStringLiteral("  <span style=\"background: #7B1FA2; color: white;\">&nbsp;C&nbsp;</span>") : QString()),
-              fondo + (p.esCoordinador ? QStringLiteral(" font-weight: bold;") : QString()));
+        // The coordinator's mark is markup of our own: the name beside it is escaped.
+        const QString marca = p.esCoordinador ? QStringLiteral("  <span style=\"background: #7B1FA2; color: white;\">&nbsp;C&nbsp;</span>") : QString();
+        QLabel *nombre = celda(f, 0, p.nombre.toHtmlEscaped() + marca, fondo + (p.esCoordinador ? QStringLiteral(" font-weight: bold;") : QString()));
+        nombre->setTextFormat(Qt::RichText);
         celda(f, 1, dinero(p.pago), fondo + QStringLiteral(" color: %1; font-weight: bold;").arg(QLatin1String(kVerde)));
         celda(f, 2, positivo(p.ahorro) ? dinero(p.ahorro) : QStringLiteral("-"), fondo + color(positivo(p.ahorro) ? kNaranja : kGris));
         celda(f, 3, positivo(p.abonoPrestamo) ? dinero(p.abonoPrestamo) : QStringLiteral("-"),

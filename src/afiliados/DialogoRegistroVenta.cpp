@@ -136,11 +136,13 @@ DialogoRegistroVenta::DialogoRegistroVenta(const VendedorAfiliado &vendedor, con
         auto *caja = new QVBoxLayout;
         caja->setSpacing(2);
         auto *l = new QLabel(e->accessibleName(), contenido);
+        l->setTextFormat(Qt::PlainText);
         l->setBuddy(e);
         caja->addWidget(l);
         caja->addWidget(e);
         if (!e->property("pista").toString().isEmpty()) {
             auto *p = new QLabel(e->property("pista").toString(), contenido);
+            p->setTextFormat(Qt::PlainText);
             p->setStyleSheet(QStringLiteral("color: #757575; font-size: 8pt;"));
             caja->addWidget(p);
         }
@@ -364,16 +366,20 @@ QCoro::Task<> DialogoRegistroVenta::guardar() {
         c->setObjectName(QStringLiteral("dialogoConfirmarPago"));
         const ArmazonDialogo a = armarDialogo(c, QStringLiteral("⚠️ Confirmar Pago"));
         auto *nombre = new QLabel(QStringLiteral("Vendedor: ") + vendedor_.nombre, c);
+        nombre->setTextFormat(Qt::PlainText);
         nombre->setStyleSheet(QStringLiteral("font-weight: bold;"));
         a.cuerpo->addWidget(nombre);
         auto *saldo = new QLabel(QStringLiteral("Saldo actual: L") + dosDecimales(vendedor_.saldoActual), c);
+        saldo->setTextFormat(Qt::PlainText);
         saldo->setStyleSheet(QStringLiteral("color: #D32F2F;"));
         a.cuerpo->addWidget(saldo);
         auto *pago = new QLabel(QStringLiteral("Pago a registrar: L") + dosDecimales(e.abono), c);
+        pago->setTextFormat(Qt::PlainText);
         pago->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt;"));
         a.cuerpo->addWidget(pago);
         const PronosticoPago p = pronosticarPago(vendedor_.saldoActual, e.abono, vendedor_.limiteDeuda);
         auto *despues = new QLabel(QStringLiteral("Saldo después del pago: L") + dosDecimales(p.saldoDespues), c);
+        despues->setTextFormat(Qt::PlainText);
         despues->setObjectName(QStringLiteral("saldoDespues"));
         despues->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(p.sigueBloqueado ? QStringLiteral("#D32F2F") : QStringLiteral("#388E3C")));
         a.cuerpo->addWidget(despues);

@@ -19,6 +19,7 @@ QCoro::Task<bool> confirmarEliminacion(QWidget *padre, QString nombreObjeto, QSt
     d->setObjectName(nombreObjeto);
     const ArmazonDialogo a = armarDialogo(d, QStringLiteral("Confirmar eliminación"));
     auto *t = new QLabel(texto, d);
+    t->setTextFormat(Qt::PlainText);
     t->setWordWrap(true);
     a.cuerpo->addWidget(t);
     auto *cancelar = botonDialogo(d, QStringLiteral("Cancelar"));

@@ -41,6 +41,7 @@ QString nombreSorteo(const HorarioSorteo &h) { return h.nombre + QStringLiteral(
 
 QLabel *etiqueta(const QString &texto, QWidget *padre, const char *estilo) {
     auto *l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
     if (estilo)
         l->setStyleSheet(QLatin1String(estilo));
     return l;

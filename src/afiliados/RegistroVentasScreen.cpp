@@ -81,6 +81,7 @@ namespace {
 
 QLabel *tituloSeccion(const QString &t, QWidget *padre) {
     auto *l = new QLabel(t, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("font-weight: bold; color: #424242;"));
     return l;
 }
@@ -176,6 +177,7 @@ QWidget *RegistroVentasScreen::_buildPanelFiltros(int ancho) {
     seccionVendedor_->addWidget(new QWidget(seccionVendedor_));
     seccionVendedor_->addWidget(new Progreso(seccionVendedor_));
     notaVendedores_ = new QLabel(seccionVendedor_);
+    notaVendedores_->setTextFormat(Qt::PlainText);
     notaVendedores_->setObjectName(QStringLiteral("notaVendedores"));
     notaVendedores_->setWordWrap(true);
     seccionVendedor_->addWidget(notaVendedores_);
@@ -216,6 +218,7 @@ QWidget *RegistroVentasScreen::_buildFiltrosMobile() {
         bl->setContentsMargins(0, 0, 0, 0);
         bl->setSpacing(2);
         auto *l = new QLabel(etiqueta, b);
+        l->setTextFormat(Qt::PlainText);
         l->setStyleSheet(QStringLiteral("color: #616161; font-size: 9pt;"));
         combo = new QComboBox(b);
         combo->setAccessibleName(etiqueta);
@@ -262,6 +265,7 @@ QWidget *RegistroVentasScreen::_buildPanelVentas() {
     icono->setPixmap(iconos::pixmap(QStringLiteral("boleto"), 56, QColor(0xBD, 0xBD, 0xBD)));
     vl->addWidget(icono, 0, Qt::AlignHCenter);
     vacioVentas_ = new QLabel(vacio);
+    vacioVentas_->setTextFormat(Qt::PlainText);
     vacioVentas_->setObjectName(QStringLiteral("vacioVentas"));
     vacioVentas_->setWordWrap(true);
     vacioVentas_->setAlignment(Qt::AlignCenter);
@@ -381,7 +385,9 @@ void RegistroVentasScreen::_actualizar() {
         int fila = 1;
         auto agregar = [&](const QString &etiqueta, double monto, const QString &estilo = {}) {
             auto *l = new QLabel(etiqueta, tarjetaResumen_);
+            l->setTextFormat(Qt::PlainText);
             auto *m = new QLabel(Constans::formatCurrency(monto), tarjetaResumen_);
+            m->setTextFormat(Qt::PlainText);
             m->setObjectName(QStringLiteral("resumen ") + etiqueta);
             m->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             l->setStyleSheet(estilo);

@@ -44,6 +44,7 @@ QString diaCorto(const QString &iso, const char *formato) {
 
 QLabel *celda(QWidget *padre, int columna, const QString &texto, const QString &estilo = {}) {
     auto *l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setFixedWidth(anchos[columna]);
     l->setAlignment((columna >= 3 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     if (!estilo.isEmpty())
@@ -205,6 +206,7 @@ void DetalleVendedorSemanalScreen::_construirTabla() {
         hn->setContentsMargins(0, 0, 0, 0);
         const bool sinNumero = f.numero == QStringLiteral("-");
         auto *tag = new QLabel(f.numero, numero);
+        tag->setTextFormat(Qt::PlainText);
         tag->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 4px; padding: 1px 6px;")
                                .arg(sinNumero ? QStringLiteral("#E0E0E0") : QStringLiteral("#1565C0"),
                                     sinNumero ? QStringLiteral("#616161") : QStringLiteral("white")));
@@ -344,7 +346,9 @@ void DetalleVendedorSemanalScreen::_buildResumenPagoCard() {
         cab->addWidget(tag);
     }
     cab->addStretch();
-    cab->addWidget(new QLabel(semana_.nombre, resumenCard_));
+    auto *nombreVendedor = new QLabel(semana_.nombre, resumenCard_);
+    nombreVendedor->setTextFormat(Qt::PlainText);
+    cab->addWidget(nombreVendedor);
     col->addLayout(cab);
     separador();
 
@@ -380,12 +384,14 @@ void DetalleVendedorSemanalScreen::_buildResumenPagoCard() {
         // Without the loan payments the pay is unknown: no figure.
         auto *fila = new QHBoxLayout;
         auto *e = new QLabel(etiquetaPago, resumenCard_);
+        e->setTextFormat(Qt::PlainText);
         e->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
         fila->addWidget(e, 1);
         if (abonosFalla_.isEmpty()) {
             fila->addWidget(new Progreso(resumenCard_, QColor(0x15, 0x65, 0xC0), 18));
         } else {
             auto *falla = new QLabel(abonosFalla_, resumenCard_);
+            falla->setTextFormat(Qt::PlainText);
             falla->setObjectName(QStringLiteral("fallaAbonos"));
             falla->setWordWrap(true);
             falla->setStyleSheet(QStringLiteral("color: #C62828;"));

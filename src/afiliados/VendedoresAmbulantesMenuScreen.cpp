@@ -252,6 +252,7 @@ void VendedoresAmbulantesMenuScreen::_reconstruir(bool forzar) {
     auto *saludoCol = new QVBoxLayout(saludo);
     saludoCol->setContentsMargins(0, 0, 0, 0);
     auto *hola = new QLabel(QStringLiteral("¡Bienvenido, ") + user_.usuario + QStringLiteral("!"), saludo);
+    hola->setTextFormat(Qt::PlainText);
     hola->setObjectName(QStringLiteral("saludo"));
     hola->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15pt;"));
     auto *sub = new QLabel(QStringLiteral("Gestión de vendedores afiliados"), saludo);

@@ -61,6 +61,7 @@ namespace {
 
 QLabel *titulo(const QString &t, QWidget *padre) {
     auto *l = new QLabel(t, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("font-weight: bold; color: #424242;"));
     return l;
 }
@@ -281,6 +282,7 @@ QWidget *AhorroIndividualScreen::_buildPanelContenido() {
         connect(imprimir, &QPushButton::clicked, this, [this] { _mostrarPreviewVoucher(); });
         for (const Json &r : historial_) {
             auto *badge = new QLabel(QStringLiteral("S") + valorTexto(r, "semana") + QLatin1Char('\n') + valorTexto(r, "anio"), t);
+            badge->setTextFormat(Qt::PlainText);
             badge->setAlignment(Qt::AlignCenter);
             badge->setStyleSheet(QStringLiteral("background: #E3F2FD; color: #1565C0; border-radius: 8px; padding: 4px 8px; font-weight: bold;"));
             std::function<void()> editar, eliminar;

@@ -92,8 +92,10 @@ QLabel *miniTotal(QWidget *padre, QVBoxLayout *&col, const QString &etiqueta, co
     col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
     auto *l = new QLabel(etiqueta, w);
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("color: #757575; font-size: 9pt;"));
     auto *m = new QLabel(Constans::formatCurrency(monto), w);
+    m->setTextFormat(Qt::PlainText);
     m->setObjectName(etiqueta);
     m->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(color));
     col->addWidget(l);
@@ -107,21 +109,25 @@ QWidget *filaAhorro(const AhorroVendedor &a, QWidget *padre) {
     h->setContentsMargins(8, 6, 8, 6);
     const QString nombre = a.vendedorNombre.value_or(QString());
     auto *av = new QLabel(nombre.isEmpty() ? QStringLiteral("V") : nombre.left(1).toUpper(), w);
+    av->setTextFormat(Qt::PlainText);
     av->setFixedSize(34, 34);
     av->setAlignment(Qt::AlignCenter);
     av->setStyleSheet(QStringLiteral("background: #FFE0B2; color: #E65100; border-radius: 17px; font-weight: bold;"));
     h->addWidget(av);
     auto *col = new QVBoxLayout;
     auto *n = new QLabel(a.vendedorNombre.value_or(QStringLiteral("Sin nombre")), w);
+    n->setTextFormat(Qt::PlainText);
     n->setObjectName(QStringLiteral("vendedor"));
     n->setStyleSheet(QStringLiteral("font-weight: bold;"));
     col->addWidget(n);
     auto *s = new QLabel(QStringLiteral("Ahorro semanal: ") + Constans::formatCurrency(a.montoSemanal.value_or(0)), w);
+    s->setTextFormat(Qt::PlainText);
     s->setStyleSheet(QStringLiteral("color: #757575;"));
     col->addWidget(s);
     h->addLayout(col, 1);
     auto chip = [&](const QString &t, const char *fondo, const char *color, const char *nombreObjeto) {
         auto *c = new QLabel(t, w);
+        c->setTextFormat(Qt::PlainText);
         c->setObjectName(QString::fromLatin1(nombreObjeto));
         c->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 10px; padding: 2px 8px; font-weight: bold;")
                              .arg(QLatin1String(fondo), QLatin1String(color)));
@@ -131,6 +137,7 @@ QWidget *filaAhorro(const AhorroVendedor &a, QWidget *padre) {
     if (montos::aCentavos(a.montoRetirado) > 0)
         chip(QStringLiteral("- ") + Constans::formatCurrency(a.montoRetirado), "#FFEBEE", "#C62828", "chipRetirado");
     auto *d = new QLabel(QStringLiteral("Disponible: ") + Constans::formatCurrency(a.saldoDisponible), w);
+    d->setTextFormat(Qt::PlainText);
     d->setStyleSheet(QStringLiteral("color: #1565C0; font-weight: bold;"));
     h->addWidget(d);
     return w;
@@ -291,16 +298,19 @@ QWidget *AhorrosGlobalesScreen::_buildListaAhorros() {
         auto *cv = new QVBoxLayout(card);
         auto *cab = new QHBoxLayout;
         auto *av = new QLabel(g.nombre.isEmpty() ? QStringLiteral("C") : g.nombre.left(1).toUpper(), card);
+        av->setTextFormat(Qt::PlainText);
         av->setFixedSize(40, 40);
         av->setAlignment(Qt::AlignCenter);
         av->setStyleSheet(QStringLiteral("background: #7B1FA2; color: white; border-radius: 20px; font-weight: bold;"));
         cab->addWidget(av);
         auto *tc = new QVBoxLayout;
         auto *n = new QLabel(g.nombre, card);
+        n->setTextFormat(Qt::PlainText);
         n->setObjectName(QStringLiteral("nombreGrupo"));
         n->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt;"));
         tc->addWidget(n);
         auto *r = new QLabel(g.resumen(), card);
+        r->setTextFormat(Qt::PlainText);
         r->setObjectName(QStringLiteral("resumenGrupo"));
         r->setStyleSheet(QStringLiteral("color: #616161;"));
         tc->addWidget(r);

@@ -36,10 +36,12 @@ DialogoRetiroAhorro::DialogoRetiroAhorro(qint64 idusuario, const QString &vended
     const ArmazonDialogo a = armarDialogo(this, QStringLiteral("Retiro de Ahorro"),
                                           afiliados::pixmap(QStringLiteral("alcancia"), 26, QColor(0xF5, 0x7C, 0x00)));
     auto *nombre = new QLabel(vendedor, this);
+    nombre->setTextFormat(Qt::PlainText);
     nombre->setStyleSheet(QStringLiteral("color: #757575;"));
     a.cuerpo->addWidget(nombre);
 
     auto *caja = new QLabel(QStringLiteral("Saldo disponible:\n") + lempiras(saldo_), this);
+    caja->setTextFormat(Qt::PlainText);
     caja->setObjectName(QStringLiteral("saldo"));
     caja->setStyleSheet(QStringLiteral("background: #FFF3E0; border: 1px solid #FFB74D; border-radius: 8px; padding: 10px;"
                                        " color: #E65100; font-weight: bold; font-size: 14pt;"));

@@ -89,6 +89,7 @@ DialogoEntradaAjuste::DialogoEntradaAjuste(const QString &hora, const QString &n
     auto *textos = new QVBoxLayout;
     textos->setSpacing(2);
     titulo_ = new QLabel(this);
+    titulo_->setTextFormat(Qt::PlainText);
     titulo_->setObjectName(QStringLiteral("tituloDialogo"));
     QFont f = titulo_->font();
     f.setPointSizeF(f.pointSizeF() * 1.35);
@@ -96,6 +97,7 @@ DialogoEntradaAjuste::DialogoEntradaAjuste(const QString &hora, const QString &n
     titulo_->setFont(f);
     textos->addWidget(titulo_);
     auto *sub = new QLabel(hora + QStringLiteral(" - ") + nombreSorteo, this);
+    sub->setTextFormat(Qt::PlainText);
     sub->setStyleSheet(QStringLiteral("color: #757575;"));
     textos->addWidget(sub);
     cabecera->addLayout(textos, 1);
@@ -113,6 +115,7 @@ DialogoEntradaAjuste::DialogoEntradaAjuste(const QString &hora, const QString &n
     filaCaja->setContentsMargins(12, 10, 12, 10);
     filaCaja->addWidget(new QLabel(QStringLiteral("Caja antes del movimiento:"), caja), 1);
     auto *montoCaja = new QLabel(lempiras(cajaAntes), caja);
+    montoCaja->setTextFormat(Qt::PlainText);
     montoCaja->setObjectName(QStringLiteral("montoCaja"));
     montoCaja->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; font-size: 13pt;").arg(colorCss(tono)));
     filaCaja->addWidget(montoCaja);
@@ -143,6 +146,7 @@ DialogoEntradaAjuste::DialogoEntradaAjuste(const QString &hora, const QString &n
     auto *filaMonto = new QHBoxLayout;
     filaMonto->setSpacing(6);
     auto *pre = new QLabel(prefijo.trimmed(), this);
+    pre->setTextFormat(Qt::PlainText);
     pre->setStyleSheet(QStringLiteral("font-weight: bold;"));
     filaMonto->addWidget(pre);
     monto_ = new QLineEdit(this);
@@ -156,6 +160,7 @@ DialogoEntradaAjuste::DialogoEntradaAjuste(const QString &hora, const QString &n
     filaMonto->addWidget(monto_, 1);
     col->addLayout(filaMonto);
     errorMonto_ = new QLabel(this);
+    errorMonto_->setTextFormat(Qt::PlainText);
     errorMonto_->setObjectName(QStringLiteral("errorMonto"));
     errorMonto_->setStyleSheet(QStringLiteral("color: #C62828;"));
     errorMonto_->hide();
@@ -386,7 +391,9 @@ DialogoMovimientosSorteo::DialogoMovimientosSorteo(const QString &hora, const QS
     f.setWeight(QFont::DemiBold);
     titulo->setFont(f);
     textos->addWidget(titulo);
-    textos->addWidget(new QLabel(hora + QStringLiteral(" - ") + nombreSorteo, cabecera));
+    auto *subtitulo = new QLabel(hora + QStringLiteral(" - ") + nombreSorteo, cabecera);
+    subtitulo->setTextFormat(Qt::PlainText);
+    textos->addWidget(subtitulo);
     filaCab->addLayout(textos, 1);
     cerrar_ = botonCerrar(cabecera, Qt::white);
     connect(cerrar_, &QToolButton::clicked, this, &DialogoMovimientosSorteo::reject);
@@ -407,6 +414,7 @@ DialogoMovimientosSorteo::DialogoMovimientosSorteo(const QString &hora, const QS
         s->setPixmap(pm);
         arriba->addWidget(s);
         auto *e = new QLabel(etiqueta, totales);
+        e->setTextFormat(Qt::PlainText);
         e->setStyleSheet(QStringLiteral("color: %1;").arg(colorCss(tono)));
         arriba->addWidget(e);
         arriba->addStretch();
@@ -551,18 +559,22 @@ QWidget *DialogoMovimientosSorteo::_tarjeta(int indice) {
     auto *textos = new QVBoxLayout;
     textos->setSpacing(2);
     auto *tipo = new QLabel(m.tipoTexto, t);
+    tipo->setTextFormat(Qt::PlainText);
     tipo->setStyleSheet(QStringLiteral("font-weight: bold;"));
     textos->addWidget(tipo);
     if (m.descripcion && !m.descripcion->isEmpty()) {
         auto *d = new QLabel(*m.descripcion, t);
+        d->setTextFormat(Qt::PlainText);
         d->setWordWrap(true);
         textos->addWidget(d);
     }
     auto *cuando = new QLabel(fechaHoraMovimiento(m.createdAt), t);
+    cuando->setTextFormat(Qt::PlainText);
     cuando->setStyleSheet(QStringLiteral("color: #757575; font-size: 8pt;"));
     textos->addWidget(cuando);
     fila->addLayout(textos, 1);
     auto *monto = new QLabel(lempiras_(m.monto), t);
+    monto->setTextFormat(Qt::PlainText);
     monto->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(colorCss(tono)));
     fila->addWidget(monto);
     auto *borrar = new QToolButton(t);

@@ -55,6 +55,7 @@ QWidget *tarjetaAhorro(const QString &t, QPushButton **imprimir) {
     auto *cab = new QHBoxLayout;
     if (!t.isEmpty()) {
         auto *l = new QLabel(t, f);
+        l->setTextFormat(Qt::PlainText);
         l->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt;"));
         cab->addWidget(l, 1);
     }
@@ -77,15 +78,18 @@ QWidget *tarjetaVendedor(const QString &nombre, double ahorroSemanal) {
     QWidget *t = tarjetaAhorro();
     auto *fila = new QHBoxLayout;
     auto *badge = new QLabel(nombre.left(1).toUpper(), t);
+    badge->setTextFormat(Qt::PlainText);
     badge->setFixedSize(44, 44);
     badge->setAlignment(Qt::AlignCenter);
     badge->setStyleSheet(QStringLiteral("background: #1976D2; color: white; border-radius: 22px; font-weight: bold; font-size: 14pt;"));
     fila->addWidget(badge);
     auto *col = new QVBoxLayout;
     auto *n = new QLabel(nombre, t);
+    n->setTextFormat(Qt::PlainText);
     n->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt;"));
     col->addWidget(n);
     auto *s = new QLabel(QStringLiteral("Ahorro semanal: L") + dosDecimales(ahorroSemanal), t);
+    s->setTextFormat(Qt::PlainText);
     s->setObjectName(QStringLiteral("ahorroSemanal"));
     col->addWidget(s);
     fila->addLayout(col, 1);
@@ -101,7 +105,9 @@ QWidget *tarjetaResumen(const QString &ahorrado, const QString &retirado, const 
     auto fila = [&](const QString &et, const QString &monto, bool grande) {
         auto *h = new QHBoxLayout;
         auto *l = new QLabel(et, t);
+        l->setTextFormat(Qt::PlainText);
         auto *m = new QLabel(monto, t);
+        m->setTextFormat(Qt::PlainText);
         m->setObjectName(et);
         if (grande) {
             l->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt;"));
@@ -127,10 +133,12 @@ QWidget *tarjetaSinAhorros(int anio, const QString &nota) {
     ic->setPixmap(afiliados::pixmap(QStringLiteral("alcancia"), 48, QColor(0xBD, 0xBD, 0xBD)));
     tv->addWidget(ic, 0, Qt::AlignHCenter);
     auto *l = new QLabel(QStringLiteral("Sin ahorros registrados en ") + QString::number(anio), t);
+    l->setTextFormat(Qt::PlainText);
     l->setObjectName(QStringLiteral("sinAhorros"));
     tv->addWidget(l, 0, Qt::AlignHCenter);
     if (!nota.isEmpty()) {
         auto *l2 = new QLabel(nota, t);
+        l2->setTextFormat(Qt::PlainText);
         l2->setStyleSheet(QStringLiteral("color: #757575;"));
         l2->setWordWrap(true);
         tv->addWidget(l2, 0, Qt::AlignHCenter);
@@ -144,13 +152,16 @@ void filaRegistro(QWidget *t, QWidget *icono, const QString &periodo, const QStr
     h->addWidget(icono);
     auto *col = new QVBoxLayout;
     auto *per = new QLabel(periodo, t);
+    per->setTextFormat(Qt::PlainText);
     per->setObjectName(QStringLiteral("periodo"));
     col->addWidget(per);
     auto *d = new QLabel(debajo, t);
+    d->setTextFormat(Qt::PlainText);
     d->setStyleSheet(QStringLiteral("color: #757575;"));
     col->addWidget(d);
     h->addLayout(col, 1);
     auto *m = new QLabel(monto, t);
+    m->setTextFormat(Qt::PlainText);
     m->setObjectName(nombreMonto);
     m->setStyleSheet(QStringLiteral("color: #2E7D32; font-weight: bold;"));
     h->addWidget(m);
@@ -179,13 +190,16 @@ void filaRetiro(QWidget *t, const QPixmap &icono, const QString &fecha, const QS
     auto *col = new QVBoxLayout;
     col->addWidget(new QLabel(fechaHoraCorta(fecha), t));
     auto *mot = new QLabel(QStringLiteral("Motivo: ") + motivo, t);
+    mot->setTextFormat(Qt::PlainText);
     mot->setWordWrap(true);
     col->addWidget(mot);
     auto *aut = new QLabel(QStringLiteral("Autorizado por: ") + autorizadoPor, t);
+    aut->setTextFormat(Qt::PlainText);
     aut->setStyleSheet(QStringLiteral("color: #757575;"));
     col->addWidget(aut);
     h->addLayout(col, 1);
     auto *m = new QLabel(monto, t);
+    m->setTextFormat(Qt::PlainText);
     m->setObjectName(QStringLiteral("montoRetiro"));
     m->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(color));
     h->addWidget(m);
@@ -203,6 +217,7 @@ namespace {
 
 QLineEdit *campoMonto(QDialog *d, QVBoxLayout *cuerpo, const QString &etiqueta) {
     auto *l = new QLabel(etiqueta, d);
+    l->setTextFormat(Qt::PlainText);
     auto *campo = new QLineEdit(d);
     campo->setObjectName(etiqueta);
     campo->setAccessibleName(etiqueta);
@@ -216,6 +231,7 @@ QLineEdit *campoMonto(QDialog *d, QVBoxLayout *cuerpo, const QString &etiqueta) 
 
 QLabel *cajaInfo(QDialog *d, const QStringList &lineas) {
     auto *l = new QLabel(lineas.join(QLatin1Char('\n')), d);
+    l->setTextFormat(Qt::PlainText);
     l->setObjectName(QStringLiteral("info"));
     l->setStyleSheet(QStringLiteral("background: #E3F2FD; border-radius: 8px; padding: 10px;"));
     return l;
@@ -273,6 +289,7 @@ QDialog *crearDialogoRetiro(QWidget *padre, const QString &lineaSaldo, const QSt
     a.cuerpo->addWidget(motivo);
     if (!ayuda.isEmpty()) {
         auto *t = new QLabel(ayuda, d);
+        t->setTextFormat(Qt::PlainText);
         t->setStyleSheet(QStringLiteral("color: #757575; font-size: 9pt;"));
         a.cuerpo->addWidget(t);
     }
@@ -291,6 +308,7 @@ QDialog *dialogoRegistro(QWidget *padre, const char *objeto, const QString &titu
     d->setObjectName(QString::fromLatin1(objeto));
     const ArmazonDialogo a = armarDialogo(d, titulo, signo);
     auto *t = new QLabel(pregunta, d);
+    t->setTextFormat(Qt::PlainText);
     t->setStyleSheet(QStringLiteral("font-weight: bold;"));
     a.cuerpo->addWidget(t);
     a.cuerpo->addWidget(cajaInfo(d, info));
@@ -299,7 +317,9 @@ QDialog *dialogoRegistro(QWidget *padre, const char *objeto, const QString &titu
         monto->setPlaceholderText(QStringLiteral("0.00"));
         monto->setFocus();
     }
-    a.cuerpo->addWidget(new QLabel(nota, d));
+    auto *textoNota = new QLabel(nota, d);
+    textoNota->setTextFormat(Qt::PlainText);
+    a.cuerpo->addWidget(textoNota);
     botones(d, a.botones, confirmar, color);
     return d;
 }

@@ -63,6 +63,7 @@ ReportesPrestamosBase::ReportesPrestamosBase(const UserModel &user, bool indepen
         vv->addWidget(icono, 0, Qt::AlignCenter);
     }
     auto *textoV = new QLabel(textoVacio, vacia);
+    textoV->setTextFormat(Qt::PlainText);
     textoV->setObjectName(QStringLiteral("sinPrestamos"));
     textoV->setStyleSheet(QStringLiteral("color: #757575; font-size: 15px;"));
     vv->addWidget(textoV, 0, Qt::AlignCenter);

@@ -11,6 +11,7 @@
 #include "widgets/FiltroMonto.h"
 #include "widgets/Iconos.h"
 #include "widgets/SelectorFecha.h"
+#include "widgets/TextoLiteral.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -52,6 +53,7 @@ QVBoxLayout *cuerpoDesplazable(QDialog *d, QVBoxLayout *cuerpo, int ancho = 0) {
 template<typename W>
 W *campo(QVBoxLayout *v, QWidget *padre, const QString &etiqueta, const QString &icono = {}) {
     auto *l = new QLabel(etiqueta, padre);
+    l->setTextFormat(Qt::PlainText);
     auto *w = new W(padre);
     l->setBuddy(w);
     w->setAccessibleName(etiqueta);
@@ -73,6 +75,7 @@ QPlainTextEdit *campoObservaciones(QVBoxLayout *v, QWidget *padre, const QString
 
 QLabel *linea(QVBoxLayout *v, QWidget *padre, const QString &texto, const QString &estilo, const QString &nombre = {}) {
     auto *l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(estilo);
     l->setWordWrap(true);
     if (!nombre.isEmpty())
@@ -123,7 +126,8 @@ DialogoAbonoPrestamo::DialogoAbonoPrestamo(const Json &prestamo, bool independie
     auto a = armarDialogo(this, independiente ? QStringLiteral("Registrar Abono Manual") : QStringLiteral("Registrar Abono"),
                           iconos::pixmap(QStringLiteral("dinero"), 24, verde));
     QVBoxLayout *v = cuerpoDesplazable(this, a.cuerpo);
-    linea(v, this, QStringLiteral("Vendedor: <b>%1</b>").arg(texto(prestamo, "vendedor_nombre").toHtmlEscaped()), {});
+    linea(v, this, QStringLiteral("Vendedor: <b>%1</b>").arg(texto(prestamo, "vendedor_nombre").toHtmlEscaped()), {})
+        ->setTextFormat(Qt::RichText);
     linea(v, this,
           (independiente ? QStringLiteral("Saldo pendiente: ") : QStringLiteral("Saldo: ")) +
               Constans::formatCurrency(numero(prestamo, "saldo_pendiente")),
@@ -194,7 +198,7 @@ DialogoRestructurarPrestamo::DialogoRestructurarPrestamo(const Json &prestamo, Q
         // One line, cut with an ellipsis when the name is long.
         const QString completo = t->text();
         t->setText(t->fontMetrics().elidedText(completo, Qt::ElideRight, 400));
-        t->setToolTip(completo);
+        t->setToolTip(ayudaLiteral(completo));
     }
     QVBoxLayout *v = cuerpoDesplazable(this, a.cuerpo, 480);
     findChild<QScrollArea *>()->setMinimumHeight(520);
@@ -281,7 +285,8 @@ DialogoHistorialPagos::DialogoHistorialPagos(const Json &prestamo, const Json &p
     auto *v = new QVBoxLayout(caja);
     v->setContentsMargins(0, 0, 0, 0);
     a.cuerpo->addWidget(caja);
-    linea(v, caja, QStringLiteral("Vendedor: <b>%1</b>").arg(texto(prestamo, "vendedor_nombre").toHtmlEscaped()), {});
+    linea(v, caja, QStringLiteral("Vendedor: <b>%1</b>").arg(texto(prestamo, "vendedor_nombre").toHtmlEscaped()), {})
+        ->setTextFormat(Qt::RichText);
     linea(v, caja, QStringLiteral("Total pagado: ") + Constans::formatCurrency(numero(prestamo, "monto_pagado")),
           QStringLiteral("color: %1; font-weight: 600;").arg(QLatin1String(colores::verde)), QStringLiteral("totalPagado"));
     auto *div = new QFrame(caja);
@@ -320,20 +325,24 @@ DialogoHistorialPagos::DialogoHistorialPagos(const Json &prestamo, const Json &p
             h->addWidget(insignia);
             auto *col = new QVBoxLayout;
             auto *monto = new QLabel(Constans::formatCurrency(numero(pago, "monto_pago")), fila);
+            monto->setTextFormat(Qt::PlainText);
             monto->setStyleSheet(QStringLiteral("font-weight: bold;"));
             monto->setObjectName(QStringLiteral("montoPago"));
             col->addWidget(monto);
             auto *et = new QLabel(tipo.etiqueta, fila);
+            et->setTextFormat(Qt::PlainText);
             et->setObjectName(QStringLiteral("tipoPago"));
             et->setStyleSheet(QStringLiteral("color: %1;").arg(tipo.color.name()));
             col->addWidget(et);
             auto *fe = new QLabel(textoFechaPago(texto(pago, "fecha_pago")), fila);
+            fe->setTextFormat(Qt::PlainText);
             fe->setObjectName(QStringLiteral("fechaPago"));
             fe->setStyleSheet(QStringLiteral("color: #757575; font-size: 11px;"));
             col->addWidget(fe);
             const QString obs = texto(pago, "observaciones");
             if (!obs.isEmpty()) {
                 auto *o = new QLabel(obs, fila);
+                o->setTextFormat(Qt::PlainText);
                 o->setWordWrap(true);
                 o->setStyleSheet(QStringLiteral("color: #757575; font-size: 10px;"));
                 col->addWidget(o);
@@ -366,7 +375,7 @@ DialogoHistorialPagos::DialogoHistorialPagos(const Json &prestamo, const Json &p
                 auto *nota = new QLabel(fila);
                 nota->setObjectName(QStringLiteral("notaPago"));
                 nota->setPixmap(iconos::pixmap(QStringLiteral("info"), 18, QColor(0x9E, 0x9E, 0x9E)));
-                nota->setToolTip(obs);
+                nota->setToolTip(ayudaLiteral(obs));
                 h->addWidget(nota);
             }
             lv->addWidget(fila);
@@ -424,7 +433,8 @@ DialogoEditarPago::DialogoEditarPago(const Json &pago, const Json &prestamo, boo
     auto a = armarDialogo(this, QStringLiteral("Editar Pago"),
                           iconos::pixmap(QStringLiteral("lista"), 24, QColor(colores::azul)));
     QVBoxLayout *v = cuerpoDesplazable(this, a.cuerpo);
-    linea(v, this, QStringLiteral("Vendedor: <b>%1</b>").arg(texto(prestamo, "vendedor_nombre").toHtmlEscaped()), {});
+    linea(v, this, QStringLiteral("Vendedor: <b>%1</b>").arg(texto(prestamo, "vendedor_nombre").toHtmlEscaped()), {})
+        ->setTextFormat(Qt::RichText);
     monto_ = campo<QLineEdit>(v, this, QStringLiteral("Monto *"), QStringLiteral("dinero"));
     FiltroMonto::instalar(monto_, patronMontoPrestamo(), FiltroMonto::Modo::ConservarInicio);
     monto_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);

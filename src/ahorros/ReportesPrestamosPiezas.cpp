@@ -30,6 +30,7 @@ const QColor kGris(0x75, 0x75, 0x75);
 
 QLabel *etiqueta(const QString &t, QWidget *padre, const QString &estilo = {}) {
     auto *l = new QLabel(t, padre);
+    l->setTextFormat(Qt::PlainText);
     if (!estilo.isEmpty())
         l->setStyleSheet(estilo);
     return l;
@@ -160,6 +161,7 @@ QComboBox *selectorFiltro(QBoxLayout *fila, const QString &etiqueta, const QStri
     ic->setPixmap(iconos::pixmap(icono, 16, kGris));
     cab->addWidget(ic);
     auto *l = new QLabel(etiqueta, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("color: #616161;"));
     cab->addWidget(l, 1);
     col->addLayout(cab);

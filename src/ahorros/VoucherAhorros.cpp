@@ -155,6 +155,7 @@ namespace {
 
 QLabel *etiqueta(const QString &t, QWidget *padre, const QString &css = {}) {
     auto *l = new QLabel(t, padre);
+    l->setTextFormat(Qt::PlainText);
     if (!css.isEmpty())
         l->setStyleSheet(css);
     return l;

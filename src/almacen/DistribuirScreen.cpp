@@ -36,6 +36,7 @@ constexpr int kUmbral = 900;
 
 QLabel *encabezado(const QString &texto, QWidget *padre) {
     auto *l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
@@ -276,11 +277,13 @@ void DistribuirScreen::construirLista() {
         fila->setContentsMargins(14, 8, 10, 8);
         auto *textos = new QVBoxLayout;
         auto *nombre = new QLabel(i.nombre, tarjeta);
+        nombre->setTextFormat(Qt::PlainText);
         QFont f = nombre->font();
         f.setWeight(QFont::DemiBold);
         nombre->setFont(f);
         auto *disp = new QLabel(QStringLiteral("Disponible: ") + formatoCantidad(i.disponible) + QLatin1Char(' ') + i.unidad,
                                 tarjeta);
+        disp->setTextFormat(Qt::PlainText);
         disp->setObjectName(QStringLiteral("disponible"));
         disp->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(stockBajo(i) ? color::rojo.name() : color::gris.name()));
         textos->addWidget(nombre);
@@ -293,6 +296,7 @@ void DistribuirScreen::construirLista() {
         cantidad->setAccessibleName(QStringLiteral("Cantidad de ") + i.nombre);
         cantidad->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         auto *unidad = new QLabel(i.unidad, tarjeta);
+        unidad->setTextFormat(Qt::PlainText);
         unidad->setStyleSheet(QStringLiteral("color: #757575;"));
         fila->addWidget(cantidad);
         fila->addWidget(unidad);

@@ -48,15 +48,18 @@ public:
         auto *textos = new QVBoxLayout;
         auto *titulo = new QHBoxLayout;
         auto *sucursal = new QLabel(d.sucursal, cabeza);
+        sucursal->setTextFormat(Qt::PlainText);
         QFont b = sucursal->font();
         b.setBold(true);
         sucursal->setFont(b);
         auto *fecha = new QLabel(diaDeFechaHora(d.fecha), cabeza);
+        fecha->setTextFormat(Qt::PlainText);
         titulo->addWidget(sucursal, 1);
         titulo->addWidget(fecha);
         subtitulo_ = QStringLiteral("Por: ") + d.usuario + QStringLiteral(" • ") + QString::number(d.detalles.size())
             + QStringLiteral(" insumo(s)");
         auto *sub = new QLabel(subtitulo_, cabeza);
+        sub->setTextFormat(Qt::PlainText);
         sub->setStyleSheet(QStringLiteral("color: #757575;"));
         textos->addLayout(titulo);
         textos->addWidget(sub);
@@ -77,6 +80,7 @@ public:
             auto *signo = new QLabel(detalle_);
             signo->setPixmap(icono(QStringLiteral("notas"), 16, color::gris));
             auto *notas = new QLabel(d.notas, detalle_);
+            notas->setTextFormat(Qt::PlainText);
             notas->setObjectName(QStringLiteral("notas"));
             notas->setWordWrap(true);
             notas->setStyleSheet(QStringLiteral("color: #757575;"));
@@ -89,7 +93,9 @@ public:
             auto *signo = new QLabel(detalle_);
             signo->setPixmap(icono(QStringLiteral("insumos"), 16, color::gris));
             auto *insumo = new QLabel(l.insumo, detalle_);
+            insumo->setTextFormat(Qt::PlainText);
             auto *cantidad = new QLabel(formatoCantidad(l.cantidad) + QLatin1Char(' ') + l.unidad, detalle_);
+            cantidad->setTextFormat(Qt::PlainText);
             cantidad->setObjectName(QStringLiteral("cantidad"));
             QFont fb = cantidad->font();
             fb.setBold(true);

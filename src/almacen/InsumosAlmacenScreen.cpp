@@ -88,6 +88,7 @@ EntradaStockDialog::EntradaStockDialog(InsumoAlmacen ins, std::function<void()> 
     setObjectName(QStringLiteral("EntradaStockDialog"));
     const ArmazonDialogo a = armarDialogo(this, QStringLiteral("Entrada de stock"));
     auto *nombre = new QLabel(ins_.nombre, this);
+    nombre->setTextFormat(Qt::PlainText);
     QFont f = nombre->font();
     f.setPixelSize(15);
     nombre->setFont(f);
@@ -95,6 +96,7 @@ EntradaStockDialog::EntradaStockDialog(InsumoAlmacen ins, std::function<void()> 
     cantidad_ = campoEtiquetado(a.cuerpo, this, QStringLiteral("Cantidad a agregar (") + ins_.unidad + QStringLiteral(")"), {});
     cantidad_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     error_ = new QLabel(this);
+    error_->setTextFormat(Qt::PlainText);
     error_->setWordWrap(true);
     error_->setStyleSheet(QStringLiteral("color: #C62828;"));
     error_->hide();

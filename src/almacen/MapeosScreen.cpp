@@ -42,6 +42,7 @@ NuevoMapeoDialog::NuevoMapeoDialog(QList<InsumoAlmacen> almacen, QList<InsumoSuc
     const ArmazonDialogo a = armarDialogo(this, QStringLiteral("Nuevo Mapeo"));
     auto combo = [&](const QString &etiqueta) {
         auto *l = new QLabel(etiqueta, this);
+        l->setTextFormat(Qt::PlainText);
         auto *c = new QComboBox(this);
         c->setAccessibleName(etiqueta);
         c->setPlaceholderText(QStringLiteral("Seleccionar..."));
@@ -367,10 +368,13 @@ void MapeosScreen::redibujar() {
         fila->setStyleSheet(QStringLiteral("#filaMapeo { border-bottom: 1px solid #E0E0E0; }"));
         auto *h = new QHBoxLayout(fila);
         auto *textos = new QVBoxLayout;
-        textos->addWidget(new QLabel(m.nombreInsumo, fila));
+        auto *insumo = new QLabel(m.nombreInsumo, fila);
+        insumo->setTextFormat(Qt::PlainText);
+        textos->addWidget(insumo);
         auto *sub = new QLabel(QStringLiteral("ID local: ") + QString::number(m.idinvInsumoLocal) + QStringLiteral(" • ")
                                    + m.unidad,
                                fila);
+        sub->setTextFormat(Qt::PlainText);
         sub->setStyleSheet(QStringLiteral("color: #757575;"));
         textos->addWidget(sub);
         h->addLayout(textos, 1);

@@ -101,6 +101,7 @@ QVBoxLayout *columnaPantalla(Pantalla *pantalla, BarraAplicacion *barra) {
 
 QLineEdit *campoEtiquetado(QVBoxLayout *col, QWidget *padre, const QString &etiqueta, const QString &valor) {
     auto *l = new QLabel(etiqueta, padre);
+    l->setTextFormat(Qt::PlainText);
     auto *e = new QLineEdit(valor, padre);
     l->setBuddy(e);
     e->setAccessibleName(etiqueta);
@@ -117,6 +118,7 @@ Escritura *escrituraDeDialogo(QDialog *dialogo, QPushButton *confirmar, QPushBut
 
 QLabel *lineaError(QVBoxLayout *cuerpo, QWidget *padre) {
     auto *l = new QLabel(padre);
+    l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setStyleSheet(QStringLiteral("color: #C62828;"));
     l->hide();
@@ -146,6 +148,7 @@ QString diaDeFechaHora(const QString &texto) {
 
 QLabel *textoCentrado(const QString &texto, QWidget *padre) {
     auto *l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
     return l;

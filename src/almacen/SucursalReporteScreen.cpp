@@ -49,6 +49,7 @@ QStackedWidget *pilaDeCarga(QWidget *padre, QWidget *texto, QWidget *datos) {
 
 QLabel *encabezado(const QString &t, QWidget *padre) {
     auto *l = new QLabel(t, padre);
+    l->setTextFormat(Qt::PlainText);
     QFont f = l->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.15);
@@ -486,8 +487,10 @@ QWidget *SucursalReporteScreen::tarjetas(const Resumen &r, QWidget *padre) {
         auto *signo = new QLabel(card);
         signo->setPixmap(icono(QString::fromLatin1(s.icono), 22, s.color));
         auto *titulo = new QLabel(QString::fromUtf8(s.titulo), card);
+        titulo->setTextFormat(Qt::PlainText);
         titulo->setStyleSheet(QStringLiteral("color: #757575; font-size: 11px;"));
         auto *valor = new QLabel(s.valor, card);
+        valor->setTextFormat(Qt::PlainText);
         valor->setStyleSheet(QStringLiteral("color: %1; font-size: 18px; font-weight: bold;").arg(s.color.name()));
         c->addWidget(signo);
         c->addWidget(titulo);
@@ -556,12 +559,15 @@ void SucursalReporteScreen::dibujarHoy() {
                                transferencia ? color::morado : color::azul));
         auto *textos = new QVBoxLayout;
         auto *titulo = new QLabel(f.nombre.isEmpty() ? QStringLiteral("Cliente") : f.nombre, card);
+        titulo->setTextFormat(Qt::PlainText);
         titulo->setObjectName(QStringLiteral("titulo"));
         auto *sub = new QLabel(f.numeroFactura + QStringLiteral(" • ") + f.hora + QStringLiteral(" • ") + f.tipopago, card);
+        sub->setTextFormat(Qt::PlainText);
         sub->setStyleSheet(QStringLiteral("color: #757575;"));
         textos->addWidget(titulo);
         textos->addWidget(sub);
         auto *total = new QLabel(formatearMonto(f.total), card);
+        total->setTextFormat(Qt::PlainText);
         QFont b = total->font();
         b.setBold(true);
         total->setFont(b);

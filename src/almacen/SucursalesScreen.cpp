@@ -122,10 +122,12 @@ void SucursalesScreen::redibujar() {
         fila->addWidget(signo);
         auto *textos = new QVBoxLayout;
         auto *nombre = new QLabel(s.nombre, tarjeta);
+        nombre->setTextFormat(Qt::PlainText);
         QFont f = nombre->font();
         f.setWeight(QFont::DemiBold);
         nombre->setFont(f);
         auto *bd = new QLabel(QStringLiteral("BD: ") + s.dbNombre, tarjeta);
+        bd->setTextFormat(Qt::PlainText);
         bd->setStyleSheet(QStringLiteral("color: #757575;"));
         textos->addWidget(nombre);
         textos->addWidget(bd);

@@ -629,6 +629,7 @@ QWidget *CajaDelDiaScreen::_buildHeaderCard(QWidget *padre) {
     fechaHoy_ = new QLabel(t);
     fechaHoy_->setObjectName(QStringLiteral("fechaCaja"));
     vendedor_ = new QLabel(t);
+    vendedor_->setTextFormat(Qt::PlainText);
     vendedor_->setObjectName(QStringLiteral("vendedorCaja"));
     for (QLabel *l : {fechaHoy_, vendedor_}) {
         l->setStyleSheet(QStringLiteral("color: #616161;"));
@@ -1006,6 +1007,7 @@ void CajaDelDiaScreen::_buildTransactionTable() {
         tablaMovimientos_->setItem(i, 0, hora);
         const QColor color = colorTipo(m.tipo);
         auto *chip = new QLabel(m.tipo);
+        chip->setTextFormat(Qt::PlainText);
         chip->setAlignment(Qt::AlignCenter);
         chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 4px; font-weight: bold;"
                                            " font-size: 8pt; padding: 3px 8px; margin: 7px 12px; }")
@@ -1068,11 +1070,14 @@ void CajaDelDiaScreen::_buildTransactionList() {
         auto *textos = new QVBoxLayout;
         textos->setSpacing(0);
         auto *titulo = new QLabel(m.concepto.isEmpty() ? QStringLiteral("--") : m.concepto, fila);
+        titulo->setTextFormat(Qt::PlainText);
         auto *sub = new QLabel((m.hora.isEmpty() ? QStringLiteral("--") : m.hora) + QStringLiteral(" • ") + m.tipo, fila);
+        sub->setTextFormat(Qt::PlainText);
         sub->setStyleSheet(QStringLiteral("color: #757575; font-size: 8pt;"));
         textos->addWidget(titulo);
         textos->addWidget(sub);
         auto *monto = new QLabel(textoMontoMovimiento(m.monto), fila);
+        monto->setTextFormat(Qt::PlainText);
         monto->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(m.monto > 0 ? "#1B5E20" : "#B71C1C"));
         h->addWidget(insignia);
         h->addLayout(textos, 1);

@@ -151,6 +151,7 @@ QWidget *DetalleCierreScreen::_buildResumenCierre(QWidget *padre) {
     };
     const QString fecha = texto("fecha_cierre") ? caja::fechaCierre(cierre_) : QStringLiteral("N/A");
     auto *titulo = new QLabel(QStringLiteral("Cierre: ") + fecha, t);
+    titulo->setTextFormat(Qt::PlainText);
     titulo->setObjectName(QStringLiteral("tituloCierre"));
     titulo->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: bold;"));
     col->addWidget(titulo);
@@ -158,8 +159,10 @@ QWidget *DetalleCierreScreen::_buildResumenCierre(QWidget *padre) {
     const auto info = [&](const QString &etiqueta, const char *clave) {
         auto *fila = new QHBoxLayout;
         auto *e = new QLabel(etiqueta, t);
+        e->setTextFormat(Qt::PlainText);
         e->setStyleSheet(QStringLiteral("font-weight: 500;"));
         auto *v = new QLabel(texto(clave).value_or(QStringLiteral("N/A")), t);
+        v->setTextFormat(Qt::PlainText);
         v->setAccessibleName(etiqueta);
         v->setTextInteractionFlags(Qt::TextSelectableByMouse);
         fila->addWidget(e, 1);

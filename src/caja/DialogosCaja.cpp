@@ -31,6 +31,7 @@ const QColor kIndigo(0x39, 0x49, 0xAB);
 
 QLabel *textoSeleccionable(const QString &t, QWidget *padre) {
     auto *l = new QLabel(t, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;

@@ -58,6 +58,7 @@ QFrame *cabecera(QWidget *padre, const QColor &color, const QString &linea, QVBo
     auto *icono = new QLabel(caja);
     icono->setPixmap(iconos::pixmap(QStringLiteral("info"), 20, color));
     auto *t = new QLabel(linea, caja);
+    t->setTextFormat(Qt::PlainText);
     t->setObjectName(QStringLiteral("lineaSorteo"));
     t->setWordWrap(true);
     t->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(color.darker(130).name()));
@@ -121,8 +122,10 @@ QWidget *_buildResumenDialogoRow(QWidget *padre, const QString &etiqueta, const 
     c->setContentsMargins(0, 0, 0, 0);
     c->setSpacing(2);
     auto *e = new QLabel(etiqueta, w);
+    e->setTextFormat(Qt::PlainText);
     e->setStyleSheet(QStringLiteral("color: #757575; font-size: 8pt;"));
     auto *v = new QLabel(formatearMonto(monto), w);
+    v->setTextFormat(Qt::PlainText);
     v->setAccessibleName(etiqueta);
     v->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(color.name()));
     v->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -169,6 +172,7 @@ DialogoRegistrarEntrega::DialogoRegistrarEntrega(const Json &fila, QWidget *padr
     auto *fila2 = new QHBoxLayout(caja);
     iconoEstado_ = new QLabel(caja);
     estado_ = new QLabel(caja);
+    estado_->setTextFormat(Qt::PlainText);
     estado_->setObjectName(QStringLiteral("estadoEntrega"));
     estado_->setWordWrap(true);
     fila2->addWidget(iconoEstado_);

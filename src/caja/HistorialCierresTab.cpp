@@ -58,8 +58,10 @@ QWidget *infoChip(QWidget *padre, const QString &etiqueta, const QColor &color, 
     c->setSpacing(2);
     c->setContentsMargins(10, 6, 10, 6);
     auto *e = new QLabel(etiqueta, chip);
+    e->setTextFormat(Qt::PlainText);
     e->setStyleSheet(QStringLiteral("color: %1; font-size: 8pt;").arg(color.name()));
     auto *v = new QLabel(caja::montoPunto(monto), chip);
+    v->setTextFormat(Qt::PlainText);
     v->setObjectName(QStringLiteral("monto"));
     v->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(color.name()));
     c->addWidget(e);
@@ -226,22 +228,27 @@ QWidget *HistorialCierresTab::_buildCierreCard(const Json &fila) {
     icono->setPixmap(iconos::pixmap(QStringLiteral("calendario"), 18, QColor(0x19, 0x76, 0xD2)));
     const QString fecha = caja::fechaCierre(fila);
     auto *f = new QLabel(fecha, t);
+    f->setTextFormat(Qt::PlainText);
     f->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 11pt;"));
     const auto texto = [&](const char *clave) {
         const auto it = fila.find(clave);
         return it == fila.end() || it->is_null() ? QString() : lector::textoDeValor(*it);
     };
     auto *hora = new QLabel(texto("hora_cierre"), t);
+    hora->setTextFormat(Qt::PlainText);
     hora->setStyleSheet(QStringLiteral("color: #757575;"));
     arriba->addWidget(icono);
     arriba->addWidget(f, 1);
     arriba->addWidget(hora);
     col->addLayout(arriba);
     const QString usuario = texto("nombre_usuario");
-    col->addWidget(new QLabel(QStringLiteral("Usuario: ") + usuario, t));
+    auto *quien = new QLabel(QStringLiteral("Usuario: ") + usuario, t);
+    quien->setTextFormat(Qt::PlainText);
+    col->addWidget(quien);
     const QString punto = texto("punto_venta");
     if (!soloPropios_ && user_.esMaster() && fila.contains("punto_venta") && !fila["punto_venta"].is_null()) {
         auto *pv = new QLabel(QStringLiteral("Punto de Venta: ") + punto, t);
+        pv->setTextFormat(Qt::PlainText);
         pv->setObjectName(QStringLiteral("puntoVentaCierre"));
         pv->setStyleSheet(QStringLiteral("color: #757575; font-size: 9pt;"));
         col->addWidget(pv);

@@ -30,6 +30,7 @@ QHBoxLayout *titulo(QWidget *padre, const QString &trazo, const QString &texto, 
     auto *icono = new QLabel(padre);
     icono->setPixmap(iconos::pixmapDeTrazo(trazo, lado, color));
     auto *t = new QLabel(texto, padre);
+    t->setTextFormat(Qt::PlainText);
     t->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: bold; color: #212121;"));
     fila->addWidget(icono);
     fila->addWidget(t, 1);
@@ -40,8 +41,10 @@ QLabel *filaMonto(QVBoxLayout *columna, QWidget *padre, const QString &etiqueta,
                   bool etiquetaNegrita) {
     auto *fila = new QHBoxLayout;
     auto *e = new QLabel(etiqueta, padre);
+    e->setTextFormat(Qt::PlainText);
     e->setStyleSheet(QStringLiteral("font-size: %1pt; %2").arg(puntos).arg(etiquetaNegrita ? "font-weight: bold;" : ""));
     auto *v = new QLabel(padre);
+    v->setTextFormat(Qt::PlainText);
     v->setAccessibleName(etiqueta);
     v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     v->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -92,6 +95,7 @@ QWidget *campo(QWidget *padre, const QString &etiqueta, QWidget *entrada, bool p
 
 QLabel *etiqueta(const QString &texto, QWidget *padre, const QString &estilo) {
     auto *l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     if (!estilo.isEmpty())
         l->setStyleSheet(estilo);
@@ -100,6 +104,7 @@ QLabel *etiqueta(const QString &texto, QWidget *padre, const QString &estilo) {
 
 QLabel *nota(QWidget *padre, const QString &texto, const QColor &color) {
     auto *l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setStyleSheet(QStringLiteral("color: %1; font-size: 9pt;").arg(color.name()));
     return l;

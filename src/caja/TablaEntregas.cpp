@@ -66,6 +66,7 @@ QString rgba(const QColor &c) {
 
 QLabel *texto(QWidget *padre, const QString &t, const QColor &color, int px, bool negrita = false) {
     auto *l = new QLabel(t, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; %3 background: transparent;")
                          .arg(color.name())
                          .arg(px)
@@ -76,6 +77,7 @@ QLabel *texto(QWidget *padre, const QString &t, const QColor &color, int px, boo
 // A small rounded chip: the text in its colour on a tint of it.
 QLabel *chip(QWidget *padre, const QString &t, const QColor &color, int px, int fondo = 31, int borde = 102) {
     auto *l = new QLabel(t, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setAlignment(Qt::AlignCenter);
     // A radius above half the chip's height would square the corners.
     l->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; font-weight: bold; background: %3; "

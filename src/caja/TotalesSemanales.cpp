@@ -57,6 +57,7 @@ QWidget *filaTotal(QWidget *padre, const QString &texto, const QColor &color, do
 QLabel *chip(ahorro::EstadoAhorro estado) {
     const bool si = estado == ahorro::EstadoAhorro::Confirmado;
     auto *l = new QLabel(ahorro::textoChip(estado));
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 1px 6px; font-size: 8pt;")
                          .arg(si ? "#E8F5E9" : "#FFF8E1", si ? "#2E7D32" : "#FF8F00"));
     return l;
@@ -70,9 +71,12 @@ QWidget *banda(QWidget *padre, const QString &texto, double monto, const QColor 
                          .arg(color.name()));
     auto *f = new QHBoxLayout(w);
     f->setContentsMargins(10, 8, 10, 8);
-    f->addWidget(new QLabel(texto, w));
+    auto *leyenda = new QLabel(texto, w);
+    leyenda->setTextFormat(Qt::PlainText);
+    f->addWidget(leyenda);
     f->addStretch(1);
     auto *v = new QLabel(formatearMonto(monto), w);
+    v->setTextFormat(Qt::PlainText);
     v->setObjectName(texto);
     v->setAccessibleName(texto);
     f->addWidget(v);

@@ -10,6 +10,7 @@
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
 #include "widgets/SelectorFecha.h"
+#include "widgets/TextoLiteral.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -72,8 +73,10 @@ QWidget *chip(const QString &titulo, double valor, QWidget *padre) {
     c->setContentsMargins(0, 0, 0, 0);
     c->setSpacing(1);
     auto *t = new QLabel(titulo, w);
+    t->setTextFormat(Qt::PlainText);
     t->setStyleSheet(QStringLiteral("color:#757575; font-size:8pt;"));
     auto *v = new QLabel(montoL(valor), w);
+    v->setTextFormat(Qt::PlainText);
     v->setStyleSheet(QStringLiteral("font-weight:600;"));
     c->addWidget(t);
     c->addWidget(v);
@@ -207,6 +210,7 @@ HistorialRegistrosScreen::HistorialRegistrosScreen(const UserModel &user, bool e
         auto *pin = new QLabel(fija);
         pin->setObjectName(QStringLiteral("pinUbicacion"));
         ubicacionFija_ = new QLabel(fija);
+        ubicacionFija_->setTextFormat(Qt::PlainText);
         ubicacionFija_->setAccessibleName(QStringLiteral("Mi Ubicación"));
         auto *candado = new QLabel(fija);
         candado->setObjectName(QStringLiteral("candadoUbicacion"));
@@ -458,11 +462,13 @@ QWidget *HistorialRegistrosScreen::tarjeta(const RegistroConUsuario &r, QWidget 
                                     "#tarjetaRegistro:focus{border:2px solid #EF6C00;}"));
     auto titulo = [t](const QString &texto) {
         auto *l = new QLabel(texto, t);
+        l->setTextFormat(Qt::PlainText);
         l->setStyleSheet(QStringLiteral("font-weight:600;"));
         return l;
     };
     auto gris = [t](const QString &texto) {
         auto *l = new QLabel(texto, t);
+        l->setTextFormat(Qt::PlainText);
         l->setStyleSheet(QStringLiteral("color:#616161;"));
         return l;
     };
@@ -477,6 +483,7 @@ QWidget *HistorialRegistrosScreen::tarjeta(const RegistroConUsuario &r, QWidget 
         ci->setSpacing(4);
         ci->addWidget(titulo(diaDeRegistro(r.fecha, true)));
         auto *tag = new QLabel(r.nombreUbicacion, izquierda);
+        tag->setTextFormat(Qt::PlainText);
         tag->setStyleSheet(QStringLiteral("background:#FFF3E0; color:#E65100; border-radius:6px; padding:1px 6px;"));
         ci->addWidget(tag, 0, Qt::AlignLeft);
         auto *filaUsuario = new QHBoxLayout;
@@ -484,9 +491,10 @@ QWidget *HistorialRegistrosScreen::tarjeta(const RegistroConUsuario &r, QWidget 
         auto *persona = new QLabel(izquierda);
         persona->setPixmap(iconos::pixmap(QStringLiteral("persona"), 14, QColor(0x75, 0x75, 0x75)));
         auto *usuario = new QLabel(izquierda);
+        usuario->setTextFormat(Qt::PlainText);
         usuario->setStyleSheet(QStringLiteral("color:#616161;"));
         usuario->setText(usuario->fontMetrics().elidedText(r.nombreUsuario, Qt::ElideRight, 140));
-        usuario->setToolTip(r.nombreUsuario);
+        usuario->setToolTip(ayudaLiteral(r.nombreUsuario));
         filaUsuario->addWidget(persona);
         filaUsuario->addWidget(usuario, 1);
         ci->addLayout(filaUsuario);

@@ -62,6 +62,7 @@ QFrame *tarjeta(const QString &titulo, QWidget *padre, QVBoxLayout **cuerpo) {
     col->setSpacing(10);
     if (!titulo.isEmpty()) {
         auto *l = new QLabel(titulo, t);
+        l->setTextFormat(Qt::PlainText);
         QFont f = l->font();
         f.setWeight(QFont::DemiBold);
         f.setPointSizeF(f.pointSizeF() * 1.15);
@@ -99,6 +100,7 @@ QCoro::Task<GuardadoRegistro> guardarConImagen(RegistroDiario registro, QString 
 
 QLabel *lineaError(QWidget *padre) {
     auto *l = new QLabel(padre);
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("color: #D32F2F; font-size: 9pt;"));
     l->hide();
     return l;

@@ -163,6 +163,7 @@ QPushButton *botonActualizar(QWidget *padre, const QColor &color) {
 
 QLabel *etiqueta(const QString &texto, QWidget *padre, int puntos, QFont::Weight peso, const QColor &color) {
     auto *l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
     QFont f = l->font();
     if (puntos > 0)
         f.setPointSize(puntos);

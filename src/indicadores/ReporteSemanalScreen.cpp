@@ -13,6 +13,7 @@
 #include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 #include "widgets/SelectorFecha.h"
+#include "widgets/TextoLiteral.h"
 
 #include <QAreaSeries>
 #include <QBoxLayout>
@@ -80,6 +81,7 @@ QWidget *filaResumen(const QString &texto, double monto, QWidget *padre, const Q
 QLabel *insignia(const QString &texto, double porcentaje, QWidget *padre) {
     const auto c = ReporteSemanalScreen::coloresLogro(porcentaje);
     auto *l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 10px; padding: 3px 10px; font-weight: bold;")
                          .arg(c.texto.name(), c.fondo.name()));
     return l;
@@ -121,6 +123,7 @@ public:
         ArmazonDialogo a = armarDialogo(this, QStringLiteral("Registrar Retiro de Saldo"));
         auto campo = [&](const QString &texto, QWidget *w) {
             auto *l = new QLabel(texto, this);
+            l->setTextFormat(Qt::PlainText);
             l->setBuddy(w);
             a.cuerpo->addWidget(l);
             a.cuerpo->addWidget(w);
@@ -136,6 +139,7 @@ public:
         monto_->setPlaceholderText(QStringLiteral("L 0.00"));
         campo(QStringLiteral("Monto retirado"), monto_);
         aviso_ = new QLabel(this);
+        aviso_->setTextFormat(Qt::PlainText);
         aviso_->setObjectName(QStringLiteral("avisoMonto"));
         aviso_->setStyleSheet(QStringLiteral("color: %1;").arg(kRojo.name()));
         aviso_->hide();
@@ -598,7 +602,7 @@ QWidget *ReporteSemanalScreen::filaRetiro(const RetiroSaldo &r, QWidget *padre) 
     notas->setObjectName(QStringLiteral("notasRetiro"));
     notas->setMinimumWidth(10);
     notas->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    notas->setToolTip(r.notas);
+    notas->setToolTip(ayudaLiteral(r.notas));
     notas->setProperty("completo", r.notas);
     fila->addWidget(notas, 1);
     QLabel *monto = etiqueta(QStringLiteral("- ") + piezasReportes::montoL(r.monto), w, 9, QFont::DemiBold, kRojo);

@@ -35,6 +35,7 @@ QString meta(double m) { return QStringLiteral("Meta: L ") + formatearNumero(m);
 
 QLabel *chip(const QString &texto, const char *estilo, QWidget *padre) {
     auto *c = new QLabel(texto, padre);
+    c->setTextFormat(Qt::PlainText);
     c->setStyleSheet(QString::fromLatin1(estilo) + QStringLiteral(" border-radius: 9px; padding: 2px 9px; font-size: 9pt;"));
     return c;
 }
@@ -272,6 +273,7 @@ QWidget *UbicacionesConfigScreen::tarjeta(const Ubicacion &u, QWidget *padre) {
     auto *textos = new QVBoxLayout;
     textos->setSpacing(3);
     auto *nombre = new QLabel(u.nombre, t);
+    nombre->setTextFormat(Qt::PlainText);
     QFont f = nombre->font();
     f.setWeight(QFont::DemiBold);
     f.setPointSizeF(f.pointSizeF() * (escritorio_ ? 1.2 : 1.05));
@@ -279,6 +281,7 @@ QWidget *UbicacionesConfigScreen::tarjeta(const Ubicacion &u, QWidget *padre) {
     textos->addWidget(nombre);
     if (!u.descripcion.isEmpty()) {
         auto *d = new QLabel(u.descripcion, t);
+        d->setTextFormat(Qt::PlainText);
         d->setStyleSheet(QStringLiteral("color: #616161;"));
         d->setWordWrap(true);
         textos->addWidget(d);

@@ -150,6 +150,7 @@ QCoro::Task<> Actualizador::comprobar(QWidget *padre, bool primerPlano) {
                                          .arg(publicada->version, versionActual()),
                                      QMessageBox::NoButton, p);
         caja->setObjectName(QStringLiteral("actualizacionDisponible"));
+        caja->setTextFormat(Qt::PlainText);
         auto *descargar = caja->addButton(QStringLiteral("Descargar"), QMessageBox::AcceptRole);
         caja->addButton(QStringLiteral("Más tarde"), QMessageBox::RejectRole);
         QPointer<QMessageBox> guardia(caja);

@@ -7,6 +7,7 @@
 #include "widgets/Dialogos.h"
 #include "widgets/FiltroMonto.h"
 #include "widgets/Iconos.h"
+#include "widgets/TextoLiteral.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -158,6 +159,7 @@ DialogoAccionSaldo::DialogoAccionSaldo(Opciones op, QWidget *parent) : QDialog(p
     a.cuerpo->addWidget(titulo_);
     if (op_.tipoElegible) {
         auto *nombre = new QLabel(op_.nombre, this);
+        nombre->setTextFormat(Qt::PlainText);
         nombre->setObjectName(QStringLiteral("nombreAccion"));
         nombre->setStyleSheet(QStringLiteral("color: #757575;"));
         a.cuerpo->addWidget(nombre);
@@ -243,7 +245,7 @@ void DialogoAccionSaldo::_redibujar() {
         const QString completo = (deposito ? QStringLiteral("+ ") : QStringLiteral("− ")) + palabra(tipo_) +
                                  QStringLiteral(" — ") + op_.nombre;
         titulo_->setText(titulo_->fontMetrics().elidedText(completo, Qt::ElideRight, titulo_->maximumWidth()));
-        titulo_->setToolTip(completo);
+        titulo_->setToolTip(ayudaLiteral(completo));
         titulo_->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt; color: %1;").arg(QLatin1String(color)));
     }
     setWindowTitle(palabra(tipo_));

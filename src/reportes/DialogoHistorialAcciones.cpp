@@ -55,6 +55,7 @@ DialogoHistorialAcciones::DialogoHistorialAcciones(qint64 coordinadorId, qint64 
     titulo->setText(titulo->fontMetrics().elidedText(QStringLiteral("Historial Acciones"), Qt::ElideRight, 440));
     tv->addWidget(titulo);
     auto *n = new QLabel(nombre, this);
+    n->setTextFormat(Qt::PlainText);
     n->setObjectName(QStringLiteral("nombreHistorial"));
     n->setStyleSheet(QStringLiteral("color: #757575;"));
     tv->addWidget(n);
@@ -177,10 +178,12 @@ QWidget *DialogoHistorialAcciones::_resumenItem(const QString &caption, const Js
     auto *v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
     auto *c = new QLabel(caption, w);
+    c->setTextFormat(Qt::PlainText);
     c->setStyleSheet(QStringLiteral("color: #757575; font-size: 9pt;"));
     c->setAlignment(Qt::AlignCenter);
     v->addWidget(c);
     auto *m = new QLabel(fmt_(valor), w);
+    m->setTextFormat(Qt::PlainText);
     m->setObjectName(caption);
     m->setAlignment(Qt::AlignCenter);
     m->setStyleSheet(QStringLiteral("color: %1;%2").arg(color, bold ? QStringLiteral(" font-weight: bold;") : QString()));
@@ -215,6 +218,7 @@ void DialogoHistorialAcciones::_redibujar() {
     contenido_->addWidget(caja);
     if (acciones_.isEmpty()) {
         auto *vacio = new QLabel(errorCarga_.value_or(QStringLiteral("Sin movimientos registrados")), lista);
+        vacio->setTextFormat(Qt::PlainText);
         vacio->setObjectName(QStringLiteral("vacioHistorial"));
         vacio->setAlignment(Qt::AlignCenter);
         vacio->setWordWrap(true);
@@ -240,16 +244,19 @@ void DialogoHistorialAcciones::_redibujar() {
         const QString concepto = textoDe(a, "concepto");
         if (!concepto.isEmpty()) {
             auto *c = new QLabel(concepto, card);
+            c->setTextFormat(Qt::PlainText);
             c->setObjectName(QStringLiteral("conceptoAccion"));
             c->setWordWrap(true);
             cv->addWidget(c);
         }
         auto *f = new QLabel(textoDe(a, "fecha_hora"), card);
+        f->setTextFormat(Qt::PlainText);
         f->setObjectName(QStringLiteral("fechaAccion"));
         f->setStyleSheet(QStringLiteral("color: #757575; font-size: 9pt;"));
         cv->addWidget(f);
         ch->addLayout(cv, 1);
         auto *m = new QLabel(fmt_(valor(a, "monto")), card);
+        m->setTextFormat(Qt::PlainText);
         m->setObjectName(QStringLiteral("montoAccion"));
         m->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(color));
         ch->addWidget(m);

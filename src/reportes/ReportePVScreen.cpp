@@ -44,6 +44,7 @@ QFrame *tarjeta(const QString &titulo, QVBoxLayout *&cuerpo, QWidget *padre) {
     cuerpo->setSpacing(10);
     if (!titulo.isEmpty()) {
         auto *t = new QLabel(titulo, f);
+        t->setTextFormat(Qt::PlainText);
         t->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: bold; color: #263238;"));
         cuerpo->addWidget(t);
     }
@@ -296,6 +297,7 @@ void ReportePVScreen::_actualizarArea() {
         t->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt; color: #C62828;"));
         c->addWidget(t, 0, Qt::AlignHCenter);
         auto *m = new QLabel(*error_, card);
+        m->setTextFormat(Qt::PlainText);
         m->setObjectName(QStringLiteral("textoError"));
         m->setWordWrap(true);
         m->setAlignment(Qt::AlignCenter);
@@ -351,8 +353,10 @@ QWidget *ReportePVScreen::_buildEstadisticasResumen() {
         f->setStyleSheet(QStringLiteral("#cifraPV { border: 1px solid %1; border-radius: 8px; }").arg(QLatin1String(color)));
         auto *v = new QVBoxLayout(f);
         auto *t = new QLabel(caption, f);
+        t->setTextFormat(Qt::PlainText);
         t->setStyleSheet(QStringLiteral("color: #546E7A;"));
         auto *val = new QLabel(valor, f);
+        val->setTextFormat(Qt::PlainText);
         val->setObjectName(QStringLiteral("valorResumen"));
         val->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold; color: %1;").arg(QLatin1String(color)));
         v->addWidget(t);
@@ -373,9 +377,11 @@ QWidget *ReportePVScreen::_buildProgresoItem(const QString &caption, double valo
     marca->setPixmap(iconos::pixmap(esDinero ? QStringLiteral("dinero") : QStringLiteral("boleto"), 18, color));
     h->addWidget(marca);
     auto *c = new QLabel(caption, w);
+    c->setTextFormat(Qt::PlainText);
     c->setStyleSheet(QStringLiteral("font-weight: 600;"));
     h->addWidget(c, 1);
     auto *val = new QLabel(valores(valor, limite, esDinero), w);
+    val->setTextFormat(Qt::PlainText);
     val->setObjectName(QStringLiteral("valoresProgreso"));
     val->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(color.name()));
     h->addWidget(val);
@@ -415,6 +421,7 @@ QWidget *ReportePVScreen::_buildNumeroCard(const reportes::LimiteNumero &n) {
     auto *h = new QHBoxLayout(cab);
     h->setContentsMargins(0, 0, 0, 0);
     auto *badge = new QLabel(QStringLiteral("%1").arg(n.numero, 2, 10, QLatin1Char('0')), cab);
+    badge->setTextFormat(Qt::PlainText);
     badge->setObjectName(QStringLiteral("insigniaNumero"));
     badge->setFixedSize(44, 44);
     badge->setAlignment(Qt::AlignCenter);
@@ -424,8 +431,10 @@ QWidget *ReportePVScreen::_buildNumeroCard(const reportes::LimiteNumero &n) {
     auto *t = new QVBoxLayout;
     t->setSpacing(0);
     auto *titulo = new QLabel(QStringLiteral("Número ") + QString::number(n.numero), cab);
+    titulo->setTextFormat(Qt::PlainText);
     titulo->setStyleSheet(QStringLiteral("font-weight: bold; color: #263238;"));
     auto *sub = new QLabel(QStringLiteral("Vendido hoy: %1 / %2").arg(n.vendidoHoy).arg(n.limiteDiario), cab);
+    sub->setTextFormat(Qt::PlainText);
     sub->setObjectName(QStringLiteral("vendidoHoy"));
     sub->setStyleSheet(QStringLiteral("color: #607D8B;"));
     t->addWidget(titulo);
@@ -434,6 +443,7 @@ QWidget *ReportePVScreen::_buildNumeroCard(const reportes::LimiteNumero &n) {
     auto *derecha = new QVBoxLayout;
     derecha->setSpacing(0);
     auto *pct = new QLabel(reportes::porcentaje(rd), cab);
+    pct->setTextFormat(Qt::PlainText);
     pct->setObjectName(QStringLiteral("porcentaje"));
     pct->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; font-size: 12pt;").arg(cd.name()));
     auto *marca = new QLabel(cab);
@@ -453,6 +463,7 @@ QWidget *ReportePVScreen::_buildNumeroCard(const reportes::LimiteNumero &n) {
                                      false, detalle));
     dv->addWidget(_buildProgresoItem(QStringLiteral("Ventas Totales"), n.totalVendido, n.limiteVenta, rt, ct, true, detalle));
     auto *fecha = new QLabel(QStringLiteral("Fecha: ") + n.fecha, detalle);
+    fecha->setTextFormat(Qt::PlainText);
     fecha->setStyleSheet(QStringLiteral("color: #78909C;"));
     dv->addWidget(fecha);
     detalle->hide();

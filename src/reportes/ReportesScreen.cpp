@@ -50,6 +50,7 @@ QFrame *tarjeta(const QString &titulo, QVBoxLayout *&cuerpo, QWidget *padre) {
     cuerpo->setContentsMargins(16, 16, 16, 16);
     cuerpo->setSpacing(12);
     auto *t = new QLabel(titulo, f);
+    t->setTextFormat(Qt::PlainText);
     t->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: bold; color: #263238;"));
     cuerpo->addWidget(t);
     return f;
@@ -84,6 +85,7 @@ ReportesScreen::ReportesScreen(QWidget *parent) : Pantalla(parent) {
         vv->setContentsMargins(0, 0, 0, 0);
         vv->setSpacing(3);
         auto *et = new QLabel(etiqueta, marco);
+        et->setTextFormat(Qt::PlainText);
         et->setStyleSheet(QStringLiteral("color: #455A64; font-weight: 600;"));
         vv->addWidget(et);
         boton = new QPushButton(iconos::icono(QStringLiteral("calendario"), QColor(0x15, 0x65, 0xC0)), QString(), marco);
@@ -152,6 +154,7 @@ ReportesScreen::ReportesScreen(QWidget *parent) : Pantalla(parent) {
         c->setStyleSheet(QStringLiteral("#cifra { border: 1px solid %1; border-radius: 8px; }").arg(color));
         auto *vc = new QVBoxLayout(c);
         auto *t = new QLabel(caption, c);
+        t->setTextFormat(Qt::PlainText);
         t->setStyleSheet(QStringLiteral("color: #546E7A;"));
         auto *val = new QLabel(c);
         val->setObjectName(QStringLiteral("valorCifra"));
@@ -255,12 +258,14 @@ void ReportesScreen::_mostrarDetalle() {
         nombre->setTextFormat(Qt::PlainText);
         nombre->setStyleSheet(QStringLiteral("font-weight: 600; color: #263238;"));
         auto *boletos = new QLabel(reportes::boletosVendidos(v.totalBoletos), fila);
+        boletos->setTextFormat(Qt::PlainText);
         boletos->setObjectName(QStringLiteral("boletosVendedor"));
         boletos->setStyleSheet(QStringLiteral("color: #78909C;"));
         t->addWidget(nombre);
         t->addWidget(boletos);
         h->addLayout(t, 1);
         auto *monto = new QLabel(reportes::montoReporte(v.totalVentas), fila);
+        monto->setTextFormat(Qt::PlainText);
         monto->setObjectName(QStringLiteral("montoVendedor"));
         monto->setStyleSheet(QStringLiteral("font-weight: bold; color: #2E7D32;"));
         h->addWidget(monto);
@@ -345,6 +350,7 @@ QCoro::Task<> ReportesScreen::_showErrorDialog(QString mensaje) {
     d->setObjectName(QStringLiteral("dialogoError"));
     const ArmazonDialogo a = armarDialogo(d, QStringLiteral("Error"), iconos::pixmap(QStringLiteral("error"), 24, QColor(0xD3, 0x2F, 0x2F)));
     auto *texto = new QLabel(mensaje, d);
+    texto->setTextFormat(Qt::PlainText);
     texto->setObjectName(QStringLiteral("mensajeError"));
     texto->setWordWrap(true);
     texto->setTextInteractionFlags(Qt::TextSelectableByMouse);

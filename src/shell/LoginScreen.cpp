@@ -25,6 +25,7 @@ namespace {
 
 QLabel *etiquetaError(QWidget *padre) {
     auto *l = new QLabel(padre);
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("color: #D32F2F; font-size: 9pt;"));
     l->hide();
     return l;

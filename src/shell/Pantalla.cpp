@@ -62,6 +62,7 @@ BarraAplicacion::BarraAplicacion(const QString &titulo, Pantalla *pantalla, bool
         fila->addWidget(atras);
     }
     titulo_ = new QLabel(titulo, this);
+    titulo_->setTextFormat(Qt::PlainText);
     QFont f = titulo_->font();
     f.setPointSizeF(f.pointSizeF() * 1.3);
     f.setBold(true);
@@ -81,4 +82,12 @@ QToolButton *BarraAplicacion::agregarAccion(const QString &texto, const QString 
     return b;
 }
 
-void BarraAplicacion::setTitulo(const QString &titulo) { titulo_->setText(titulo); }
+void BarraAplicacion::setTitulo(const QString &titulo) {
+    titulo_->setTextFormat(Qt::PlainText);
+    titulo_->setText(titulo);
+}
+
+void BarraAplicacion::setTituloMarcado(const QString &html) {
+    titulo_->setTextFormat(Qt::RichText);
+    titulo_->setText(html);
+}

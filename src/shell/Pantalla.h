@@ -51,7 +51,11 @@ public:
     BarraAplicacion(const QString &titulo, Pantalla *pantalla, bool conAtras = true);
     QToolButton *agregarAccion(const QString &texto, const QString &descripcion = {});
     QHBoxLayout *acciones() const { return acciones_; }
+    // The title shows as written; names in it never turn into markup.
     void setTitulo(const QString &titulo);
+    // A title the screen lays out with its own markup; every datum in it
+    // comes escaped.
+    void setTituloMarcado(const QString &html);
 
 private:
     QLabel *titulo_;

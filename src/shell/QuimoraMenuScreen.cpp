@@ -92,6 +92,7 @@ QuimoraMenuScreen::QuimoraMenuScreen(const UserModel &user, QWidget *parent) : P
     auto *titulos = new QVBoxLayout;
     titulos->setSpacing(0);
     auto *nombre = new QLabel(user_.puntoVentaNombre, barra);
+    nombre->setTextFormat(Qt::PlainText);
     nombre->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
     nombre->setAlignment(Qt::AlignCenter);
     auto *version = new QLabel(QStringLiteral("v1.45.8"), barra);
@@ -361,6 +362,7 @@ QCoro::Task<> QuimoraMenuScreen::_mostrarDialogoCerrarSesion() {
     d->setObjectName(QStringLiteral("dialogoCerrarSesion"));
     const ArmazonDialogo a = armarDialogo(d, QStringLiteral("Cerrar Sesión"));
     auto *texto = new QLabel(QStringLiteral("¿Estás seguro de que deseas cerrar sesión, ") + user_.usuario + QStringLiteral("?"), d);
+    texto->setTextFormat(Qt::PlainText);
     texto->setWordWrap(true);
     a.cuerpo->addWidget(texto);
     auto *cancelar = botonDialogo(d, QStringLiteral("Cancelar"));

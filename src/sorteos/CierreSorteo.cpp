@@ -135,6 +135,7 @@ namespace {
 
 QLabel *etiqueta(const QString &texto, QWidget *padre, const QString &css = {}) {
     auto *l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -159,8 +160,10 @@ QWidget *linea(QWidget *padre, const QString &etiquetaTexto, const QString &valo
     const QString css = QStringLiteral("color: %1; %2").arg(QLatin1String(color),
                                                             negrita ? QStringLiteral("font-weight: bold;") : QString());
     auto *e = new QLabel(etiquetaTexto, w);
+    e->setTextFormat(Qt::PlainText);
     e->setStyleSheet(css);
     auto *v = new QLabel(valor, w);
+    v->setTextFormat(Qt::PlainText);
     v->setStyleSheet(css);
     v->setObjectName(etiquetaTexto);
     v->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -189,6 +192,7 @@ CierreSorteoDialog::CierreSorteoDialog(DatosCierreSorteo d, QString sorteo, QStr
     auto *icono = new QLabel(this);
     icono->setPixmap(iconos::pixmap(QStringLiteral("reporte"), 28, QColor(0x38, 0x8E, 0x3C)));
     auto *t = new QLabel(titulo, this);
+    t->setTextFormat(Qt::PlainText);
     t->setObjectName(QStringLiteral("tituloDialogo"));
     t->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
     auto *x = new QToolButton(this);

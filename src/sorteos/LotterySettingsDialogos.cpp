@@ -38,6 +38,7 @@ void mostrarNeutral(const QWidget *desde, const QString &texto, int ms = 4000) {
 QLineEdit *campoConEtiqueta(QWidget *padre, QVBoxLayout *col, const QString &etiqueta, const QString &prefijo,
                             const QString &ayuda = {}) {
     auto *l = new QLabel(etiqueta, padre);
+    l->setTextFormat(Qt::PlainText);
     col->addWidget(l);
     auto *fila = new QHBoxLayout;
     fila->setSpacing(4);
@@ -50,6 +51,7 @@ QLineEdit *campoConEtiqueta(QWidget *padre, QVBoxLayout *col, const QString &eti
     col->addLayout(fila);
     if (!ayuda.isEmpty()) {
         auto *a = new QLabel(ayuda, padre);
+        a->setTextFormat(Qt::PlainText);
         a->setStyleSheet(QStringLiteral("color: #757575; font-size: 9pt;"));
         col->addWidget(a);
     }
@@ -63,6 +65,7 @@ DialogoHoraSorteo::DialogoHoraSorteo(const QTime &inicial, QWidget *parent) : QD
     auto *fila = new QHBoxLayout;
     auto crear = [this, fila](const QString &etiqueta, int maximo, int valor) {
         auto *l = new QLabel(etiqueta, this);
+        l->setTextFormat(Qt::PlainText);
         auto *s = new QSpinBox(this);
         s->setRange(0, maximo);
         s->setValue(valor);
@@ -216,6 +219,7 @@ void DialogoLimitesNumeros::mostrarFilas(const QList<NumerosLimite> &limites) {
         h->setContentsMargins(0, 0, 0, 0);
         const QString numero = QStringLiteral("%1").arg(l.numero, 2, 10, QLatin1Char('0'));
         auto *cuadro = new QLabel(numero, fila);
+        cuadro->setTextFormat(Qt::PlainText);
         cuadro->setFixedSize(40, 32);
         cuadro->setAlignment(Qt::AlignCenter);
         cuadro->setStyleSheet(

@@ -52,6 +52,7 @@ const QColor verdeOscuro(0x2E, 0x7D, 0x32);
 
 QLabel *texto(const QString &t, QWidget *padre, const QString &estilo = QStringLiteral("color: #616161;")) {
     auto *l = new QLabel(t, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setStyleSheet(estilo);
     return l;
@@ -79,6 +80,7 @@ QToolButton *botonIcono(const QString &trazo, const QColor &color, const QString
 QLineEdit *campo(QWidget *padre, QVBoxLayout *col, const QString &etiqueta, const QString &prefijo,
                  const QString &sufijo = {}, const QString &ayuda = {}) {
     auto *l = new QLabel(etiqueta, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("color: #424242;"));
     col->addWidget(l);
     auto *fila = new QHBoxLayout;
@@ -102,6 +104,7 @@ QLineEdit *campo(QWidget *padre, QVBoxLayout *col, const QString &etiqueta, cons
 // An orange notice in a box.
 QLabel *avisoNaranja(const QString &t, QWidget *padre) {
     auto *l = new QLabel(t, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setStyleSheet(
         QStringLiteral("background: #FFF3E0; color: #E65100; border: 1px solid #FFB74D; border-radius: 6px; padding: 10px;"));
@@ -227,6 +230,7 @@ QFrame *LotterySettingsScreen::_buildSectionCard(QWidget *contenido, const QStri
     i->setPixmap(iconos::pixmap(icono, 24, QColor(colores::azul)));
     fila->addWidget(i);
     auto *l = new QLabel(titulo, t);
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt; color: #212121;"));
     fila->addWidget(l, 1);
     col->addLayout(fila);
@@ -266,6 +270,7 @@ void LotterySettingsScreen::refrescarHorarios() {
         ic->setPixmap(iconos::pixmap(QStringLiteral("reloj"), 20, QColor(0x61, 0x61, 0x61)));
         h->addWidget(ic);
         auto *l = new QLabel(hora, fila);
+        l->setTextFormat(Qt::PlainText);
         l->setStyleSheet(QStringLiteral("font-size: 11pt;"));
         h->addWidget(l, 1);
         etiquetasHora_.append(l);

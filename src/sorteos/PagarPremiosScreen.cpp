@@ -50,6 +50,7 @@ QString dosDecimales(double v) { return QString::number(v, 'f', 2); }
 
 QLabel *gris(const QString &texto, QWidget *padre) {
     auto *l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("color: #757575;"));
     return l;
 }
@@ -397,6 +398,7 @@ QWidget *PagarPremiosScreen::_buildPremioCard(const PremioGanador &p, bool pendi
     auto *fila = new QHBoxLayout;
     const int lado = movil ? 40 : 50;
     auto *disco = new QLabel(QString::number(p.numeroJugado).rightJustified(2, QLatin1Char('0')), t);
+    disco->setTextFormat(Qt::PlainText);
     disco->setFixedSize(lado, lado);
     disco->setAlignment(Qt::AlignCenter);
     disco->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold; font-size: %2pt; "
@@ -407,6 +409,7 @@ QWidget *PagarPremiosScreen::_buildPremioCard(const PremioGanador &p, bool pendi
     auto *textos = new QVBoxLayout;
     textos->setSpacing(2);
     auto *nombre = new QLabel(p.vendedorNombre, t);
+    nombre->setTextFormat(Qt::PlainText);
     nombre->setStyleSheet(QStringLiteral("font-weight: bold; font-size: %1pt;").arg(movil ? 10 : 11));
     textos->addWidget(nombre);
     if (!_puntoVentaSeleccionado && _esAdministrador()) {
@@ -419,6 +422,7 @@ QWidget *PagarPremiosScreen::_buildPremioCard(const PremioGanador &p, bool pendi
         auto *icono = new QLabel(marca);
         icono->setPixmap(iconos::pixmap(QStringLiteral("tienda"), 12, QColor(0x15, 0x65, 0xC0)));
         auto *etiqueta = new QLabel(p.puntoVentaNombre, marca);
+        etiqueta->setTextFormat(Qt::PlainText);
         etiqueta->setObjectName(QStringLiteral("etiquetaPuntoVenta"));
         etiqueta->setStyleSheet(QStringLiteral("color: #1565C0;"));
         fm->addWidget(icono);
@@ -429,6 +433,7 @@ QWidget *PagarPremiosScreen::_buildPremioCard(const PremioGanador &p, bool pendi
     textos->addWidget(gris(QStringLiteral("Boleto: ") + p.numeroBoleto, t));
     auto *derecha = new QVBoxLayout;
     auto *monto = new QLabel(Constans::formatCurrency(p.premio), t);
+    monto->setTextFormat(Qt::PlainText);
     monto->setStyleSheet(QStringLiteral("font-weight: bold; font-size: %1pt; color: %2;").arg(movil ? 12 : 14).arg(color.name()));
     monto->setAlignment(Qt::AlignRight);
     derecha->addWidget(monto);

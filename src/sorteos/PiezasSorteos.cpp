@@ -21,6 +21,7 @@ QFrame *tarjeta(QWidget *padre, const QString &nombre) {
 
 QLabel *pildora(const QString &texto, const QColor &fondo, QWidget *padre) {
     auto *l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold; border-radius: 10px; "
                                     "padding: 3px 10px;")
                          .arg(fondo.name()));
@@ -52,10 +53,14 @@ QCoro::Task<bool> confirmar(QWidget *padre, Confirmacion c) {
     auto *d = new QDialog(padre);
     d->setObjectName(c.objeto);
     const ArmazonDialogo a = armarDialogo(d, c.titulo, c.signo);
-    for (const QString &l : c.lineas)
-        a.cuerpo->addWidget(new QLabel(l, d));
+    for (const QString &l : c.lineas) {
+        auto *renglon = new QLabel(l, d);
+        renglon->setTextFormat(Qt::PlainText);
+        a.cuerpo->addWidget(renglon);
+    }
     a.cuerpo->addSpacing(8);
     auto *pregunta = new QLabel(c.pregunta, d);
+    pregunta->setTextFormat(Qt::PlainText);
     pregunta->setStyleSheet(QStringLiteral("font-weight: bold;"));
     a.cuerpo->addWidget(pregunta);
     auto *cancelar = botonDialogo(d, QStringLiteral("Cancelar"));

@@ -50,12 +50,14 @@ QString textoDe(const Json &r, const char *clave, const QString &porDefecto) {
 
 QLabel *titulo(const QString &texto, QWidget *padre, double puntos = 13) {
     auto *l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("font-size: %1pt; font-weight: bold; color: #212121;").arg(puntos));
     return l;
 }
 
 QLabel *gris(const QString &texto, QWidget *padre) {
     auto *l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("color: #757575;"));
     l->setWordWrap(true);
     return l;
@@ -192,6 +194,7 @@ QWidget *RegistrarSorteoScreen::_buildSuccessCard() {
     auto *tt = titulo(QStringLiteral("Sorteo Registrado Exitosamente"), t);
     tt->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: bold; color: #2E7D32;"));
     lineaExito_ = new QLabel(t);
+    lineaExito_->setTextFormat(Qt::PlainText);
     lineaExito_->setObjectName(QStringLiteral("lineaExito"));
     textos->addWidget(tt);
     textos->addWidget(lineaExito_);
@@ -330,12 +333,14 @@ QWidget *RegistrarSorteoScreen::_buildGanadorCard(const Ganador &g, QWidget *pad
     col->setSpacing(4);
     auto *fila = new QHBoxLayout;
     auto *disco = new QLabel(QString::number(g.numeroJugado).rightJustified(2, QLatin1Char('0')), t);
+    disco->setTextFormat(Qt::PlainText);
     disco->setFixedSize(44, 44);
     disco->setAlignment(Qt::AlignCenter);
     disco->setStyleSheet(QStringLiteral("background: #FFB300; color: white; font-weight: bold; font-size: 13pt; "
                                         "border-radius: 22px;"));
     auto *textos = new QVBoxLayout;
     auto *nombre = new QLabel(g.cliente, t);
+    nombre->setTextFormat(Qt::PlainText);
     nombre->setStyleSheet(QStringLiteral("font-weight: bold;"));
     textos->addWidget(nombre);
     textos->addWidget(gris(g.simbolo + QStringLiteral(" • L.") + QString::number(g.montoPorSorteo, 'f', 2)
@@ -343,6 +348,7 @@ QWidget *RegistrarSorteoScreen::_buildGanadorCard(const Ganador &g, QWidget *pad
                            t));
     auto *premio = new QVBoxLayout;
     auto *monto = new QLabel(Constans::formatCurrency(g.premio), t);
+    monto->setTextFormat(Qt::PlainText);
     monto->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt; color: #2E7D32;"));
     monto->setAlignment(Qt::AlignRight);
     auto *cap = gris(QStringLiteral("Premio"), t);
@@ -937,6 +943,7 @@ QWidget *RegistrarSorteoScreen::_buildHistorialCard(const SorteoRealizado &s, QW
     col->setSpacing(8);
     auto *fila = new QHBoxLayout;
     auto *insignia = new QLabel(s.insignia(), t);
+    insignia->setTextFormat(Qt::PlainText);
     insignia->setObjectName(QStringLiteral("insigniaSorteo"));
     insignia->setAlignment(Qt::AlignCenter);
     insignia->setMinimumSize(56, 56);
@@ -944,6 +951,7 @@ QWidget *RegistrarSorteoScreen::_buildHistorialCard(const SorteoRealizado &s, QW
                                            "border-radius: 28px; padding: 4px;"));
     auto *textos = new QVBoxLayout;
     auto *nombre = new QLabel(s.titulo(), t);
+    nombre->setTextFormat(Qt::PlainText);
     nombre->setObjectName(QStringLiteral("tituloSorteo"));
     nombre->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt;"));
     textos->addWidget(nombre);
@@ -1002,6 +1010,7 @@ QCoro::Task<> RegistrarSorteoScreen::_confirmarRevertirSorteo(SorteoRealizado s)
     auto *pregunta = new QLabel(QStringLiteral("¿Revertir el sorteo ") + s.titulo() + QStringLiteral(" del ")
                                     + s.fechaSorteo.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("?"),
                                 d);
+    pregunta->setTextFormat(Qt::PlainText);
     pregunta->setWordWrap(true);
     a.cuerpo->addWidget(pregunta);
     auto *caja = new QFrame(d);
@@ -1009,6 +1018,7 @@ QCoro::Task<> RegistrarSorteoScreen::_confirmarRevertirSorteo(SorteoRealizado s)
     caja->setStyleSheet(QStringLiteral("#cajaRevertir { background: #FFEBEE; border-radius: 6px; }"));
     auto *cc = new QVBoxLayout(caja);
     auto *num = new QLabel(QStringLiteral("Número registrado: ") + dosDigitos(s.numeroGanador), caja);
+    num->setTextFormat(Qt::PlainText);
     num->setStyleSheet(QStringLiteral("font-weight: bold;"));
     auto *aviso = new QLabel(QStringLiteral("Esto desmarcará todos los ganadores y permitirá registrar el número correcto."), caja);
     aviso->setWordWrap(true);

@@ -217,6 +217,7 @@ CrearPuntoVentaScreen::Campo CrearPuntoVentaScreen::_campo(const QString &etique
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(3);
     auto *et = new QLabel(etiqueta, c.marco);
+    et->setTextFormat(Qt::PlainText);
     et->setStyleSheet(QStringLiteral("color: #455A64; font-weight: 600;"));
     v->addWidget(et);
     entrada->setParent(c.marco);
@@ -226,6 +227,7 @@ CrearPuntoVentaScreen::Campo CrearPuntoVentaScreen::_campo(const QString &etique
     if (auto *e = qobject_cast<QLineEdit *>(entrada))
         et->setBuddy(e);
     c.error = new QLabel(c.marco);
+    c.error->setTextFormat(Qt::PlainText);
     c.error->setObjectName(QStringLiteral("errorCampo"));
     c.error->setStyleSheet(QStringLiteral("color: #D32F2F; font-size: 9pt;"));
     c.error->hide();
@@ -247,6 +249,7 @@ CrearPuntoVentaScreen::Interruptor CrearPuntoVentaScreen::_interruptor(QVBoxLayo
     auto *t = new QVBoxLayout;
     t->setSpacing(0);
     auto *et = new QLabel(titulo, marco);
+    et->setTextFormat(Qt::PlainText);
     et->setStyleSheet(QStringLiteral("font-weight: 600; color: #263238;"));
     s.subtitulo = new QLabel(marco);
     s.subtitulo->setStyleSheet(QStringLiteral("color: #616161;"));

@@ -63,6 +63,7 @@ QLabel *total(QWidget *padre, QHBoxLayout *fila, const QString &caption, const Q
     marca->setPixmap(iconos::pixmap(QStringLiteral("dinero"), 16, icono));
     cab->addWidget(marca);
     auto *c = new QLabel(caption, w);
+    c->setTextFormat(Qt::PlainText);
     c->setStyleSheet(QStringLiteral("color: #616161;"));
     cab->addWidget(c, 1);
     v->addLayout(cab);
@@ -100,6 +101,7 @@ DialogoAccionesPuntoVenta::DialogoAccionesPuntoVenta(qint64 usuarioId, qint64 id
     titulo->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt;"));
     tc->addWidget(titulo);
     auto *nombre = new QLabel(usuario, cabecera);
+    nombre->setTextFormat(Qt::PlainText);
     nombre->setObjectName(QStringLiteral("usuarioAcciones"));
     tc->addWidget(nombre);
     ch->addLayout(tc, 1);
@@ -140,6 +142,7 @@ DialogoAccionesPuntoVenta::DialogoAccionesPuntoVenta(qint64 usuarioId, qint64 id
     bandeja->setPixmap(iconos::pixmap(QStringLiteral("bandeja"), 48, QColor(0xBD, 0xBD, 0xBD)));
     vv->addWidget(bandeja, 0, Qt::AlignHCenter);
     vacio_ = new QLabel(vacio);
+    vacio_->setTextFormat(Qt::PlainText);
     vacio_->setObjectName(QStringLiteral("vacioAcciones"));
     vacio_->setWordWrap(true);
     vacio_->setAlignment(Qt::AlignCenter);
@@ -315,16 +318,19 @@ QWidget *DialogoAccionesPuntoVenta::_buildMovimientoCard(const Json &accion, QWi
     const QString concepto = textoDe(accion, "concepto");
     if (!concepto.isEmpty()) {
         auto *c = new QLabel(concepto, card);
+        c->setTextFormat(Qt::PlainText);
         c->setObjectName(QStringLiteral("conceptoAccion"));
         c->setWordWrap(true);
         v->addWidget(c);
     }
     auto *f = new QLabel(momento(accion), card);
+    f->setTextFormat(Qt::PlainText);
     f->setObjectName(QStringLiteral("fechaAccion"));
     f->setStyleSheet(QStringLiteral("color: #757575; font-size: 9pt;"));
     v->addWidget(f);
     h->addLayout(v, 1);
     auto *m = new QLabel(formatearMonto(ahorro::_toDouble(accion, "monto")), card);
+    m->setTextFormat(Qt::PlainText);
     m->setObjectName(QStringLiteral("montoAccion"));
     m->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(color));
     h->addWidget(m);

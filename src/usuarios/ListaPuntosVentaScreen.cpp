@@ -11,6 +11,7 @@
 #include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
+#include "widgets/TextoLiteral.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -131,7 +132,7 @@ QWidget *linea(const QString &trazo, const QString &texto, QWidget *padre, bool 
     // A long address is cut at the card's edge rather than widening the list.
     if (recortable) {
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        l->setToolTip(texto);
+        l->setToolTip(ayudaLiteral(texto));
     }
     h->addWidget(l, 1);
     return w;
@@ -356,6 +357,7 @@ QWidget *ListaPuntosVentaScreen::_buildPuntoVentaCard(const PuntoVenta &p) {
     badges->setSpacing(6);
     for (const QString &b : puntos_venta::insignias(p, compacta_)) {
         auto *l = new QLabel(b, card);
+        l->setTextFormat(Qt::PlainText);
         l->setObjectName(QStringLiteral("insignia"));
         l->setStyleSheet(estiloInsignia(b, compacta_));
         badges->addWidget(l);
@@ -371,9 +373,11 @@ QWidget *ListaPuntosVentaScreen::_buildPuntoVentaCard(const PuntoVenta &p) {
     v->addWidget(linea(trazoPersona, p.encargado, card));
     v->addWidget(linea(trazoLugar, p.direccion, card));
     auto *limite = new QLabel(puntos_venta::textoLimite(p.limiteVentaDiario), card);
+    limite->setTextFormat(Qt::PlainText);
     limite->setObjectName(QStringLiteral("limitePunto"));
     limite->setStyleSheet(QStringLiteral("color: #1565C0; font-weight: 600;"));
     auto *creado = new QLabel(puntos_venta::textoCreado(p.fechaCreacion), card);
+    creado->setTextFormat(Qt::PlainText);
     creado->setObjectName(QStringLiteral("creadoPunto"));
     creado->setStyleSheet(QStringLiteral("color: #90A4AE;"));
     if (compacta_) {

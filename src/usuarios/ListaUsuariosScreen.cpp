@@ -81,6 +81,7 @@ QWidget *piezaConteo(const QString &etiqueta, const QString &icono, const QColor
     numero = new QLabel(QStringLiteral("0"), w);
     numero->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: bold; color: %1;").arg(color.name()));
     auto *et = new QLabel(etiqueta, w);
+    et->setTextFormat(Qt::PlainText);
     et->setStyleSheet(QStringLiteral("color: #616161;"));
     for (QLabel *l : {ic, numero, et}) {
         l->setAlignment(Qt::AlignCenter);
@@ -93,6 +94,7 @@ QLabel *etiquetaCon(const QString &icono, const QString &texto, QWidget *padre, 
     auto *ic = new QLabel(padre);
     ic->setPixmap(usuarios::pixmapIcono(icono, 16, QColor(0x75, 0x75, 0x75)));
     auto *t = new QLabel(texto, padre);
+    t->setTextFormat(Qt::PlainText);
     t->setStyleSheet(QStringLiteral("color: #616161;"));
     fila->addWidget(ic);
     fila->addWidget(t);
@@ -166,6 +168,7 @@ ListaUsuariosScreen::ListaUsuariosScreen(QWidget *parent) : Pantalla(parent) {
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(2);
         auto *et = new QLabel(etiqueta, w);
+        et->setTextFormat(Qt::PlainText);
         c = new QComboBox(w);
         c->setAccessibleName(etiqueta);
         c->setMinimumHeight(34);
@@ -343,6 +346,7 @@ QWidget *ListaUsuariosScreen::_tarjeta(const Usuario &u) {
     info->setSpacing(4);
     h->addLayout(info, 1);
     auto *nombre = new QLabel(u.usuario, f);
+    nombre->setTextFormat(Qt::PlainText);
     nombre->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt;"));
     auto *insignias = new QHBoxLayout;
     insignias->setSpacing(6);
@@ -403,8 +407,11 @@ QWidget *ListaUsuariosScreen::_tarjeta(const Usuario &u) {
         insignias->addStretch(1);
         info->addLayout(insignias);
         auto *pv = new QLabel(u.puntoVentaNombre, f);
+        pv->setTextFormat(Qt::PlainText);
         auto *contacto = new QLabel(u.telefono + QStringLiteral(" ") + (u.correo ? QStringLiteral("• ") + *u.correo : QString()), f);
+        contacto->setTextFormat(Qt::PlainText);
         auto *mod = new QLabel(modulos, f);
+        mod->setTextFormat(Qt::PlainText);
         for (QLabel *l : {pv, contacto, mod}) {
             l->setStyleSheet(QStringLiteral("color: #616161;"));
             info->addWidget(l);

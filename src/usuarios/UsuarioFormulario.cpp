@@ -92,6 +92,7 @@ FormularioUsuario::Campo FormularioUsuario::_campo(const QString &etiqueta, cons
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(3);
     auto *et = new QLabel(etiqueta, c.marco);
+    et->setTextFormat(Qt::PlainText);
     et->setStyleSheet(QStringLiteral("color: #455A64; font-weight: 600;"));
     c.edicion = new QLineEdit(c.marco);
     c.edicion->setObjectName(objeto);
@@ -100,6 +101,7 @@ FormularioUsuario::Campo FormularioUsuario::_campo(const QString &etiqueta, cons
     iconoEnCampo(c.edicion, icono);
     et->setBuddy(c.edicion);
     c.ayuda = new QLabel(c.marco);
+    c.ayuda->setTextFormat(Qt::PlainText);
     c.ayuda->setStyleSheet(QStringLiteral("color: #757575; font-size: 9pt;"));
     c.ayuda->hide();
     c.error = lineaError(c.marco);
@@ -264,6 +266,7 @@ void FormularioUsuario::_construir() {
     vu->setSpacing(3);
     const QString etUbicacion = edicion_ ? QStringLiteral("Ubicación asignada") : QStringLiteral("Ubicación *");
     auto *lu = new QLabel(etUbicacion, bloqueUbicacion_);
+    lu->setTextFormat(Qt::PlainText);
     lu->setStyleSheet(QStringLiteral("color: #455A64; font-weight: 600;"));
     ubicacion_ = new QComboBox(bloqueUbicacion_);
     ubicacion_->setObjectName(QStringLiteral("ubicacion"));
@@ -321,6 +324,7 @@ void FormularioUsuario::_construir() {
         auto *i = new QLabel(caja);
         i->setPixmap(pixmapIcono(icono, 18, azul));
         auto *t = new QLabel(texto, caja);
+        t->setTextFormat(Qt::PlainText);
         t->setWordWrap(true);
         if (negrita)
             t->setStyleSheet(QStringLiteral("font-weight: bold; color: #0D47A1;"));
@@ -380,8 +384,10 @@ void FormularioUsuario::_construir() {
         auto *ic = new QLabel(t);
         ic->setPixmap(pixmapIcono(m.icono, 24, azul));
         auto *nombre = new QLabel(m.nombre, t);
+        nombre->setTextFormat(Qt::PlainText);
         nombre->setStyleSheet(QStringLiteral("font-weight: bold;"));
         auto *desc = new QLabel(m.descripcion, t);
+        desc->setTextFormat(Qt::PlainText);
         desc->setWordWrap(true);
         desc->setStyleSheet(QStringLiteral("color: #616161; font-size: 9pt;"));
         g->addWidget(ic, 0, 0, 2, 1, Qt::AlignTop);

@@ -91,6 +91,7 @@ QVBoxLayout *seccion(QWidget *&tarjeta, const QString &titulo, const QString &ic
     auto *ic = new QLabel(f);
     ic->setPixmap(pixmapIcono(icono, 22, QColor(0x15, 0x65, 0xC0)));
     auto *t = new QLabel(titulo, f);
+    t->setTextFormat(Qt::PlainText);
     t->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: bold; color: #263238;"));
     cabecera->addWidget(ic);
     cabecera->addWidget(t, 1);
@@ -126,6 +127,7 @@ void paginaDesplazable(QStackedWidget *pila, QWidget *columna, int ancho) {
 
 QLabel *insignia(const QString &texto, const QColor &color, QWidget *padre) {
     auto *l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("background: %1; color: white; font-size: 8pt; font-weight: bold;"
                                     " border-radius: 6px; padding: 1px 6px;")
                          .arg(color.name()));
@@ -134,6 +136,7 @@ QLabel *insignia(const QString &texto, const QColor &color, QWidget *padre) {
 
 QLabel *avatar(const QString &nombre, const QColor &color, QWidget *padre) {
     auto *l = new QLabel(nombre.isEmpty() ? QStringLiteral("U") : nombre.left(1).toUpper(), padre);
+    l->setTextFormat(Qt::PlainText);
     l->setFixedSize(44, 44);
     l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold; font-size: 17px; border-radius: 22px;")
@@ -149,8 +152,10 @@ Interruptor interruptor(const QString &titulo, QWidget *padre, const QString &te
     auto *textos = new QVBoxLayout;
     textos->setSpacing(0);
     auto *t = new QLabel(titulo, i.fila);
+    t->setTextFormat(Qt::PlainText);
     t->setStyleSheet(QStringLiteral("font-weight: 600;"));
     i.subtitulo = new QLabel(textoNo, i.fila);
+    i.subtitulo->setTextFormat(Qt::PlainText);
     i.subtitulo->setStyleSheet(QStringLiteral("color: #757575;"));
     textos->addWidget(t);
     textos->addWidget(i.subtitulo);
@@ -178,6 +183,7 @@ void iconoEnCampo(QLineEdit *campo, const QString &icono) {
 
 QLabel *lineaError(QWidget *padre) {
     auto *l = new QLabel(padre);
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("color: #D32F2F; font-size: 9pt;"));
     l->setWordWrap(true);
     l->hide();

@@ -179,6 +179,7 @@ SeccionVendedor::SeccionVendedor(qint64 usuarioId, std::function<bool()> abierta
         auto *cab = new QHBoxLayout;
         for (const char *t : {"Apuesta", "Premio", ""}) {
             auto *l = new QLabel(QString::fromUtf8(t), editorPremios_);
+            l->setTextFormat(Qt::PlainText);
             l->setStyleSheet(QStringLiteral("font-weight: bold;"));
             cab->addWidget(l, 1);
         }
@@ -239,6 +240,7 @@ SeccionVendedor::SeccionVendedor(qint64 usuarioId, std::function<bool()> abierta
         for (int n = 0; n < 100; ++n) {
             auto *fila = new QHBoxLayout;
             auto *insig = new QLabel(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')), editorLimites_);
+            insig->setTextFormat(Qt::PlainText);
             insig->setFixedSize(36, 26);
             insig->setAlignment(Qt::AlignCenter);
             insig->setStyleSheet(QStringLiteral("background: #1565C0; color: white; font-weight: bold; border-radius: 6px;"));
@@ -305,7 +307,9 @@ void SeccionVendedor::_pintarPremios() {
         auto *h = new QHBoxLayout(fila);
         h->setContentsMargins(0, 0, 0, 0);
         auto *a = new QLabel(dinero(premios_[i].first), fila);
+        a->setTextFormat(Qt::PlainText);
         auto *p = new QLabel(dinero(premios_[i].second), fila);
+        p->setTextFormat(Qt::PlainText);
         p->setObjectName(QStringLiteral("premio"));
         p->setStyleSheet(QStringLiteral("color: #388E3C; font-weight: bold;"));
         auto *lapiz = new QPushButton(icono(QStringLiteral("lapiz"), QColor(0x15, 0x65, 0xC0)), QString(), fila);

@@ -4,6 +4,7 @@
 #include "ventas/MainLotteryScreen.h"
 #include "widgets/Escritura.h"
 #include "widgets/Progreso.h"
+#include "widgets/TextoLiteral.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -89,6 +90,7 @@ BotonBarra::BotonBarra(Forma forma, const QString &icono, const QString &etiquet
     girando_->setFixedSize(icono_->sizeHint().expandedTo(QSize(ladoIcono, ladoIcono)));
     girando_->hide();
     etiqueta_ = new QLabel(etiqueta, this);
+    etiqueta_->setTextFormat(Qt::PlainText);
     etiqueta_->setAttribute(Qt::WA_TransparentForMouseEvents);
     etiqueta_->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: bold; background: transparent;")
                                  .arg(colorTexto)
@@ -138,8 +140,9 @@ class EtiquetaRecortada : public QLabel {
 public:
     using QLabel::QLabel;
     void fijarTexto(const QString &t) {
+        setTextFormat(Qt::PlainText);
         completo_ = t;
-        setToolTip(t);
+        setToolTip(ayudaLiteral(t));
         updateGeometry();
         recortar();
     }
@@ -214,17 +217,20 @@ QWidget *BarraVerde::crearTextoProximo() {
 
     if (forma_ == FormaBarra::Escritorio) {
         proximoError_ = new QLabel(proximo_);
+        proximoError_->setTextFormat(Qt::PlainText);
         proximoError_->setWordWrap(true);
         proximoError_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         proximoError_->setStyleSheet(QStringLiteral("color: #FFCDD2; font-size: 13px; font-weight: bold;"));
         proximo_->addWidget(proximoError_);
     } else {
         proximoError_ = new QLabel(proximo_);
+        proximoError_->setTextFormat(Qt::PlainText);
         proximoError_->setPixmap(iconos::pixmap(QStringLiteral("error"), 22, QColor(0xFF, 0xCD, 0xD2)));
         proximoError_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         proximo_->addWidget(proximoError_);
     }
     proximoTexto_ = new QLabel(proximo_);
+    proximoTexto_->setTextFormat(Qt::PlainText);
     proximoTexto_->setObjectName(QStringLiteral("textoProximoSorteo"));
     proximoTexto_->setWordWrap(true);
     proximoTexto_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -362,7 +368,7 @@ void BarraVerde::refrescar() {
         if (forma_ == FormaBarra::Escritorio)
             proximoError_->setText(QStringLiteral("Error: ") + p.texto);
         else
-            proximoError_->setToolTip(QStringLiteral("Error: ") + p.texto);
+            proximoError_->setToolTip(ayudaLiteral(QStringLiteral("Error: ") + p.texto));
         proximoError_->setAccessibleName(QStringLiteral("Error: ") + p.texto);
         proximo_->setAccessibleName(QStringLiteral("Error: ") + p.texto);
         proximo_->setCurrentIndex(1);

@@ -27,6 +27,7 @@ const QColor azul(0x15, 0x65, 0xC0);
 
 QLabel *etiqueta(const QString &texto, const QString &estilo, QWidget *padre) {
     auto *l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(estilo);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     return l;

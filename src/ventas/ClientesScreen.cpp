@@ -52,6 +52,7 @@ QString inicial(const QString &nombre) { return nombre.isEmpty() ? QStringLitera
 
 QLabel *crearAvatar(const QString &nombre, const QColor &color, int lado, QWidget *padre) {
     auto *l = new QLabel(inicial(nombre), padre);
+    l->setTextFormat(Qt::PlainText);
     l->setFixedSize(lado, lado);
     l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold; font-size: %2px;"
@@ -264,6 +265,7 @@ ClientesScreen::Campo ClientesScreen::_crearCampo(const QString &etiqueta, const
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(3);
     auto *et = new QLabel(etiqueta, c.marco);
+    et->setTextFormat(Qt::PlainText);
     et->setStyleSheet(QStringLiteral("color: #455A64; font-weight: 600;"));
     c.edicion = new QLineEdit(c.marco);
     c.edicion->setObjectName(nombreObjeto);
@@ -272,6 +274,7 @@ ClientesScreen::Campo ClientesScreen::_crearCampo(const QString &etiqueta, const
     accesibles::iconoAlInicio(c.edicion, icono);
     et->setBuddy(c.edicion);
     c.error = new QLabel(c.marco);
+    c.error->setTextFormat(Qt::PlainText);
     c.error->setObjectName(nombreObjeto + QStringLiteral("Error"));
     c.error->setStyleSheet(QStringLiteral("color: #D32F2F; font-size: 9pt;"));
     c.error->hide();
@@ -486,6 +489,7 @@ QWidget *ClientesScreen::_buildClienteCard(const Cliente &c) {
     auto *titulo = new QHBoxLayout;
     titulo->setSpacing(8);
     auto *nombre = new QLabel(c.nombre, card);
+    nombre->setTextFormat(Qt::PlainText);
     nombre->setObjectName(QStringLiteral("nombreCliente"));
     nombre->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 11pt; color: #263238;"));
     nombre->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -509,6 +513,7 @@ QWidget *ClientesScreen::_buildClienteCard(const Cliente &c) {
     const QStringList lineas = estrecha_ ? partes : QStringList{partes.join(QStringLiteral("  •  "))};
     for (const QString &l : lineas) {
         auto *detalle = new QLabel(l, card);
+        detalle->setTextFormat(Qt::PlainText);
         detalle->setObjectName(QStringLiteral("detalleCliente"));
         detalle->setStyleSheet(QStringLiteral("color: #616161;"));
         detalle->setTextInteractionFlags(Qt::TextSelectableByMouse);

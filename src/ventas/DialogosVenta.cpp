@@ -31,6 +31,7 @@ DialogoVenta::DialogoVenta(QWidget *padre, const QString &nombre, const QString 
     auto *signo = new QLabel(this);
     signo->setPixmap(iconos::pixmap(icono, 28, QColor(colorIcono)));
     auto *t = new QLabel(titulo, this);
+    t->setTextFormat(Qt::PlainText);
     t->setObjectName(QStringLiteral("tituloDialogo"));
     t->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
     t->setWordWrap(true);
@@ -49,6 +50,7 @@ DialogoVenta::DialogoVenta(QWidget *padre, const QString &nombre, const QString 
 
 QLabel *DialogoVenta::agregarTexto(const QString &texto, const QString &estilo) {
     auto *l = new QLabel(texto, this);
+    l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (!estilo.isEmpty())
@@ -72,10 +74,12 @@ QVBoxLayout *DialogoVenta::agregarCaja(const QString &fondo, const QString &icon
     auto *textos = new QVBoxLayout;
     if (!encabezado.isEmpty()) {
         auto *e = new QLabel(encabezado, caja);
+        e->setTextFormat(Qt::PlainText);
         e->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(colorIcono));
         textos->addWidget(e);
     }
     auto *l = new QLabel(texto, caja);
+    l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     if (!estiloTexto.isEmpty())
         l->setStyleSheet(estiloTexto);

@@ -88,6 +88,7 @@ double numeroDe(const Json &o, const char *clave) {
 
 QLabel *etiqueta(const QString &t, const QString &estilo, QWidget *padre) {
     auto *l = new QLabel(t, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(estilo);
     return l;
 }
@@ -117,6 +118,7 @@ QLabel *insignia(const QString &nombre, const QColor &fondo, const QColor &color
 
 QLabel *cajaNumero(const QString &t, const QColor &fondo, const QColor &color, QWidget *padre) {
     auto *l = new QLabel(t, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setFixedSize(50, 50);
     l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 10px; font-size: 16pt; font-weight: bold;")

@@ -22,6 +22,7 @@ namespace {
 
 QLabel *etiqueta(const QString &texto, const QString &estilo, QWidget *padre) {
     auto *l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(estilo);
     return l;
 }

@@ -21,6 +21,7 @@ const QString azulMarca = QStringLiteral("#1565C0");
 
 QLabel *titulo(const QString &texto, int px, QWidget *padre) {
     auto *l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: bold; color: #263238;").arg(px));
     l->setWordWrap(true);
     return l;

@@ -54,6 +54,7 @@ QCoro::Task<bool> confirmarBoleto(QWidget *padre, ContenidoConfirmacion c) {
     auto *icono = new QLabel(dialogo);
     icono->setPixmap(iconos::pixmap(c.icono, 24, c.colorIcono));
     auto *titulo = new QLabel(c.titulo, dialogo);
+    titulo->setTextFormat(Qt::PlainText);
     titulo->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: 600;"));
     cabeza->addWidget(icono);
     cabeza->addWidget(titulo, 1);
@@ -61,6 +62,7 @@ QCoro::Task<bool> confirmarBoleto(QWidget *padre, ContenidoConfirmacion c) {
 
     for (const auto &[texto, negrita] : c.lineas) {
         auto *l = new QLabel(texto, dialogo);
+        l->setTextFormat(Qt::PlainText);
         l->setWordWrap(true);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         if (negrita)
@@ -79,6 +81,7 @@ QCoro::Task<bool> confirmarBoleto(QWidget *padre, ContenidoConfirmacion c) {
     auto *iconoAviso = new QLabel(aviso);
     iconoAviso->setPixmap(iconos::pixmap(c.iconoAviso, 18, c.colorAviso.darker(130)));
     auto *textoAviso = new QLabel(c.aviso, aviso);
+    textoAviso->setTextFormat(Qt::PlainText);
     textoAviso->setWordWrap(true);
     filaAviso->addWidget(iconoAviso, 0, Qt::AlignTop);
     filaAviso->addWidget(textoAviso, 1);

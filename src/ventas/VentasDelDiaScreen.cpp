@@ -54,6 +54,7 @@ using piezasVentas::tarjeta;
 
 QLabel *encabezado(const QString &texto, QWidget *padre) {
     auto *l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: bold; color: #212121;"));
     return l;
 }
@@ -152,6 +153,7 @@ QLabel *valorResumen(QGridLayout *rejilla, int fila, int columna, const QString 
     col->setContentsMargins(12, 10, 12, 10);
     col->setSpacing(2);
     auto *t = new QLabel(titulo, celda);
+    t->setTextFormat(Qt::PlainText);
     t->setStyleSheet(QStringLiteral("color: #616161; font-size: 9pt;"));
     auto *v = new QLabel(celda);
     v->setObjectName(nombre);
@@ -177,6 +179,7 @@ QFrame *tarjetaAviso(QWidget *padre, const QString &icono, const QColor &color, 
     titulo->setAlignment(Qt::AlignCenter);
     titulo->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: bold; color: #424242;"));
     detalle = new QLabel(t);
+    detalle->setTextFormat(Qt::PlainText);
     detalle->setAlignment(Qt::AlignCenter);
     detalle->setWordWrap(true);
     detalle->setTextInteractionFlags(Qt::TextSelectableByMouse);

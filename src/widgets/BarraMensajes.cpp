@@ -67,6 +67,7 @@ void BarraMensajes::agregar(const QString &texto, Tipo tipo, int ms, const QColo
     auto *fila = new QHBoxLayout(w);
     fila->setContentsMargins(16, 10, 8, 10);
     auto *etiqueta = new QLabel(texto, w);
+    etiqueta->setTextFormat(Qt::PlainText);
     etiqueta->setWordWrap(true);
     etiqueta->setTextInteractionFlags(Qt::TextSelectableByMouse);
     etiqueta->setObjectName(QStringLiteral("textoMensaje"));

@@ -10,6 +10,7 @@ QWidget *campoEtiquetado(const QString &etiqueta, QWidget *entrada, QWidget *pad
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(estilo.espacio);
     auto *l = new QLabel(etiqueta, w);
+    l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(estilo.etiqueta);
     l->setBuddy(entrada);
     entrada->setAccessibleName(etiqueta);

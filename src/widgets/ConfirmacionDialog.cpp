@@ -20,6 +20,7 @@ ConfirmacionDialog::ConfirmacionDialog(QString titulo, QString mensaje, QString 
     col->setSpacing(14);
 
     auto *etTitulo = new QLabel(titulo, this);
+    etTitulo->setTextFormat(Qt::PlainText);
     etTitulo->setAlignment(Qt::AlignCenter);
     etTitulo->setWordWrap(true);
     QFont f = etTitulo->font();
@@ -29,6 +30,7 @@ ConfirmacionDialog::ConfirmacionDialog(QString titulo, QString mensaje, QString 
     col->addWidget(etTitulo);
 
     auto *etMensaje = new QLabel(mensaje, this);
+    etMensaje->setTextFormat(Qt::PlainText);
     etMensaje->setAlignment(Qt::AlignCenter);
     etMensaje->setWordWrap(true);
     col->addWidget(etMensaje);

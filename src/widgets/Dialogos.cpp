@@ -52,6 +52,7 @@ QCoro::Task<int> esperarFinDialogo(QDialog *dialogo) {
 QCoro::Task<QMessageBox::StandardButton> mostrarMensaje(QWidget *padre, QMessageBox::Icon icono, const QString &titulo,
                                                        const QString &texto, QMessageBox::StandardButtons botones) {
     auto *caja = new QMessageBox(icono, titulo, texto, botones, padre);
+    caja->setTextFormat(Qt::PlainText);
     QPointer<QMessageBox> guardia(caja);
     co_await mostrarDialogo(caja);
     QMessageBox::StandardButton boton = QMessageBox::NoButton;
@@ -76,6 +77,7 @@ ArmazonDialogo armarDialogo(QDialog *dialogo, const QString &titulo, const QPixm
         filaTitulo->addWidget(s);
     }
     auto *t = new QLabel(titulo, dialogo);
+    t->setTextFormat(Qt::PlainText);
     t->setObjectName(QStringLiteral("tituloDialogo"));
     QFont f = t->font();
     f.setPointSizeF(f.pointSizeF() * 1.35);

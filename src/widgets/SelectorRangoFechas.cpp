@@ -47,6 +47,7 @@ QWidget *columna(QWidget *padre, const QString &titulo, QCalendarWidget *c) {
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
     auto *etiqueta = new QLabel(titulo, w);
+    etiqueta->setTextFormat(Qt::PlainText);
     etiqueta->setStyleSheet(QStringLiteral("font-weight: bold;"));
     etiqueta->setBuddy(c);
     col->addWidget(etiqueta);
@@ -62,6 +63,7 @@ QCoro::Task<std::optional<RangoFechas>> seleccionarRangoFechas(QWidget *padre, O
     auto *col = new QVBoxLayout(dialogo);
     if (!opciones.ayuda.isEmpty()) {
         auto *ayuda = new QLabel(opciones.ayuda, dialogo);
+        ayuda->setTextFormat(Qt::PlainText);
         ayuda->setObjectName(QStringLiteral("ayuda"));
         ayuda->setWordWrap(true);
         col->addWidget(ayuda);

@@ -270,8 +270,10 @@ FilaMenu::FilaMenu(const QString &titulo, const QString &subtitulo, const QStrin
     fila->addWidget(ic);
     auto *textos = new QVBoxLayout;
     auto *t = new QLabel(titulo, this);
+    t->setTextFormat(Qt::PlainText);
     t->setStyleSheet(QStringLiteral("font-weight: bold;"));
     auto *s = new QLabel(subtitulo, this);
+    s->setTextFormat(Qt::PlainText);
     s->setStyleSheet(QStringLiteral("color: #757575; font-size: 9pt;"));
     s->setWordWrap(true);
     textos->addWidget(t);
@@ -312,6 +314,7 @@ QWidget *crearEncabezadoMenu(const QString &usuario, bool compacto, QWidget *par
     fila->addWidget(insignia);
     auto *textos = new QVBoxLayout;
     auto *hola = new QLabel(QStringLiteral("¡Hola, ") + usuario + QStringLiteral("!"), tarjeta);
+    hola->setTextFormat(Qt::PlainText);
     hola->setStyleSheet(QStringLiteral("font-weight: bold; font-size: %1pt;").arg(compacto ? 13 : 16));
     auto *bienvenida = new QLabel(QStringLiteral("Bienvenido al sistema de lotería"), tarjeta);
     bienvenida->setStyleSheet(QStringLiteral("color: #616161; font-size: %1pt;").arg(compacto ? 9 : 11));
@@ -337,6 +340,7 @@ QWidget *crearEncabezadoLista(const QString &usuario, QWidget *parent) {
     fila->addWidget(insignia);
     auto *textos = new QVBoxLayout;
     auto *hola = new QLabel(QStringLiteral("¡Hola, ") + usuario + QStringLiteral("!"), w);
+    hola->setTextFormat(Qt::PlainText);
     hola->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt;"));
     textos->addWidget(hola);
     textos->addWidget(new QLabel(QStringLiteral("Sistema de Lotería"), w));
