@@ -995,7 +995,10 @@ void CajaDelDiaScreen::_actualizarMovimientos() {
         w->setSizePolicy(QSizePolicy::Preferred, i == areaMovimientos_->currentIndex() ? QSizePolicy::Preferred
                                                                                         : QSizePolicy::Ignored);
     }
-    areaMovimientos_->setFixedHeight(areaMovimientos_->currentWidget()->sizeHint().height());
+    // The table keeps its own fixed height, above its default size hint,
+    // and scrolls its rows inside it.
+    const QWidget *actual = areaMovimientos_->currentWidget();
+    areaMovimientos_->setFixedHeight(qMax(actual->sizeHint().height(), actual->minimumHeight()));
 }
 
 void CajaDelDiaScreen::_buildTransactionTable() {
