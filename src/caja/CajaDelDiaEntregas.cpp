@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 using servidor::Json;
 using ahorro::_toDouble;
@@ -124,6 +125,8 @@ QCoro::Task<> CajaDelDiaScreen::_cargarEntregasSemana() {
         mostrarInfo(QStringLiteral("Error: ") + servidor::textoDe(e));
     }
     cargandoPeriodo_ = false;
+    if (std::exchange(cajaEsperaPeriodo_, false))
+        _sincronizarDatosConEntregas();
     _actualizarVista();
 }
 

@@ -315,6 +315,7 @@ void CajaDelDiaScreen::_fijarUsuarioMostrado(std::optional<qint64> id) {
     // show (or get written back) under another's name.
     ++cargaEntregas_;
     cargandoPeriodo_ = false;
+    cajaEsperaPeriodo_ = false;
     ++cargaSorteo_;
     cargandoSorteo_ = false;
     entregas_.clear();
@@ -379,6 +380,8 @@ QCoro::Task<> CajaDelDiaScreen::_cargarDatosCaja() {
             if (!self || usuarioSeleccionadoId_ != usuario)
                 co_return;
             _sincronizarDatosConEntregas();
+            if (numero == cargaCaja_ && cargandoPeriodo_)
+                cajaEsperaPeriodo_ = true;
         }
         if (sorteoSeleccionado_)
             co_await _cargarDatosSorteo();

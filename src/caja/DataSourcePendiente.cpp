@@ -16,6 +16,7 @@ QCoro::Task<RespuestaServidor> registrarPendienteIndependiente(qint64 entregaId,
     cuerpo["tipo"] = tipo.toStdString();
     cuerpo["descripcion"] = "";
     Peticion p = Peticion::postJson(QStringLiteral("registrar_pendiente_independiente.php"), std::move(cuerpo))
+                     .utf8()
                      .conLimite(10s);
     co_return co_await familia::simple(std::move(p), {.conCodigo = true, .textoTiempo = {}});
 }
