@@ -3,6 +3,7 @@
 #include "afiliados/DataSourceAfiliados.h"
 #include "afiliados/IconosAfiliados.h"
 #include "ahorros/DataSourceAhorros.h"
+#include "ahorros/PiezasAhorro.h"
 #include "shell/Navegador.h"
 #include "servidor/Desenlace.h"
 #include "widgets/Dialogos.h"
@@ -34,6 +35,7 @@ DialogoRetiroAhorro::DialogoRetiroAhorro(qint64 idusuario, const QString &vended
     setMaximumWidth(500);
     const ArmazonDialogo a = armarDialogo(this, QStringLiteral("Retiro de Ahorro"),
                                           afiliados::pixmap(QStringLiteral("alcancia"), 26, QColor(0xF5, 0x7C, 0x00)));
+    QToolButton *cerrar = ahorros::cerrarEnCabecera(this);
     auto *nombre = new QLabel(vendedor, this);
     nombre->setStyleSheet(QStringLiteral("color: #757575;"));
     a.cuerpo->addWidget(nombre);
@@ -47,6 +49,7 @@ DialogoRetiroAhorro::DialogoRetiroAhorro(qint64 idusuario, const QString &vended
     auto *lm = new QLabel(QStringLiteral("Monto a Retirar *"), this);
     a.cuerpo->addWidget(lm);
     auto *fila = new QHBoxLayout;
+    fila->addWidget(ahorros::prefijoMonto(QStringLiteral("$ "), this));
     monto_ = new QLineEdit(this);
     monto_->setAccessibleName(QStringLiteral("Monto a Retirar *"));
     monto_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -79,10 +82,11 @@ DialogoRetiroAhorro::DialogoRetiroAhorro(qint64 idusuario, const QString &vended
     // One withdrawal of this vendor's savings at a time, in this dialog or
     // one opened again for him.
     retiro_ = new Escritura(this);
-    retiro_->bloquear({retirar_, cancelar_, todo, monto_, motivo_})
+    retiro_->bloquear({retirar_, cancelar_, cerrar, todo, monto_, motivo_})
         .textoOcupado(retirar_, QStringLiteral("Retirando…"))
         .dialogo(this)
         .clave(QStringLiteral("ahorros/retiro-independiente/%1").arg(idusuario));
+    ahorros::anilloOcupado(retirar_, retiro_);
     // The field's own decorations are not buttons a person needs to name.
     for (QToolButton *b : monto_->findChildren<QToolButton *>())
         b->setAccessibleName(QStringLiteral("Monto"));
