@@ -430,7 +430,7 @@ TEST_F(PantallasReportes, SalesReportDropsTheFiguresOfFiltersChangedWhileItGener
         EXPECT_EQ(visibles(s, "nombreVendedor"), QStringList({"Nuevo"}));
         const auto pedido = json(peticionesA("generar_reportes.php").back().cuerpo);
         EXPECT_EQ(pedido["fecha_hasta"], manana.toStdString());
-        const size_t trabajos = impresora->trabajos.size();
+        const qsizetype trabajos = impresora->trabajos.size();
         porNombre<QPushButton>(s, "PDF")->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return impresora->trabajos.size() == trabajos + 1; }, 5000));
         lectura_pdf::Pdf leido(impresora->trabajos.back().first);
