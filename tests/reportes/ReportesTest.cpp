@@ -517,7 +517,16 @@ TEST_F(PantallasReportes, NumbersSummaryOfAnotherDrawOrDayIsClearedOnTheChange) 
         auto lenta = retener("reporte_limites_pv.php", Respuesta::json("{}", 500));
         cambiar();
         ASSERT_TRUE(esperarRetenidas(*lenta));
-        EXPECT_EQ(visibles(p, "valorResumen"), ceros);
+        // Nothing settles while the reply is held: the summary's labels are
+        // read as soon as they show.
+        const auto resumen = [&] {
+            QStringList out;
+            for (auto *l : p->findChildren<QLabel *>("valorResumen"))
+                if (l->isVisibleTo(p))
+                    out << l->text();
+            return out;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return resumen() == ceros; }, 5000)) << resumen().join(' ').toStdString();
         lenta->abrir();
         ASSERT_TRUE(QTest::qWaitFor([&] { return p->errorReporte().has_value() && !p->reporteEnCurso(); }, 5000));
         EXPECT_EQ(visibles(p, "valorResumen"), ceros);
