@@ -5,6 +5,7 @@
 #include "afiliados/PiezasAfiliados.h"
 #include "afiliados/PlanillaDataSource.h"
 #include "platform/GuardarExcel.h"
+#include "servidor/DataSource.h"
 #include "servidor/Desenlace.h"
 #include "shell/Constans.h"
 #include "shell/Navegador.h"
@@ -366,19 +367,19 @@ QCoro::Task<> PlanillasSemanalesScreen::mostrarDialogoGenerarPlanilla() {
     }
     const Coordinador coordinador = *coordinadorSel_;
     QPointer<PlanillasSemanalesScreen> self(this);
-    auto horarios = co_await DataSource::listarHorariosSorteo();
+    // The period rule counts every draw of the day, suspended ones included.
+    const DataSource::HorariosPeriodo horarios = co_await DataSource::horariosDelPeriodo();
     if (!self)
         co_return;
-    if (!horarios.exito()) {
-        mostrarError(QStringLiteral("Error al cargar horarios: ") +
-                     afiliados::textoRespuesta(horarios.mapa, "error", QStringLiteral("Error en servidor")));
+    if (!horarios.error.isEmpty()) {
+        mostrarError(horarios.error);
         co_return;
     }
-    if (horarios.datos.isEmpty()) {
+    if (horarios.horarios.isEmpty()) {
         mostrarError(QStringLiteral("No hay horarios de sorteo configurados"));
         co_return;
     }
-    auto *dialogo = new afiliados::DialogoGenerarPlanilla(coordinador, horarios.datos, reloj::ahora().date(), this);
+    auto *dialogo = new afiliados::DialogoGenerarPlanilla(coordinador, horarios.horarios, reloj::ahora().date(), this);
     dialogo_ = dialogo;
     auto solicitud = std::make_shared<afiliados::SolicitudPlanilla>();
     connect(dialogo, &QDialog::accepted, this, [dialogo, solicitud] { *solicitud = dialogo->solicitud(); });

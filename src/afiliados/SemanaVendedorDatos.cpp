@@ -18,14 +18,28 @@ namespace afiliados {
 
 namespace {
 
-// Position of the period's first or last draw in the schedule list.
-int posicionDe(const QList<HorarioSorteo> &horarios, std::optional<qint64> id, const QString &cual) {
+// Position of the period's first or last draw in the schedule list. A draw
+// the list does not hold (a suspended one) is placed by the whole schedule:
+// the first day starts at the first listed draw after it, the last day ends
+// at the last listed draw before it.
+int posicionDe(const QList<HorarioSorteo> &horarios, const QList<HorarioSorteo> &completos, std::optional<qint64> id,
+               bool inicial) {
+    const QString cual = inicial ? QStringLiteral("inicial") : QStringLiteral("final");
     if (!id)
         throw Falla::mensaje(QStringLiteral("La planilla no tiene sorteo %1").arg(cual));
     const int i = planilla::indiceDeSorteo(horarios, *id);
-    if (i < 0)
+    if (i >= 0)
+        return i;
+    const int lugar = planilla::indiceDeSorteo(completos, *id);
+    if (lugar < 0)
         throw Falla::mensaje(QStringLiteral("El sorteo %1 (%2) no está en los horarios").arg(cual).arg(*id));
-    return i;
+    int antes = 0;  // listed draws that come before it in the whole schedule
+    for (const HorarioSorteo &h : horarios) {
+        const int k = planilla::indiceDeSorteo(completos, h.id);
+        if (k >= 0 && k < lugar)
+            ++antes;
+    }
+    return inicial ? antes : antes - 1;
 }
 
 QString numeroGanador(const Json &sorteos, qint64 horarioId, const QString &dia) {
@@ -48,14 +62,14 @@ QString numeroGanador(const Json &sorteos, qint64 horarioId, const QString &dia)
 
 QList<FilaSorteoSemana> filasSemana(const QList<HorarioSorteo> &horarios, const QDate &inicio, const QDate &fin,
                                     std::optional<qint64> sorteoInicialId, std::optional<qint64> sorteoFinalId,
-                                    const QList<VentaVendedorAfiliado> &ventas, const Json &sorteosRealizados) {
+                                    const QList<VentaVendedorAfiliado> &ventas, const Json &sorteosRealizados,
+                                    const QList<HorarioSorteo> &completos) {
     lector::lista(sorteosRealizados);
     QList<FilaSorteoSemana> filas;
     for (QDate dia = inicio; dia.isValid() && dia <= fin; dia = dia.addDays(1)) {
         const QString d = dia.toString(QStringLiteral("yyyy-MM-dd"));
-        const int desde = dia == inicio ? posicionDe(horarios, sorteoInicialId, QStringLiteral("inicial")) : 0;
-        const int hasta =
-            dia == fin ? posicionDe(horarios, sorteoFinalId, QStringLiteral("final")) : int(horarios.size()) - 1;
+        const int desde = dia == inicio ? posicionDe(horarios, completos, sorteoInicialId, true) : 0;
+        const int hasta = dia == fin ? posicionDe(horarios, completos, sorteoFinalId, false) : int(horarios.size()) - 1;
         for (int i = desde; i <= hasta; ++i) {
             const HorarioSorteo &h = horarios.at(i);
             std::int64_t venta = 0, premio = 0, falto = 0, pago = 0;

@@ -37,12 +37,16 @@ struct TotalesSemana {
 // One row per draw of every day from `inicio` to `fin`, the schedules in
 // their list order. The first day starts at the position of the first
 // draw's id and the last day ends at the position of the last draw's id
-// (the first entry with the id), whatever the ids' order. Raises when a
-// first or last day is met and its id is none or not in the list, and when
+// (the first entry with the id), whatever the ids' order. A first or last
+// id the list does not hold is placed by `completos`, the whole schedule
+// (suspended draws included): the first day starts at the first listed draw
+// after it, the last day ends at the last listed draw before it. Raises when
+// a first or last day is met and its id is none or in neither list, and when
 // a held-draw entry is not an object. Amounts are summed in cents.
 QList<FilaSorteoSemana> filasSemana(const QList<HorarioSorteo> &horarios, const QDate &inicio, const QDate &fin,
                                     std::optional<qint64> sorteoInicialId, std::optional<qint64> sorteoFinalId,
-                                    const QList<VentaVendedorAfiliado> &ventas, const servidor::Json &sorteosRealizados);
+                                    const QList<VentaVendedorAfiliado> &ventas, const servidor::Json &sorteosRealizados,
+                                    const QList<HorarioSorteo> &completos = {});
 TotalesSemana totalesSemana(const QList<FilaSorteoSemana> &filas);
 
 // The held draws of a reply of obtenerSorteosRealizadosSemana: its "data"

@@ -8,6 +8,8 @@
 #include "platform/GuardarExcel.h"
 #include "registros/Ahorro.h"
 #include "registros/Montos.h"
+#include "registros/PeriodoPlanilla.h"
+#include "servidor/DataSource.h"
 #include "servidor/Falla.h"
 #include "shell/Constans.h"
 #include "shell/Navegador.h"
@@ -145,8 +147,21 @@ QCoro::Task<> DetalleVendedorSemanalScreen::cargarDetalleVendedor() {
         const auto horarios = co_await DataSource::listarHorariosSorteo();
         if (!self)
             co_return;
+        // A period may start or end on a draw the daily list leaves out (a
+        // suspended one); the whole schedule places it.
+        const auto fuera = [&horarios](std::optional<qint64> id) {
+            return id && planilla::indiceDeSorteo(horarios.datos, *id) < 0;
+        };
+        DataSource::HorariosPeriodo completos;
+        if (horarios.exito() && (fuera(semana_.sorteoInicialId) || fuera(semana_.sorteoFinalId))) {
+            completos = co_await DataSource::horariosDelPeriodo();
+            if (!self)
+                co_return;
+        }
         if (!horarios.exito()) {
             mostrarError(QStringLiteral("Error al cargar horarios"));
+        } else if (!completos.error.isEmpty()) {
+            mostrarError(completos.error);
         } else {
             const auto ventas = co_await DataSource::listarVentasPorVendedor(semana_.vendedorId, semana_.fechaInicio,
                                                                             semana_.fechaFin);
@@ -160,7 +175,7 @@ QCoro::Task<> DetalleVendedorSemanalScreen::cargarDetalleVendedor() {
                 horarios.datos, QDate::fromString(semana_.fechaInicio, QStringLiteral("yyyy-MM-dd")),
                 QDate::fromString(semana_.fechaFin, QStringLiteral("yyyy-MM-dd")), semana_.sorteoInicialId,
                 semana_.sorteoFinalId, ventas.exito() ? ventas.datos : QList<VentaVendedorAfiliado>(),
-                sorteosRealizadosDe(realizados));
+                sorteosRealizadosDe(realizados), completos.horarios);
             filas_ = filas;
             totales_ = totalesSemana(filas_);
             cargado = true;

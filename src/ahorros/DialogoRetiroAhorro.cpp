@@ -3,6 +3,7 @@
 #include "afiliados/DataSourceAfiliados.h"
 #include "afiliados/IconosAfiliados.h"
 #include "ahorros/DataSourceAhorros.h"
+#include "ahorros/PiezasAhorro.h"
 #include "registros/Montos.h"
 #include "shell/Navegador.h"
 #include "servidor/Desenlace.h"
@@ -35,6 +36,7 @@ DialogoRetiroAhorro::DialogoRetiroAhorro(qint64 idusuario, const QString &vended
     setMaximumWidth(500);
     const ArmazonDialogo a = armarDialogo(this, QStringLiteral("Retiro de Ahorro"),
                                           afiliados::pixmap(QStringLiteral("alcancia"), 26, QColor(0xF5, 0x7C, 0x00)));
+    QToolButton *cerrar = ahorros::cerrarEnCabecera(this);
     auto *nombre = new QLabel(vendedor, this);
     nombre->setTextFormat(Qt::PlainText);
     nombre->setStyleSheet(QStringLiteral("color: #757575;"));
@@ -50,6 +52,7 @@ DialogoRetiroAhorro::DialogoRetiroAhorro(qint64 idusuario, const QString &vended
     auto *lm = new QLabel(QStringLiteral("Monto a Retirar *"), this);
     a.cuerpo->addWidget(lm);
     auto *fila = new QHBoxLayout;
+    fila->addWidget(ahorros::prefijoMonto(QStringLiteral("$ "), this));
     monto_ = new QLineEdit(this);
     monto_->setAccessibleName(QStringLiteral("Monto a Retirar *"));
     monto_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -82,10 +85,11 @@ DialogoRetiroAhorro::DialogoRetiroAhorro(qint64 idusuario, const QString &vended
     // One withdrawal of this vendor's savings at a time, in this dialog or
     // one opened again for him.
     retiro_ = new Escritura(this);
-    retiro_->bloquear({retirar_, cancelar_, todo, monto_, motivo_})
+    retiro_->bloquear({retirar_, cancelar_, cerrar, todo, monto_, motivo_})
         .textoOcupado(retirar_, QStringLiteral("Retirando…"))
         .dialogo(this)
         .clave(QStringLiteral("ahorros/retiro-independiente/%1").arg(idusuario));
+    ahorros::anilloOcupado(retirar_, retiro_);
     // The field's own decorations are not buttons a person needs to name.
     for (QToolButton *b : monto_->findChildren<QToolButton *>())
         b->setAccessibleName(QStringLiteral("Monto"));

@@ -1,6 +1,7 @@
 #include "ahorros/DialogosAjustesRetiro.h"
 
 #include "afiliados/DataSourceAfiliados.h"
+#include "ahorros/PiezasAhorro.h"
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
 #include "servidor/Desenlace.h"
@@ -45,7 +46,6 @@ const QString flechaAbajo = QStringLiteral("M12 4v16 M6 14l6 6l6-6");
 const QString flechaArriba = QStringLiteral("M12 20V4 M6 10l6-6l6 6");
 const QString masCirculo = QStringLiteral("M12 21a9 9 0 1 0 0-18a9 9 0 0 0 0 18z M12 8v8 M8 12h8");
 const QString menosCirculo = QStringLiteral("M12 21a9 9 0 1 0 0-18a9 9 0 0 0 0 18z M8 12h8");
-const QString equis = QStringLiteral("M6 6l12 12 M18 6L6 18");
 const QString billete = QStringLiteral("M3 7h18v10H3z M12 15a3 3 0 1 0 0-6a3 3 0 0 0 0 6z");
 const QString billeteTachado = QStringLiteral("M3 7h18v10H3z M12 15a3 3 0 1 0 0-6a3 3 0 0 0 0 6z M3 3l18 18");
 const QString papelera = QStringLiteral("M4 7h16 M10 11v6 M14 11v6 M6 7l1 13h10l1-13 M9 7V4h6v3");
@@ -57,16 +57,6 @@ QString colorCss(const QColor &c) { return c.name(QColor::HexRgb); }
 // Digits first, then at most one point and two decimals.
 const QString patronMonto = QStringLiteral("^\\d+\\.?\\d{0,2}");
 constexpr int kMaxDescripcion = 200;
-
-QToolButton *botonCerrar(QWidget *padre, const QColor &color) {
-    auto *b = new QToolButton(padre);
-    b->setIcon(signo(equis, color));
-    b->setAutoRaise(true);
-    b->setToolTip(QStringLiteral("Cerrar"));
-    b->setAccessibleName(QStringLiteral("Cerrar"));
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
 
 QString textoError(const Json &r) { return afiliados::textoRespuesta(r, "error"); }
 

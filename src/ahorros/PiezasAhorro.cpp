@@ -5,8 +5,10 @@
 #include "registros/Montos.h"
 #include "shell/Navegador.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Escritura.h"
 #include "widgets/FiltroMonto.h"
 #include "widgets/Iconos.h"
+#include "widgets/Progreso.h"
 
 #include <QBoxLayout>
 #include <QDate>
@@ -215,7 +217,7 @@ QString fechaHoraCorta(const QString &texto) {
 
 namespace {
 
-QLineEdit *campoMonto(QDialog *d, QVBoxLayout *cuerpo, const QString &etiqueta) {
+QLineEdit *campoMonto(QDialog *d, QVBoxLayout *cuerpo, const QString &etiqueta, const QString &prefijo = {}) {
     auto *l = new QLabel(etiqueta, d);
     l->setTextFormat(Qt::PlainText);
     auto *campo = new QLineEdit(d);
@@ -225,7 +227,14 @@ QLineEdit *campoMonto(QDialog *d, QVBoxLayout *cuerpo, const QString &etiqueta) 
     FiltroMonto::instalar(campo, QStringLiteral("^\\d+\\.?\\d{0,2}"), FiltroMonto::Modo::ConservarInicio);
     l->setBuddy(campo);
     cuerpo->addWidget(l);
-    cuerpo->addWidget(campo);
+    if (prefijo.isEmpty()) {
+        cuerpo->addWidget(campo);
+    } else {
+        auto *fila = new QHBoxLayout;
+        fila->addWidget(prefijoMonto(prefijo, d));
+        fila->addWidget(campo, 1);
+        cuerpo->addLayout(fila);
+    }
     return campo;
 }
 
@@ -270,6 +279,43 @@ void concluir(QDialog *d, const EnvioDialogo<T> &enviar, const T &valor) {
 
 }  // namespace
 
+QToolButton *botonCerrar(QWidget *padre, const QColor &color) {
+    auto *b = new QToolButton(padre);
+    b->setIcon(QIcon(iconos::pixmapDeTrazo(QStringLiteral("M6 6l12 12 M18 6L6 18"), 24, color)));
+    b->setAutoRaise(true);
+    b->setToolTip(QStringLiteral("Cerrar"));
+    b->setAccessibleName(QStringLiteral("Cerrar"));
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+QToolButton *cerrarEnCabecera(QDialog *d) {
+    auto *b = botonCerrar(d, QColor(0x75, 0x75, 0x75));
+    QObject::connect(b, &QToolButton::clicked, d, &QDialog::reject);
+    // armarDialogo lays the title row first.
+    QLayoutItem *primera = d->layout() ? d->layout()->itemAt(0) : nullptr;
+    if (auto *fila = primera ? qobject_cast<QHBoxLayout *>(primera->layout()) : nullptr)
+        fila->addWidget(b, 0, Qt::AlignTop);
+    return b;
+}
+
+QLabel *prefijoMonto(const QString &prefijo, QWidget *padre) {
+    auto *l = new QLabel(prefijo, padre);
+    l->setObjectName(QStringLiteral("prefijoMonto"));
+    l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    return l;
+}
+
+void anilloOcupado(QPushButton *boton, Escritura *escritura) {
+    auto *h = new QHBoxLayout(boton);
+    h->setContentsMargins(12, 0, 0, 0);
+    auto *anillo = new Progreso(boton, Qt::white, 16);
+    anillo->setObjectName(QStringLiteral("anilloOcupado"));
+    h->addWidget(anillo, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    anillo->setVisible(escritura->enCurso());
+    QObject::connect(escritura, &Escritura::enCursoCambiado, anillo, &QWidget::setVisible);
+}
+
 QPushButton *botonConfirmar(QDialog *d) { return confirmar(d); }
 QPushButton *botonCancelar(QDialog *d) { return d->findChild<QPushButton *>(QStringLiteral("cancelar")); }
 
@@ -313,7 +359,7 @@ QDialog *dialogoRegistro(QWidget *padre, const char *objeto, const QString &titu
     a.cuerpo->addWidget(t);
     a.cuerpo->addWidget(cajaInfo(d, info));
     if (conMonto) {
-        QLineEdit *monto = campoMonto(d, a.cuerpo, QStringLiteral("Nuevo monto"));
+        QLineEdit *monto = campoMonto(d, a.cuerpo, QStringLiteral("Nuevo monto"), QStringLiteral("L "));
         monto->setPlaceholderText(QStringLiteral("0.00"));
         monto->setFocus();
     }

@@ -15,9 +15,13 @@
 #include <functional>
 #include <optional>
 
+class Escritura;
+class QColor;
 class QDialog;
+class QLabel;
 class QPixmap;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 namespace ahorros {
@@ -64,6 +68,16 @@ QString fechaHoraCorta(const QString &texto);
 QDialog *crearDialogoRetiro(QWidget *padre, const QString &lineaSaldo, const QString &ayuda = {});
 QDialog *crearDialogoEditarAhorro(QWidget *padre, const QStringList &info, const QString &nota);
 QDialog *crearDialogoEliminarAhorro(QWidget *padre, const QStringList &info, const QString &nota);
+
+// The pieces of the savings dialogs' frames: the close sign ("Cerrar") of a
+// dialog's head; that sign at the right of the title row armarDialogo made,
+// rejecting the dialog; the prefix before an amount field ("L ", "$ "),
+// named "prefijoMonto"; and the white ring inside a confirming button,
+// turning while its write runs.
+QToolButton *botonCerrar(QWidget *padre, const QColor &color);
+QToolButton *cerrarEnCabecera(QDialog *dialogo);
+QLabel *prefijoMonto(const QString &prefijo, QWidget *padre);
+void anilloOcupado(QPushButton *boton, Escritura *escritura);
 
 // The dialog's buttons: the confirming one and "Cancelar".
 QPushButton *botonConfirmar(QDialog *dialogo);

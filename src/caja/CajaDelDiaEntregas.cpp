@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 using servidor::Json;
 using ahorro::_toDouble;
@@ -124,6 +125,8 @@ QCoro::Task<> CajaDelDiaScreen::_cargarEntregasSemana() {
         mostrarInfo(QStringLiteral("Error: ") + servidor::textoDe(e));
     }
     cargandoPeriodo_ = false;
+    if (std::exchange(cajaEsperaPeriodo_, false))
+        _sincronizarDatosConEntregas();
     _actualizarVista();
 }
 
@@ -472,18 +475,15 @@ QCoro::Task<> CajaDelDiaScreen::_mostrarDialogoAperturaCajaIndependiente() {
         }
     };
     std::optional<Preparando> preparando(std::in_place, this);
-    QList<HorarioSorteo> horarios;
-    try {
-        horarios = co_await DataSource::obtenerHorariosSorteo();
-    } catch (const std::exception &e) {
-        if (self)
-            mostrarInfo(QStringLiteral("Error al cargar horarios: ") + servidor::textoDe(e));
-        co_return;
-    }
+    const DataSource::HorariosPeriodo horarios = co_await DataSource::horariosDelPeriodo();
     if (!self)
         co_return;
+    if (!horarios.error.isEmpty()) {
+        mostrarInfo(horarios.error);
+        co_return;
+    }
     QList<HorarioSorteo> activos;
-    for (const HorarioSorteo &h : horarios)
+    for (const HorarioSorteo &h : horarios.horarios)
         if (h.activo == 1)
             activos.append(h);
     if (activos.isEmpty()) {

@@ -318,6 +318,7 @@ void CajaDelDiaScreen::_fijarUsuarioMostrado(std::optional<qint64> id) {
     // show (or get written back) under another's name.
     ++cargaEntregas_;
     cargandoPeriodo_ = false;
+    cajaEsperaPeriodo_ = false;
     ++cargaSorteo_;
     cargandoSorteo_ = false;
     entregas_.clear();
@@ -382,6 +383,8 @@ QCoro::Task<> CajaDelDiaScreen::_cargarDatosCaja() {
             if (!self || usuarioSeleccionadoId_ != usuario)
                 co_return;
             _sincronizarDatosConEntregas();
+            if (numero == cargaCaja_ && cargandoPeriodo_)
+                cajaEsperaPeriodo_ = true;
         }
         if (sorteoSeleccionado_)
             co_await _cargarDatosSorteo();

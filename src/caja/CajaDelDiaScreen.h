@@ -193,6 +193,9 @@ private:
     // and the writes of the tab still running.
     int cargaEntregas_ = 0;
     bool cargandoPeriodo_ = false;
+    // The box load started last waits for the period load that overtook its
+    // own: the day box takes that one's totals.
+    bool cajaEsperaPeriodo_ = false;
     int escriturasEntregas_ = 0;
     // The delivery writes among them: they hold the pickers on their vendor.
     int entregasEnviandose_ = 0;

@@ -16,6 +16,7 @@ QCoro::Task<RespuestaServidor> registrarPendienteIndependiente(qint64 entregaId,
     cuerpo["tipo"] = tipo.toStdString();
     cuerpo["descripcion"] = "";
     Peticion p = Peticion::postJson(QStringLiteral("registrar_pendiente_independiente.php"), std::move(cuerpo))
+                     .utf8()
                      .conLimite(10s);
     // Bound before the wait: the compiler destroys a braced temporary inside an awaited expression twice.
     familia::OpcionesSimple op;

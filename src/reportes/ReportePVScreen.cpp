@@ -156,13 +156,13 @@ ReportePVScreen::ReportePVScreen(const UserModel &user, QWidget *parent) : Panta
         if (i < 0 || i >= puntos_.size())
             return;
         punto_ = puntos_[i];
-        _cargarReporte();
+        _cambiarSeleccion();
     });
     connect(comboSorteo_, &QComboBox::activated, this, [this](int i) {
         if (i < 0 || i >= sorteos_.size())
             return;
         sorteo_ = sorteos_[i];
-        _cargarReporte();
+        _cambiarSeleccion();
     });
     connect(campoFecha_, &QPushButton::clicked, this, [this] { _seleccionarFecha(); });
 
@@ -475,6 +475,12 @@ QWidget *ReportePVScreen::_buildNumeroCard(const reportes::LimiteNumero &n) {
 void ReportePVScreen::_elegirFecha(const QDate &fecha) {
     fecha_ = QDateTime(fecha, QTime(0, 0));
     campoFecha_->setText(fecha.toString(QStringLiteral("dd/MM/yyyy")));
+    _cambiarSeleccion();
+}
+
+void ReportePVScreen::_cambiarSeleccion() {
+    numeros_.clear();
+    error_.reset();
     _cargarReporte();
 }
 

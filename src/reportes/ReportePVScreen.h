@@ -56,6 +56,9 @@ protected:
 private:
     QCoro::Task<> _cargarDatosIniciales();
     QCoro::Task<> _seleccionarFecha();
+    // Another point, draw or day was chosen: the figures on screen belong to
+    // the one before, so they go before the new ones load.
+    void _cambiarSeleccion();
     void _mostrarError(const QString &texto);
     void _construir();
     void _actualizarArea();

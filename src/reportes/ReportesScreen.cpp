@@ -112,8 +112,7 @@ ReportesScreen::ReportesScreen(QWidget *parent) : Pantalla(parent) {
     etVendedor->setBuddy(vendedor_combo_);
     connect(vendedor_combo_, &QComboBox::activated, this, [this](int i) {
         vendedor_ = i <= 0 || i > vendedores_.size() ? std::nullopt : std::optional(vendedores_[i - 1].id);
-        reporteVisible_ = false;
-        _actualizar();
+        _filtrosCambiados();
     });
     cf->addWidget(vendedor_combo_);
 
@@ -275,6 +274,11 @@ void ReportesScreen::_mostrarDetalle() {
 
 void ReportesScreen::_aplicarFecha(bool esDesde, const QDateTime &fecha) {
     std::tie(desde_, hasta_) = reportes::arrastrarFechas(desde_, hasta_, esDesde, fecha);
+    _filtrosCambiados();
+}
+
+void ReportesScreen::_filtrosCambiados() {
+    ++filtros_;
     reporteVisible_ = false;
     _actualizar();
 }
@@ -322,14 +326,25 @@ QCoro::Task<> ReportesScreen::_generarReporte() {
     QPointer<ReportesScreen> self(this);
     generando_ = true;
     _actualizar();
-    const Json r = co_await DataSource::generarReporte(reportes::fechaReporte(desde_.date()),
-                                                       reportes::fechaReporte(hasta_.date()), vendedor_);
+    const int filtros = filtros_;
+    const QDate desde = desde_.date();
+    const QDate hasta = hasta_.date();
+    const Json r = co_await DataSource::generarReporte(reportes::fechaReporte(desde), reportes::fechaReporte(hasta), vendedor_);
     if (!self || cerrada_)
         co_return;
+    if (filtros != filtros_) {
+        // The user picked other filters meanwhile: these figures answer the
+        // old ones, so they are dropped and the next generation asks anew.
+        generando_ = false;
+        _actualizar();
+        co_return;
+    }
     QString error;
     try {
         if (lector::booleano(r, "success")) {
             reporte_ = reportes::ReporteData::fromJson(r.at("data"));
+            desdeReporte_ = desde;
+            hastaReporte_ = hasta;
             reporteVisible_ = true;
         } else {
             error = lector::textoO(r, "error", QStringLiteral("Error al generar reporte"));
@@ -362,11 +377,11 @@ QCoro::Task<> ReportesScreen::_showErrorDialog(QString mensaje) {
 }
 
 QCoro::Task<> ReportesScreen::_exportarPDF() {
-    if (!reporte_)
+    if (!reporteVisible())
         co_return;
     QPointer<ReportesScreen> self(this);
     try {
-        const QByteArray bytes = reportes::reporteVentasPdf(*reporte_, desde_.date(), hasta_.date());
+        const QByteArray bytes = reportes::reporteVentasPdf(*reporte_, desdeReporte_, hastaReporte_);
         auto servicio = ServicioImpresionPdf::actual();
         co_await servicio->imprimir(this, bytes);
     } catch (const std::exception &e) {

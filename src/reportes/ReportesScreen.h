@@ -58,9 +58,19 @@ private:
     void _mostrarDetalle();
     void _disponer();
 
+    // The filters changed: a generation still running belongs to the old
+    // ones and its figures are not shown.
+    void _filtrosCambiados();
+
     QDateTime desde_;
     QDateTime hasta_;
     std::optional<qint64> vendedor_;
+    // Counts the changes of filters, so a reply knows whether it still
+    // answers the filters on screen.
+    int filtros_ = 0;
+    // The period the report on screen was requested for; its PDF prints it.
+    QDate desdeReporte_;
+    QDate hastaReporte_;
     QList<reportes::Vendedor> vendedores_;
     std::optional<reportes::ReporteData> reporte_;
     bool generando_ = false;

@@ -81,6 +81,16 @@ QCoro::Task<QList<HorarioSorteo>> obtenerHorariosSorteo() {
     co_return listaDe<HorarioSorteo>(j);
 }
 
+QCoro::Task<HorariosPeriodo> horariosDelPeriodo() {
+    HorariosPeriodo h;
+    try {
+        h.horarios = co_await obtenerHorariosSorteo();
+    } catch (const std::exception &e) {
+        h.error = QStringLiteral("Error al cargar horarios: ") + textoDe(e);
+    }
+    co_return h;
+}
+
 QCoro::Task<QList<NumerosLimite>> listarLimitesNumeros(qint64 puntoVentaId) {
     Json cuerpo = Json::object();
     cuerpo["accion"] = "listar";

@@ -20,6 +20,15 @@ QCoro::Task<QList<PuntoVenta>> obtenerPuntosVenta();
 // In reply order, inactive draws included.
 QCoro::Task<QList<HorarioSorteo>> obtenerHorariosSorteo();
 
+// The whole daily schedule a sales period is picked on (every entry, active
+// or not, in reply order), or the text a screen shows when it could not be
+// loaded. Never raises.
+struct HorariosPeriodo {
+    QList<HorarioSorteo> horarios;
+    QString error;  // empty when loaded
+};
+QCoro::Task<HorariosPeriodo> horariosDelPeriodo();
+
 // The per-number sales limits of a point of sale, in the server's order.
 // Raises "Exception: Error de conexión: " + the inner failure's text on every
 // failure: a bad status ("Exception: Error del servidor: " + code), a reply

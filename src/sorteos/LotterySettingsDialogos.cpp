@@ -242,14 +242,10 @@ void DialogoLimitesNumeros::mostrarFilas(const QList<NumerosLimite> &limites) {
 }
 
 QCoro::Task<> DialogoLimitesNumeros::elegirPunto(int indice) {
+    // Also the point whose rows show is read again: a load still running for
+    // another point is dropped, and the rows must be what the server holds
+    // for the point a save writes them under.
     const qint64 id = selector_->itemData(indice).toLongLong();
-    if (id == puntoId_) {
-        // Back to the point whose rows show: a load still running is dropped.
-        ++carga_;
-        cargando_ = false;
-        guardar_->setEnabled(!guardando_);
-        co_return;
-    }
     QPointer<DialogoLimitesNumeros> yo(this);
     const int carga = ++carga_;
     cargando_ = true;

@@ -65,9 +65,9 @@ private:
 };
 
 // The per-number limits of one point of sale. The rows always belong to the
-// point the selector shows: choosing another point replaces them with that
-// point's list, or, when its load fails, the selector goes back to the
-// point whose rows are shown.
+// point the selector shows: choosing a point (also the one shown) replaces
+// them with that point's list as the server holds it, or, when its load
+// fails, the selector goes back to the point whose rows are shown.
 class DialogoLimitesNumeros : public QDialog {
     Q_OBJECT
 public:

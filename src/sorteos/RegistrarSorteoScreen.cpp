@@ -1094,8 +1094,9 @@ QCoro::Task<> RegistrarSorteoScreen::_reimprimirSorteo(SorteoRealizado s) {
     try {
         const QByteArray bytes = cierre::documentoCierreReimpresion(datos, s, cierre::ahora());
         auto servicio = ServicioImpresionPdf::actual();
-        co_await servicio->imprimir(yo, bytes, cierre::trabajoReimpresion(s));
-        if (yo)
+        const bool impreso = co_await servicio->imprimir(yo, bytes, cierre::trabajoReimpresion(s));
+        // A cancelled print dialog printed nothing.
+        if (yo && impreso)
             yo->mostrarExito(QStringLiteral("Cierre reimpreso exitosamente"), 4000);
     } catch (const std::exception &e) {
         if (yo)

@@ -21,7 +21,7 @@ std::string horarios(int n) {
     for (int i = 0; i < n; ++i)
         filas += (i ? "," : "") + ("{\"id\": " + std::to_string(10 + i) + ", \"hora\": \"0" + std::to_string(i % 10) +
                                    ":00:00\", \"nombre\": \"S" + std::to_string(i) + "\", \"activo\": 1}");
-    return R"({"success": true, "data": [)" + filas + "]}";
+    return "[" + filas + "]";
 }
 
 }  // namespace
@@ -89,12 +89,13 @@ TEST_F(PlanillasSemanales, GenerationRefusesBeforeOpening) {
         int estado;
         QString mensaje;
     } casos[] = {
-        {"no schedules", R"({"success": true, "data": []})", 200, QStringLiteral("No hay horarios de sorteo configurados")},
-        {"schedules fail", "{}", 500, QStringLiteral("Error al cargar horarios: Error en servidor")},
+        {"no schedules", "[]", 200, QStringLiteral("No hay horarios de sorteo configurados")},
+        {"schedules fail", "{}", 500,
+         QStringLiteral("Error al cargar horarios: Exception: Error al obtener los horarios: 500")},
     };
     for (const auto &c : casos) {
         barra()->ocultar();
-        encolarJson("horarios_sorteo_list.php", c.respuesta, c.estado);
+        encolarJson("horarios_sorteo.php", c.respuesta, c.estado);
         esperar(p->mostrarDialogoGenerarPlanilla());
         EXPECT_EQ(barra()->texto(), c.mensaje) << c.nombre;
         EXPECT_EQ(p->dialogoAbierto(), nullptr) << c.nombre;
@@ -119,7 +120,9 @@ TEST_F(PlanillasSemanales, GenerationSendsThePeriodAndReloadsOnSuccess) {
     EXPECT_EQ(sinNombreAccesible(d), QStringList());
     EXPECT_EQ(porNombre<QPushButton>(d, QStringLiteral("Fecha Inicial"))->text(), QStringLiteral("lunes, 06/01/2025"));
     EXPECT_EQ(g->textoEstado(), QStringLiteral("✔ Planilla válida - 21 sorteos"));
-    g->cambiarSorteoInicial(1);  // Tarde: ends Monday 13/01 at Mañana
+    // The rule counts the sample's suspended draw too: from Tarde on Monday
+    // the period ends on Saturday 11/01 at Tarde.
+    g->cambiarSorteoInicial(1);
     EXPECT_TRUE(g->botonGenerar()->isEnabled());
     const size_t antes = cuantas("planillas_crud.php", "listar");
     g->botonGenerar()->click();
@@ -127,7 +130,7 @@ TEST_F(PlanillasSemanales, GenerationSendsThePeriodAndReloadsOnSuccess) {
     const auto generar = cuerpos("planillas_crud.php", "generar");
     ASSERT_EQ(generar.size(), 1u);
     EXPECT_EQ(generar[0].dump(), R"({"accion":"generar","coordinador_id":1,"fecha_inicio":"2025-01-06",)"
-                                 R"("fecha_fin":"2025-01-13","sorteo_inicial_id":2,"sorteo_final_id":1})");
+                                 R"("fecha_fin":"2025-01-11","sorteo_inicial_id":2,"sorteo_final_id":2})");
     ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuantas("planillas_crud.php", "listar"), antes + 1);
 
@@ -141,7 +144,7 @@ TEST_F(PlanillasSemanales, GenerationSendsThePeriodAndReloadsOnSuccess) {
 
 TEST_F(PlanillasSemanales, MoreThan21DrawsADayCannotBeGenerated) {
     auto *p = abrir();
-    encolarJson("horarios_sorteo_list.php", horarios(22));
+    encolarJson("horarios_sorteo.php", horarios(22));
     p->mostrarDialogoGenerarPlanilla();
     ASSERT_NE(esperarDialogo(QStringLiteral("dialogoGenerarPlanilla")), nullptr);
     auto *g = p->dialogoAbierto();

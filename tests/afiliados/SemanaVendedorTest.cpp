@@ -106,6 +106,34 @@ TEST(SemanaVendedor, RowsAreCutByPositionInTheScheduleList) {
         }));
 }
 
+TEST(SemanaVendedor, AFirstOrLastDrawLeftOutOfTheListIsPlacedByTheWholeSchedule) {
+    // The daily list leaves out the suspended 13:00 draw (id 4) that the
+    // whole schedule holds between 11:00 and 15:00.
+    const QList<HorarioSorteo> lista = {horario(1, 11), horario(2, 15), horario(3, 21)};
+    const QList<HorarioSorteo> completos = {horario(1, 11), horario(4, 13), horario(2, 15), horario(3, 21)};
+    struct Caso {
+        const char *nombre;
+        std::optional<qint64> inicial, final;
+        QStringList horas;  // every row's hour
+    } casos[] = {
+        {"starts on it", 4, 3, {"15:00", "21:00", "11:00", "15:00", "21:00"}},
+        {"ends on it", 2, 4, {"15:00", "21:00", "11:00"}},
+        {"starts and ends on it", 4, 4, {"15:00", "21:00", "11:00"}},
+    };
+    for (const auto &c : casos) {
+        const auto filas = filasSemana(lista, dia("2025-01-06"), dia("2025-01-07"), c.inicial, c.final, {}, Json::array(),
+                                       completos);
+        QStringList horas;
+        for (const auto &f : filas)
+            horas << f.hora;
+        EXPECT_EQ(horas, c.horas) << c.nombre;
+    }
+    // An id that neither list holds still fails the load.
+    EXPECT_TRUE(falla([&] {
+        filasSemana(lista, dia("2025-01-06"), dia("2025-01-07"), 7, 1, {}, Json::array(), completos);
+    }));
+}
+
 TEST(SemanaVendedor, SalesAndHeldDrawsMatchByScheduleAndDay) {
     const QList<HorarioSorteo> horarios = {horario(3, 11), horario(1, 15)};
     const QList<VentaVendedorAfiliado> ventas = {
@@ -384,6 +412,29 @@ TEST_F(PantallaSemana, LoadsTheSampleWeekAndItsSummary) {
     ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(cuantas("prestamos_crud.php", "listar_por_vendedor"), antes + 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return p->findChild<QWidget *>("resumenPago")->isVisible(); }, 3000));
+}
+
+TEST_F(PantallaSemana, AWeekStartingAndEndingOnTheSuspendedDrawShows) {
+    // The sample's suspended draw (4) is last in the whole schedule: a period
+    // from it on Monday counts 21 draws to it on Saturday.
+    SemanaVendedor s = semanaBase();
+    s.fechaInicio = "2025-01-06";
+    s.fechaFin = "2025-01-11";
+    s.sorteoInicialId = 4;
+    s.sorteoFinalId = 4;
+    auto *p = abrir(s);
+    // Monday has no listed draw after it; Tuesday to Saturday show all three.
+    ASSERT_EQ(p->filas().size(), 15);
+    EXPECT_EQ(p->filas().first().hora, "11:00");
+    EXPECT_EQ(p->filas().last().hora, "21:00");
+    EXPECT_EQ(peticionesA("horarios_sorteo.php").size(), 1u);
+
+    // The whole schedule failing says so, and shows no rows.
+    encolarJson("horarios_sorteo.php", "{}", 500);
+    auto *q = abrir(s);
+    EXPECT_TRUE(q->filas().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return barra()->visibleAhora(); }, 3000));
+    EXPECT_TRUE(barra()->texto().startsWith("Error al cargar horarios: ")) << barra()->texto().toStdString();
 }
 
 TEST_F(PantallaSemana, FailedLoanPaymentsShowNoPayAndStopTheExport) {

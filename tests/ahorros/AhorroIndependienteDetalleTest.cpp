@@ -288,6 +288,7 @@ TEST_F(DetalleIndependiente, CorrectionAndDeletionOfARecord) {
     EXPECT_TRUE(sinNombreAccesible(d).isEmpty());
     EXPECT_EQ(textos(d, "info"), (QStringList{"Período: 01/12 - 07/12/2026\nMonto actual: L100.00\nApertura: #88"}));
     EXPECT_TRUE(textos(d, QString()).contains("Esto actualizará el historial de ahorros"));
+    EXPECT_EQ(textos(d, "prefijoMonto"), QStringList{"L "});
     capturas::widget(d, "detalle_independiente_editar");
     pulsar(d, "Guardar");
     EXPECT_TRUE(esperarBarra("Debe ingresar un monto"));

@@ -261,6 +261,9 @@ TEST_F(Ahorros, CorrectionAndDeletionOfAWeek) {
         ASSERT_NE(d, nullptr);
         EXPECT_TRUE(sinNombreAccesible(d).isEmpty());
         EXPECT_TRUE(d->findChild<QLabel *>("info")->text().contains("Período: 30/11 - 06/12/2026"));
+        auto *prefijo = d->findChild<QLabel *>("prefijoMonto");
+        ASSERT_NE(prefijo, nullptr);
+        EXPECT_EQ(prefijo->text(), "L ");
         escribir(d, "Nuevo monto", c.monto);
         const size_t antes = cuantas("ahorros_crud.php", "historial_generacion_ahorros");
         pulsar(d, "Guardar");

@@ -4,8 +4,11 @@
 
 #include "ahorros/DialogoRetiroAhorro.h"
 #include "widgets/Dialogos.h"
+#include "widgets/Progreso.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 using namespace apoyo;
@@ -86,4 +89,34 @@ TEST_F(RetiroIndependiente, ARefusalKeepsItOpenAndASuccessClosesWithTrue) {
     const auto p = peticionesA("retirar_ahorro_vendedor.php");
     ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(json(p[1].cuerpo).dump(), R"({"vendedor_id":30,"monto":1234.5,"motivo":"Viaje","registrado_por":2})");
+}
+
+TEST_F(RetiroIndependiente, DollarAmountHeadCloseAndARingWhileOnItsWay) {
+    auto *d = abrir();
+    auto *prefijo = d->findChild<QLabel *>(QStringLiteral("prefijoMonto"));
+    ASSERT_NE(prefijo, nullptr);
+    EXPECT_EQ(prefijo->text(), "$ ");
+    auto *anillo = porNombre<QPushButton>(d, "Retirar")->findChild<Progreso *>();
+    ASSERT_NE(anillo, nullptr);
+    EXPECT_FALSE(anillo->isVisible());
+    auto *cerrar = porNombre<QToolButton>(d, "Cerrar");
+    ASSERT_NE(cerrar, nullptr);
+
+    // The ring turns and the head's close waits while the withdrawal is on its way.
+    auto enCamino = retener("retirar_ahorro_vendedor.php", prueba::Respuesta::json(R"({"success": true})"));
+    llenar(d, "10", "Viaje");
+    pulsar(d, "Retirar");
+    ASSERT_TRUE(esperarRetenidas(*enCamino));
+    EXPECT_TRUE(anillo->isVisible());
+    EXPECT_FALSE(cerrar->isEnabled());
+    cerrar->click();
+    EXPECT_TRUE(d->isVisible());
+    enCamino->abrir();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return resultado == QDialog::Accepted; }, 3000));
+
+    // Opened again, its head's close leaves without sending anything.
+    auto *otro = abrir();
+    porNombre<QToolButton>(otro, "Cerrar")->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return resultado == QDialog::Rejected; }, 3000));
+    EXPECT_EQ(peticionesA("retirar_ahorro_vendedor.php").size(), 1u);
 }

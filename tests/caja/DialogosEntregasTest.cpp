@@ -36,6 +36,13 @@ TEST_F(PendienteRequest, BodyInOrderAndEveryFailureAsAMap) {
     EXPECT_EQ(ps[0].cabecera("content-type"), "application/json; charset=utf-8");
     EXPECT_EQ(ps[0].cuerpo, R"({"entrega_id":41,"vendedor_id":20,"monto":150.0,"tipo":"ABONO","descripcion":""})");
 
+    // The server's text reads as UTF-8 even when its reply declares no charset.
+    Respuesta sinCharset = Respuesta::json("{\"success\": false, \"error\": \"Se\xC3\xB1" "al inv\xC3\xA1lida\"}");
+    sinCharset.tipoContenido = "text/html";
+    responder("registrar_pendiente_independiente.php", sinCharset);
+    EXPECT_EQ(esperar(DataSource::registrarPendienteIndependiente(41, "ABONO", 20, 150))["error"],
+              "Se\xC3\xB1" "al inv\xC3\xA1lida");
+
     const std::pair<int, const char *> estados[] = {{500, "Error del servidor: 500"}, {404, "Error del servidor: 404"}};
     for (const auto &[estado, texto] : estados) {
         responderJson("registrar_pendiente_independiente.php", "{}", estado);

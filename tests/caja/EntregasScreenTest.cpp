@@ -166,6 +166,27 @@ TEST_F(Entregas, AnotherVendorNeverInheritsThePeriodOrALateDrawReply) {
     EXPECT_EQ(peticionesA("obtener_entregas_semana.php").back().consulta, "vendedor_id=8");
 }
 
+TEST_F(Entregas, TheBoxTakesTheTotalsOfThePeriodLoadThatOvertookItsOwn) {
+    // The box's own period load answers first, but a newer one (the tab's)
+    // has overtaken it and is still on its way.
+    auto propio = retener("obtener_entregas_semana.php", Respuesta::json(kPeriodo));
+    auto nuevo = retener("obtener_entregas_semana.php", Respuesta::json(kPeriodo));
+    servidor->olvidarPeticiones();
+    pantalla = new CajaDelDiaScreen(usuarioCaja(7, "vendedor", 1, "ana", true));
+    mostrar(pantalla);
+    ASSERT_TRUE(esperarTodoMenos(*propio));
+    pantalla->pestanas()->setCurrentIndex(1);
+    ASSERT_TRUE(esperarRetenidas(*nuevo));
+    propio->abrir();
+    ASSERT_TRUE(esperarTodoMenos(*nuevo));
+    nuevo->abrir();
+    ASSERT_TRUE(esperarCalma());
+    ASSERT_FALSE(pantalla->cargandoEntregas());
+    EXPECT_EQ(pantalla->datosCaja().totalVendido, 5000.0);
+    EXPECT_EQ(monto("Vendido"), "L. 5,000.00");
+    EXPECT_EQ(monto("Premios"), "L. 1,200.50");
+}
+
 TEST_F(Entregas, FormCommissionAndAmountDueInCents) {
     struct Caso {
         const char *porcentaje;

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <functional>
 
 using namespace apoyo;
 using namespace reportes;
@@ -396,6 +397,51 @@ TEST_F(PantallasReportes, SalesReportGeneratesShowsAndPrintsTheLetterDocument) {
     EXPECT_EQ(s->hasta().date(), hoy.addDays(1));
 }
 
+TEST_F(PantallasReportes, SalesReportDropsTheFiguresOfFiltersChangedWhileItGenerates) {
+    auto *s = new ReportesScreen();
+    mostrar(s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->vendedores().size() == 2; }, 5000));
+    auto *combo = porNombre<QComboBox>(s, "Filtrar por vendedor");
+    const QString manana = hoy.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    const std::function<void()> cambios[] = {
+        [&] { s->_aplicarFecha(false, QDateTime(hoy.addDays(1), QTime(0, 0))); },
+        [&] {
+            combo->setCurrentIndex(1);
+            emit combo->activated(1);
+        },
+    };
+    for (const auto &cambiar : cambios) {
+        const auto viejo = retener("generar_reportes.php", Respuesta::json(R"({"success": true, "data": {"total_vendido": 900,
+            "ventas_por_vendedor": [{"vendedor": "Viejo", "total_ventas": 900, "total_boletos": 9}]}})"));
+        porNombre<QPushButton>(s, "Generar Reporte")->click();
+        ASSERT_TRUE(esperarRetenidas(*viejo));
+        cambiar();
+        viejo->abrir();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !s->generando(); }, 5000));
+        EXPECT_FALSE(s->reporteVisible()) << "the figures of the earlier filters are not shown";
+        EXPECT_FALSE(porNombre<QPushButton>(s, "PDF")->isVisibleTo(s));
+        EXPECT_TRUE(visibles(s, "nombreVendedor").isEmpty());
+
+        // The next generation shows, and prints, what it asked for.
+        responderJson("generar_reportes.php", R"({"success": true, "data": {"total_vendido": 40,
+            "ventas_por_vendedor": [{"vendedor": "Nuevo", "total_ventas": 40, "total_boletos": 4}]}})");
+        porNombre<QPushButton>(s, "Generar Reporte")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s->reporteVisible() && !s->generando(); }, 5000));
+        EXPECT_EQ(visibles(s, "nombreVendedor"), QStringList({"Nuevo"}));
+        const auto pedido = json(peticionesA("generar_reportes.php").back().cuerpo);
+        EXPECT_EQ(pedido["fecha_hasta"], manana.toStdString());
+        const qsizetype trabajos = impresora->trabajos.size();
+        porNombre<QPushButton>(s, "PDF")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return impresora->trabajos.size() == trabajos + 1; }, 5000));
+        lectura_pdf::Pdf leido(impresora->trabajos.back().first);
+        EXPECT_TRUE(leido.texto().contains(QStringLiteral("Período: ") + hoy.toString(QStringLiteral("yyyy-MM-dd")) +
+                                           QStringLiteral(" - ") + manana));
+        EXPECT_TRUE(leido.texto().contains(QStringLiteral("Nuevo")));
+        EXPECT_FALSE(leido.texto().contains(QStringLiteral("Viejo")));
+    }
+    EXPECT_EQ(json(peticionesA("generar_reportes.php").back().cuerpo)["vendedor_id"], 3);
+}
+
 TEST_F(PantallasReportes, AVendorListThatFailsOrCannotBeReadLeavesOnlyAllVendors) {
     for (const auto &r : {Respuesta::json("{}", 500), Respuesta::json(R"({"success": false, "data": [{"id": 1}]})"),
                           Respuesta::json(R"({"success": true, "data": [{"id": "1"}]})")}) {
@@ -446,6 +492,58 @@ TEST_F(PantallasReportes, NumbersAdministratorChoosesAnyPointAndSendsNoUser) {
     EXPECT_EQ(visibles(p, "textoError"), QStringList({"Exception: Error al obtener el reporte: 500"}));
     EXPECT_EQ(visibles(p, "valorResumen"), QStringList({"11", "10", "5.5", "L830.50"}));
     EXPECT_TRUE(sinNombreAccesible(p).isEmpty());
+}
+
+TEST_F(PantallasReportes, NumbersSummaryOfAnotherDrawOrDayIsClearedOnTheChange) {
+    responderJson("horarios_sorteo.php", R"([{"id": 5, "hora": "15:00:00", "nombre": "Tarde", "activo": 1},
+                                             {"id": 6, "hora": "21:00:00", "nombre": "Noche", "activo": 1}])");
+    auto *p = abrirPV(usuarioDe("administrador", 9));
+    const QStringList llenos{"11", "10", "5.5", "L830.50"};
+    const QStringList ceros{"0", "0", "0.0", "L0.00"};
+    ASSERT_EQ(visibles(p, "valorResumen"), llenos);
+    auto *sorteo = porNombre<QComboBox>(p, "Horario de Sorteo");
+    int dia = 0;
+    const std::function<void()> cambios[] = {
+        [&] { p->_elegirFecha(hoy.addDays(--dia)); },
+        [&] {
+            const int otro = 1 - sorteo->currentIndex();
+            sorteo->setCurrentIndex(otro);
+            emit sorteo->activated(otro);
+        },
+    };
+    for (const auto &cambiar : cambios) {
+        // While the new selection loads, and after it failed, the day's
+        // summary shows none of the figures of the one before.
+        auto lenta = retener("reporte_limites_pv.php", Respuesta::json("{}", 500));
+        cambiar();
+        ASSERT_TRUE(esperarRetenidas(*lenta));
+        // Nothing settles while the reply is held: the summary's labels are
+        // read as soon as they show.
+        const auto resumen = [&] {
+            QStringList out;
+            for (auto *l : p->findChildren<QLabel *>("valorResumen"))
+                if (l->isVisibleTo(p))
+                    out << l->text();
+            return out;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return resumen() == ceros; }, 5000)) << resumen().join(' ').toStdString();
+        lenta->abrir();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p->errorReporte().has_value() && !p->reporteEnCurso(); }, 5000));
+        EXPECT_EQ(visibles(p, "valorResumen"), ceros);
+
+        // Back to figures, then a change to a selection that has none.
+        responderJson("reporte_limites_pv.php", numeros);
+        porNombre<QPushButton>(p, "Reintentar")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !p->errorReporte() && !p->reporteEnCurso(); }, 5000));
+        ASSERT_EQ(visibles(p, "valorResumen"), llenos);
+        responderJson("reporte_limites_pv.php", R"({"success": true})");
+        cambiar();
+        ASSERT_TRUE(esperarReposo());
+        EXPECT_EQ(visibles(p, "valorResumen"), ceros);
+        responderJson("reporte_limites_pv.php", numeros);
+        porNombre<QToolButton>(p, "Actualizar")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p->numeros().size() == 2 && !p->reporteEnCurso(); }, 5000));
+    }
 }
 
 TEST_F(PantallasReportes, NumbersRegularUserIsHeldToHisOwnPoint) {

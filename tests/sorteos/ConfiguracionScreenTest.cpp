@@ -445,16 +445,32 @@ TEST_F(Configuracion, PerNumberLimitsLateReplyForAnAbandonedPointIsDropped) {
     emit d->selector()->activated(1);
     ASSERT_TRUE(esperarRetenidas(*tarde));
     EXPECT_FALSE(d->guardar()->isEnabled());
-    // Back to the point whose rows show, before the other answers.
+    // Back to the point whose rows show, before the other answers: its
+    // limits are read again, and "Guardar" waits for them.
+    auto vuelta = retener("listar_limites.php", Respuesta::json(R"({"success": true, "limites": [{"numero": 7, "limite": 350}]})"));
     d->selector()->setCurrentIndex(0);
     emit d->selector()->activated(0);
-    EXPECT_TRUE(d->guardar()->isEnabled());
+    ASSERT_TRUE(esperarRetenidas(*vuelta));
+    EXPECT_FALSE(d->guardar()->isEnabled());
+    EXPECT_EQ(json(peticionesA("listar_limites.php").back().cuerpo), json(R"({"accion":"listar","punto_venta_id":1})"));
+    vuelta->abrir();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->guardar()->isEnabled(); }));
     tarde->abrir();
     ASSERT_TRUE(esperarReposo());
     EXPECT_TRUE(d->guardar()->isEnabled());
     EXPECT_EQ(d->puntoSeleccionado(), 1);
     EXPECT_EQ(d->numeros(), QList<qint64>{7});
+    EXPECT_EQ(textos(d->campos()), QStringList{QStringLiteral("350.0")});
     EXPECT_EQ(d->selector()->currentIndex(), 0);
+
+    // The save writes the rows just read under that point.
+    servidor->olvidarPeticiones();
+    servidor->encolar("/quimora/listar_limites.php", Respuesta::json(R"({"success": true})"));
+    QTest::mouseClick(d->guardar(), Qt::LeftButton);
+    EXPECT_TRUE(esperarMensaje(QStringLiteral("Límites guardados correctamente")));
+    ASSERT_EQ(peticionesA("listar_limites.php").size(), 1u);
+    EXPECT_EQ(peticionesA("listar_limites.php")[0].cuerpo,
+              R"({"accion":"guardar","limites":[{"numero":7,"limite":350.0,"punto_venta_id":1}]})");
 }
 
 TEST_F(Configuracion, PerNumberLimitsSaveRefusesUnreadableOrNegativeRows) {

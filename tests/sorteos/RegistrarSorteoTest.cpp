@@ -545,6 +545,19 @@ TEST_F(Registrar, ReprintShowsTheKeptFiguresAndPrintsWithoutBooking) {
     ASSERT_TRUE(esperarReposo());
     EXPECT_EQ(peticionesA("cierre_sorteo.php").size(), 1u);  // nothing booked
 
+    // A cancelled print dialog printed nothing, and says nothing of it.
+    vistos->olvidar();
+    pdf->cancela = true;
+    pantalla->findChild<QPushButton *>(QStringLiteral("reimprimirCierre"))->click();
+    d = qobject_cast<CierreSorteoDialog *>(esperarDialogo(QStringLiteral("CierreSorteoDialog")));
+    ASSERT_NE(d, nullptr);
+    d->botonImprimir()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pdf->dialogos == 2; }, 5000));
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_EQ(vistos->buscar(QStringLiteral("Cierre reimpreso exitosamente")), nullptr);
+    EXPECT_EQ(pdf->trabajos.size(), 1);
+    pdf->cancela = false;
+
     responderJson("cierre_sorteo.php", R"({"success": false})");
     pantalla->findChild<QPushButton *>(QStringLiteral("reimprimirCierre"))->click();
     auto *m = esperarAlerta(QStringLiteral("Error"));

@@ -64,7 +64,13 @@ struct TrabajoPdf {
 class ImpresoraPdf : public ServicioImpresionPdf {
 public:
     QList<TrabajoPdf> trabajos;
+    // The user cancels the print dialog: nothing is printed.
+    bool cancela = false;
+    int dialogos = 0;  // print dialogs shown, cancelled ones included
     QCoro::Task<bool> imprimir(QWidget *padre, QByteArray pdf, QString nombreTrabajo) override {
+        ++dialogos;
+        if (cancela)
+            co_return false;
         trabajos.append({padre, pdf, nombreTrabajo});
         co_return true;
     }
