@@ -67,11 +67,13 @@ QCoro::Task<RespuestaServidor> obtenerDetalleSemanal(qint64 coordinadorId, QStri
 QCoro::Task<RespuestaServidor> cerrarPlanilla(qint64 planillaId) {
     Json c = accion("cerrar_planilla");
     c["planilla_id"] = planillaId;
+    // Named before the wait: a lambda made inside an awaited call is
+    // destroyed twice by our compiler.
+    const std::function<QString(int)> mensajeEstado = [](int codigo) {
+        return QStringLiteral("Error de servidor: ") + QString::number(codigo);
+    };
     co_return co_await familia::conexionDirecta(Peticion::postJson(planillas, std::move(c)), soloObjeto,
-                                                [](int codigo) {
-                                                    return QStringLiteral("Error de servidor: ") +
-                                                           QString::number(codigo);
-                                                });
+                                                mensajeEstado);
 }
 
 QCoro::Task<RespuestaServidor> obtenerPagosPrestamoSemanaVendedor(qint64 vendedorId, QString fechaInicio,

@@ -1,8 +1,7 @@
 #include "platform/Escritorio.h"
 
 #include "servidor/Falla.h"
-
-#include <qcoro/qcorosignal.h>
+#include "widgets/Dialogos.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -59,7 +58,8 @@ namespace {
 QCoro::Task<std::optional<QString>> eleccion(QPointer<QFileDialog> dialogo, QWidget *padre) {
     dialogo->setWindowModality(padre ? Qt::WindowModal : Qt::ApplicationModal);
     dialogo->open();
-    const int resultado = co_await qCoro(dialogo.data(), &QDialog::finished);
+    // A dialog destroyed with its window while open ends the wait too.
+    const int resultado = co_await esperarFinDialogo(dialogo.data());
     if (!dialogo)
         co_return std::nullopt;
     dialogo->deleteLater();
