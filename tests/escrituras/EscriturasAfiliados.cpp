@@ -27,15 +27,6 @@ QDialog *dialogoVisible(MesaEscrituras &m, const QString &nombre) {
     return ultimo;
 }
 
-QPushButton *botonDe(QDialog *d, const QString &texto) {
-    if (!d)
-        return nullptr;
-    for (QPushButton *b : d->findChildren<QPushButton *>())
-        if (b->accessibleName() == texto || b->text() == texto)
-            return b;
-    return nullptr;
-}
-
 // Clicks the dialog's button as a user would, when the dialog shows.
 void pulsarEn(MesaEscrituras &m, const QString &dialogo, const QString &boton) {
     if (auto *b = botonDe(dialogoVisible(m, dialogo), boton); b && b->isVisible())

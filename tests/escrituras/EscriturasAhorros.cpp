@@ -49,13 +49,6 @@ void llenarRetiro(QDialog *d) {
     d->findChild<QPlainTextEdit *>()->setPlainText(QStringLiteral("Emergencia"));
 }
 
-QPushButton *botonDe(QDialog *d, const QString &texto) {
-    for (QPushButton *b : d->findChildren<QPushButton *>())
-        if (b->accessibleName() == texto || b->text() == texto)
-            return b;
-    return nullptr;
-}
-
 FilaEscritura retiroDelReporte() {
     return {
         "Reporte de Ahorros · Retirar",
@@ -508,15 +501,7 @@ std::vector<AperturaMovimientos> aperturasMovimientos() {
              servidor::Json entregas = apoyo::json(leerMuestra("obtener_entregas_semana.php.json"));
              entregas["data"]["entregas"][1]["total_ajustes"] = 200;
              m.responderJson("obtener_entregas_semana.php", entregas.dump());
-             m.mostrar(new CajaDelDiaScreen(administrador()));
-             ASSERT_TRUE(apoyo::esperarReposo());
-             auto *p = m.navegador()->findChild<CajaDelDiaScreen *>();
-             ASSERT_NE(p, nullptr);
-             p->_elegirPuntoVenta(1);
-             ASSERT_TRUE(apoyo::esperarReposo());
-             p->pestanas()->setCurrentIndex(1);
-             ASSERT_TRUE(apoyo::esperarReposo());
-             ASSERT_FALSE(p->entregas().isEmpty());
+             abrirEntregasIndependiente(m);
          },
          QStringLiteral("agregarAjuste"), QStringLiteral("chipAjustes"), "insertar_ajuste_retiro_independiente.php",
          "eliminar_ajuste_retiro_independiente.php", {}, {}, {"obtener_entregas_semana.php", "resumen_dia.php"}},

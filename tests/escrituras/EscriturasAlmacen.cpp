@@ -41,16 +41,6 @@ D *dialogo(MesaEscrituras &m) {
     return nullptr;
 }
 
-// The button of the dialog on top named `nombre`.
-QPushButton *botonDe(QDialog *d, const QString &nombre) {
-    if (!d)
-        return nullptr;
-    for (QPushButton *b : d->findChildren<QPushButton *>())
-        if (b->accessibleName() == nombre || b->text() == nombre)
-            return b;
-    return nullptr;
-}
-
 void clic(QAbstractButton *b) {
     if (b && b->isVisible())
         QTest::mouseClick(b, Qt::LeftButton);

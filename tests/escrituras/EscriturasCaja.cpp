@@ -206,18 +206,6 @@ FilaEscritura prestamo() {
     };
 }
 
-// The administrator on the deliveries tab of the independent point's first
-// vendor, his period and the form's draw loaded from the sample replies.
-void abrirEntregas(MesaEscrituras &m) {
-    abrirCaja(m);
-    CajaDelDiaScreen *p = pantallaCaja(m);
-    ASSERT_NE(p, nullptr);
-    p->_elegirPuntoVenta(1);
-    ASSERT_TRUE(apoyo::esperarReposo());
-    p->pestanas()->setCurrentIndex(1);
-    ASSERT_TRUE(apoyo::esperarReposo());
-    ASSERT_FALSE(p->entregas().isEmpty());
-}
 
 // The form's button, and every row's dialog of the vendor: each starts a
 // write of his deliveries, so none may go out while one runs.
@@ -233,7 +221,7 @@ FilaEscritura entregaFormulario() {
     return {
         "Caja del Día · Entregas · Registrar Entrega del Sorteo",
         "registrar_entrega_diaria.php",
-        [](MesaEscrituras &m) { abrirEntregas(m); },
+        [](MesaEscrituras &m) { abrirEntregasIndependiente(m); },
         [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Registrar Entrega del Sorteo")); },
         rutasEntregas(),
         {"obtener_entregas_semana.php", "resumen_dia.php"},
@@ -249,7 +237,7 @@ FilaEscritura dialogoFila(const char *accion, const char *script, const char *di
     return {
         std::string("Caja del Día · Entregas · ") + accion,
         script,
-        [](MesaEscrituras &m) { abrirEntregas(m); },
+        [](MesaEscrituras &m) { abrirEntregasIndependiente(m); },
         [=](MesaEscrituras &m) {
             CajaDelDiaScreen *p = pantallaCaja(m);
             (p->entregasTab()->tabla()->*abrir)(p->entregas().at(1));
@@ -266,6 +254,17 @@ FilaEscritura dialogoFila(const char *accion, const char *script, const char *di
 }
 
 }  // namespace
+
+void abrirEntregasIndependiente(MesaEscrituras &m) {
+    abrirCaja(m);
+    CajaDelDiaScreen *p = pantallaCaja(m);
+    ASSERT_NE(p, nullptr);
+    p->_elegirPuntoVenta(1);
+    ASSERT_TRUE(apoyo::esperarReposo());
+    p->pestanas()->setCurrentIndex(1);
+    ASSERT_TRUE(apoyo::esperarReposo());
+    ASSERT_FALSE(p->entregas().isEmpty());
+}
 
 // The automatic commission of an independent vendor's draw (a delivery of
 // nothing with its commission, registrar_entrega_diaria.php) has no row: no

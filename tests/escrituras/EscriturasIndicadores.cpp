@@ -25,15 +25,6 @@ void clic(QAbstractButton *b) {
         QTest::mouseClick(b, Qt::LeftButton);
 }
 
-QPushButton *botonDe(QDialog *d, const QString &nombre) {
-    if (!d)
-        return nullptr;
-    for (QPushButton *b : d->findChildren<QPushButton *>())
-        if (b->accessibleName() == nombre || b->text() == nombre)
-            return b;
-    return nullptr;
-}
-
 // The first button whose accessible name starts with `inicio`.
 QAbstractButton *botonQueEmpieza(MesaEscrituras &m, const QString &inicio) {
     for (QAbstractButton *b : m.navegador()->findChildren<QAbstractButton *>())

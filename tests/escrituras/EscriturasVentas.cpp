@@ -93,14 +93,6 @@ QDialog *dialogoVisible(MesaEscrituras &m, const char *nombre) {
     return nullptr;
 }
 
-QPushButton *botonDe(QDialog *d, const QString &texto) {
-    if (d)
-        for (QPushButton *b : d->findChildren<QPushButton *>())
-            if (b->text() == texto || b->accessibleName() == texto)
-                return b;
-    return nullptr;
-}
-
 // "Anular", the ticket's number and "Anular Boleto": the question that
 // follows shows, when the button can be pressed.
 void pedirAnulacion(MesaEscrituras &m) {

@@ -102,6 +102,15 @@ UserModel administrador() {
     return u;
 }
 
+QPushButton *botonDe(QDialog *d, const QString &nombre) {
+    if (!d)
+        return nullptr;
+    for (QPushButton *b : d->findChildren<QPushButton *>())
+        if (b->accessibleName() == nombre || b->text() == nombre)
+            return b;
+    return nullptr;
+}
+
 std::function<bool(const prueba::PeticionRegistrada &)> conAccion(const std::string &accion) {
     return [accion](const prueba::PeticionRegistrada &p) {
         const std::string json = "\"accion\":\"" + accion + "\"";

@@ -14,6 +14,7 @@
 #include "shell/ApoyoPantallas.h"
 
 #include <QDialog>
+#include <QPushButton>
 #include <QPointer>
 
 #include <functional>
@@ -96,6 +97,13 @@ private:
 // The administrator the rows act as: user 5 at point of sale 1, whose box
 // the sample replies hold open.
 UserModel administrador();
+
+// The dialog's button whose accessible name or text is `nombre`.
+QPushButton *botonDe(QDialog *d, const QString &nombre);
+
+// The administrator on the deliveries tab of the independent point's first
+// vendor, his period and the form's draw loaded from the replies scripted.
+void abrirEntregasIndependiente(MesaEscrituras &m);
 
 // The screen of that kind in the window.
 template<typename P>
