@@ -167,7 +167,7 @@ bool Escritura::eventFilter(QObject *objeto, QEvent *evento) {
             }
         }
     }
-    if (objeto == dialogo_ && enCurso()) {
+    if (objeto == dialogo_.data() && enCurso()) {
         if (evento->type() == QEvent::Close) {
             evento->ignore();
             return true;

@@ -122,7 +122,9 @@ private:
     };
     QList<Control> controles_;
     QList<Ocupado> ocupados_;
-    QPointer<QDialog> dialogo_;
+    // Held as a plain object: events reach the filter while the dialog is
+    // being destroyed, when it is no longer a QDialog.
+    QPointer<QObject> dialogo_;
     std::function<void()> recarga_;
     QString clave_;
     QString claveEnviada_;
