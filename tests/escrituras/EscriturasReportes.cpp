@@ -57,6 +57,13 @@ ResumenCoordinadoresScreen *resumenCoordinadores(MesaEscrituras &m) {
     return m.navegador()->findChild<ResumenCoordinadoresScreen *>();
 }
 
+// The coordinators' summary open with its groups loaded.
+void abrirResumenCoordinadores(MesaEscrituras &m) {
+    m.mostrar(new ResumenCoordinadoresScreen(administrador()));
+    ASSERT_TRUE(apoyo::esperarReposo());
+    ASSERT_FALSE(resumenCoordinadores(m)->grupos().isEmpty());
+}
+
 servidor::Json primerCoordinador(ResumenCoordinadoresScreen *s) {
     return s->grupos().at(0).at("coordinadores").at(0);
 }
@@ -95,12 +102,7 @@ FilaEscritura accionCoordinador() {
     return {
         "Resumen Coordinadores · Registrar Acción",
         "acciones_resumen_coordinador_crud.php",
-        [](MesaEscrituras &m) {
-            auto *s = new ResumenCoordinadoresScreen(administrador());
-            m.mostrar(s);
-            ASSERT_TRUE(apoyo::esperarReposo());
-            ASSERT_FALSE(s->grupos().isEmpty());
-        },
+        [](MesaEscrituras &m) { abrirResumenCoordinadores(m); },
         [abrirAccion](MesaEscrituras &m) {
             abrirAccion(m);
             registrarAccion(m);
@@ -137,10 +139,9 @@ FilaEscritura eliminarAccionDelHistorial() {
         "Resumen Coordinadores · Historial Acciones · Eliminar",
         "acciones_resumen_coordinador_crud.php",
         [](MesaEscrituras &m) {
-            auto *s = new ResumenCoordinadoresScreen(administrador());
-            m.mostrar(s);
-            ASSERT_TRUE(apoyo::esperarReposo());
-            ASSERT_FALSE(s->grupos().isEmpty());
+            abrirResumenCoordinadores(m);
+            ASSERT_FALSE(m.HasFatalFailure());
+            ResumenCoordinadoresScreen *s = resumenCoordinadores(m);
             s->_verHistorialAcciones(primerCoordinador(s));
             ASSERT_TRUE(QTest::qWaitFor([&m] { return historial(m) != nullptr; }));
             ASSERT_TRUE(apoyo::esperarReposo());

@@ -23,6 +23,18 @@ QPushButton *botonRegistrar(MesaEscrituras &m) {
     return registro(m)->findChild<QPushButton *>(QStringLiteral("registrarSorteo"));
 }
 
+// The draw registration open, its first draw chosen, 7 and 1 typed.
+RegistrarSorteoScreen *llenarRegistro(MesaEscrituras &m) {
+    m.mostrar(new RegistrarSorteoScreen(apoyo::usuarioDe("administrador", 5)));
+    RegistrarSorteoScreen *p = registro(m);
+    auto *combo = p->findChild<QComboBox *>(QStringLiteral("comboSorteo"));
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    p->findChild<QLineEdit *>(QStringLiteral("numeroGanador"))->setText(QStringLiteral("7"));
+    p->findChild<QLineEdit *>(QStringLiteral("numeroExtra"))->setText(QStringLiteral("1"));
+    return p;
+}
+
 // "Registrar Sorteo" and the question's "Confirmar", when the button can be pressed.
 void registrar(MesaEscrituras &m) {
     QTest::mouseClick(botonRegistrar(m), Qt::LeftButton);
@@ -107,13 +119,7 @@ std::vector<FilaEscritura> escriturasSorteos() {
             "Gestión de Sorteos · Registrar Sorteo",
             "registrar_sorteo.php",
             [](MesaEscrituras &m) {
-                m.mostrar(new RegistrarSorteoScreen(apoyo::usuarioDe("administrador", 5)));
-                RegistrarSorteoScreen *p = registro(m);
-                auto *combo = p->findChild<QComboBox *>(QStringLiteral("comboSorteo"));
-                combo->setCurrentIndex(0);
-                emit combo->activated(0);
-                p->findChild<QLineEdit *>(QStringLiteral("numeroGanador"))->setText(QStringLiteral("7"));
-                p->findChild<QLineEdit *>(QStringLiteral("numeroExtra"))->setText(QStringLiteral("1"));
+                RegistrarSorteoScreen *p = llenarRegistro(m);
                 p->calcularPremios();
                 ASSERT_TRUE(QTest::qWaitFor([p] { return p->premiosCalculados(); }));
                 ASSERT_TRUE(apoyo::esperarReposo());
@@ -168,13 +174,7 @@ std::vector<FilaEscritura> escriturasSorteos() {
             "Gestión de Sorteos · Cierre del sorteo · registro en caja",
             "cierre_sorteo.php",
             [](MesaEscrituras &m) {
-                m.mostrar(new RegistrarSorteoScreen(apoyo::usuarioDe("administrador", 5)));
-                RegistrarSorteoScreen *p = registro(m);
-                auto *combo = p->findChild<QComboBox *>(QStringLiteral("comboSorteo"));
-                combo->setCurrentIndex(0);
-                emit combo->activated(0);
-                p->findChild<QLineEdit *>(QStringLiteral("numeroGanador"))->setText(QStringLiteral("7"));
-                p->findChild<QLineEdit *>(QStringLiteral("numeroExtra"))->setText(QStringLiteral("1"));
+                RegistrarSorteoScreen *p = llenarRegistro(m);
                 ASSERT_TRUE(apoyo::esperarReposo());
                 QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("realizarCierre")), Qt::LeftButton);
                 ASSERT_TRUE(QTest::qWaitFor([&m] { return dialogoCierre(m) != nullptr; }));
