@@ -18,6 +18,30 @@ Json accion(const char *nombre) {
     return j;
 }
 
+// Every object of the detail, at any depth, holds its figures in whole cents:
+// the screen reads them one by one later, and one that cannot be held fails
+// the load here with the family's message.
+void exigirMontosEnTodo(const Json &j) {
+    if (j.is_object()) {
+        lector::exigirMontos(j);
+        for (const auto &[clave, v] : j.items())
+            exigirMontosEnTodo(v);
+    } else if (j.is_array()) {
+        for (const Json &v : j)
+            exigirMontosEnTodo(v);
+    }
+}
+
+Json detalleLeible(Json r) {
+    lector::objeto(r);
+    if (exito(r)) {
+        const auto d = r.find("data");
+        if (d != r.end())
+            exigirMontosEnTodo(*d);
+    }
+    return r;
+}
+
 }  // namespace
 
 QCoro::Task<ConDatos<QList<afiliados::PlanillaSemanal>>> listarPlanillas(qint64 coordinadorId, qint64 anio) {
@@ -61,7 +85,7 @@ QCoro::Task<RespuestaServidor> obtenerDetalleSemanal(qint64 coordinadorId, QStri
     c["coordinador_id"] = coordinadorId;
     c["fecha_inicio"] = lector::s(fechaInicio);
     c["fecha_fin"] = lector::s(fechaFin);
-    co_return co_await familia::crud(Peticion::postJson(planillas, std::move(c)), soloObjeto);
+    co_return co_await familia::crud(Peticion::postJson(planillas, std::move(c)), detalleLeible);
 }
 
 QCoro::Task<RespuestaServidor> cerrarPlanilla(qint64 planillaId) {

@@ -73,6 +73,17 @@ QCoro::Task<ConDatos<QList<T>>> listaDe(Json c, bool conTotales = false) {
             return r.toJson();
         },
         std::move(conservar), true);
+    if (conTotales) {
+        // The totals are kept as a map and read figure by figure on screen:
+        // one that whole cents cannot hold fails the listing here.
+        manejo = [lista = std::move(manejo)](Json r) -> Json {
+            Json out = lista(std::move(r));
+            const auto t = out.find("totales");
+            if (t != out.end() && !t->is_null())
+                lector::exigirMontos(*t);
+            return out;
+        };
+    }
     ConDatos<QList<T>> out;
     out.mapa = co_await familia::crud(Peticion::postJson(coordinados, std::move(c)), std::move(manejo));
     if (out.exito())

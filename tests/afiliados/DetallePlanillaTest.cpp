@@ -15,8 +15,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include <fstream>
-#include <sstream>
 
 using namespace apoyo;
 using afiliados::DisposicionDetalle;
@@ -42,13 +40,6 @@ Json miembro(qint64 id, const char *nombre, std::string extra) {
     m["vendedor_id"] = id;
     m["nombre"] = nombre;
     return m;
-}
-
-std::string leerMuestra(const char *nombre) {
-    std::ifstream f(std::string(QUIMORA_MUESTRAS) + "/" + nombre);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 }  // namespace

@@ -164,3 +164,35 @@ TEST_F(PlanillaDataSource, WritesAnswerRefusalsUnchangedAndFailuresAsMaps) {
     EXPECT_EQ(r["success"], Json(false));
     EXPECT_FALSE(afiliados::textoRespuesta(r, "error").isEmpty());
 }
+
+// The week's detail is read figure by figure later on screen; a figure whole
+// cents cannot hold, at any depth, fails the load here with its message.
+TEST_F(PlanillaDataSource, TheWeeksDetailRefusesAnAmountOutOfRange) {
+    const Json muestra = json(leerMuestra("planillas_crud.php.accion=obtener_detalle_semanal.json"));
+    responderJson("planillas_crud.php", muestra.dump());
+    EXPECT_EQ(esperar(DataSource::obtenerDetalleSemanal(1, "2026-12-01", "2026-12-08")), muestra);
+
+    struct Caso {
+        const char *nombre;
+        std::function<void(Json &)> cambiar;
+        const char *error;
+    } casos[] = {
+        {"a draw of the week", [](Json &d) { d["sorteos_generales"][1]["caja"] = 1e308; },
+         "RangeError: \"caja\" no cabe en centavos: 1e+308"},
+        {"a member's row as text", [](Json &d) { d["vendedores_planilla"][0]["pendiente"] = "-1e308"; },
+         "RangeError: \"pendiente\" no cabe en centavos: -1e+308"},
+        {"the totals", [](Json &d) { d["totales"]["salario_coordinador"] = "inf"; },
+         "RangeError: \"salario_coordinador\" no cabe en centavos: inf"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Json r = muestra;
+        c.cambiar(r["data"]);
+        responderJson("planillas_crud.php", r.dump());
+        const Json leido = esperar(DataSource::obtenerDetalleSemanal(1, "2026-12-01", "2026-12-08"));
+        EXPECT_EQ(leido["success"], Json(false));
+        EXPECT_FALSE(leido.contains("data"));
+        EXPECT_TRUE(afiliados::textoRespuesta(leido, "error").contains(QString::fromUtf8(c.error)))
+            << afiliados::textoRespuesta(leido, "error").toStdString();
+    }
+}

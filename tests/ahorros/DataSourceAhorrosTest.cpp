@@ -252,6 +252,12 @@ TEST_F(DataSourceAhorros, FailuresOfTheReads) {
         {"a record that is not an object", generacion, R"({"success": true, "data": [{"id": 1}, 2]})", 200, "TypeError"},
         {"one broken row", todos,
          std::string(R"({"success": true, "data": [)") + ahorroCompleto + R"(, {"id": 1}]})", 200, "TypeError"},
+        {"totals out of range", todos,
+         std::string(R"({"success": true, "data": [)") + ahorroCompleto + R"(], "totales": {"total_ahorrado": 1e308}})",
+         200, "RangeError: \"total_ahorrado\" no cabe en centavos"},
+        {"totals as text out of range", todos,
+         R"({"success": true, "data": [], "totales": {"total_ahorrado": 5, "total_disponible": "-inf"}})", 200,
+         "RangeError: \"total_disponible\" no cabe en centavos"},
         {"not JSON", retiros, "<html>", 200, ""},
     };
     for (const auto &c : casos) {

@@ -1,5 +1,7 @@
 #include "Apoyo.h"
 
+#include <QFile>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -97,6 +99,12 @@ void esperar(QCoro::Task<> &&tarea, int ms) {
 }
 
 Json json(const std::string &texto) { return Json::parse(texto); }
+
+std::string leerMuestra(const std::string &nombre) {
+    QFile f(QStringLiteral(QUIMORA_MUESTRAS "/") + QString::fromStdString(nombre));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nombre;
+    return f.readAll().toStdString();
+}
 
 int puertoCerrado() {
     // Bound for the life of the test program and never listening: every

@@ -102,6 +102,9 @@ QString textoFalla(QCoro::Task<T> &&tarea) {
 
 Json json(const std::string &texto);
 
+// The text of one of the stand-in server's sample replies, by file name.
+std::string leerMuestra(const std::string &nombre);
+
 // A port on 127.0.0.1 where nothing listens, and nothing will while the test
 // program runs: requests to it are refused.
 int puertoCerrado();

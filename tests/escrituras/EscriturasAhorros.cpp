@@ -24,9 +24,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
 
 // The row's withdrawal button of the first vendor of the sample report.
@@ -475,18 +472,11 @@ struct AperturaMovimientos {
     std::vector<std::string> recargas;
 };
 
-std::string leerMuestra(const std::string &nombre) {
-    std::ifstream f(std::string(QUIMORA_MUESTRAS) + "/" + nombre);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 std::vector<AperturaMovimientos> aperturasMovimientos() {
     return {
         {"Detalle de Planilla",
          [](MesaEscrituras &m) {
-             const servidor::Json lista = apoyo::json(leerMuestra("planillas_crud.php.accion=listar.json"));
+             const servidor::Json lista = apoyo::json(apoyo::leerMuestra("planillas_crud.php.accion=listar.json"));
              m.navegador()->resize(1250, 800);
              auto *p = new DetallePlanillaScreen(afiliados::PlanillaSemanal::fromJson(lista["data"][0]));
              m.mostrar(p);
@@ -498,7 +488,7 @@ std::vector<AperturaMovimientos> aperturasMovimientos() {
         {"Caja del Día · Entregas",
          [](MesaEscrituras &m) {
              // The second draw carries movements, so its row shows their chip.
-             servidor::Json entregas = apoyo::json(leerMuestra("obtener_entregas_semana.php.json"));
+             servidor::Json entregas = apoyo::json(apoyo::leerMuestra("obtener_entregas_semana.php.json"));
              entregas["data"]["entregas"][1]["total_ajustes"] = 200;
              m.responderJson("obtener_entregas_semana.php", entregas.dump());
              abrirEntregasIndependiente(m);
