@@ -14,6 +14,25 @@ struct BarraMensajes::Fila {
     QColor fondo;
 };
 
+namespace {
+bool &caducan() {
+    static bool c = true;
+    return c;
+}
+
+void ponerEnHora(QTimer *t, int ms) {
+    if (ms <= 0) {
+        t->stop();
+        return;
+    }
+    t->setInterval(ms);
+    if (caducan())
+        t->start();
+}
+}  // namespace
+
+void BarraMensajes::fijarCaducidad(bool c) { caducan() = c; }
+
 BarraMensajes::BarraMensajes(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("barraMensajes"));
     columna_ = new QVBoxLayout(this);
@@ -42,10 +61,7 @@ void BarraMensajes::agregar(const QString &texto, Tipo tipo, int ms, const QColo
             filas_.append(f);
             columna_->removeWidget(f->widget);
             columna_->addWidget(f->widget);
-            if (ms > 0)
-                f->temporizador->start(ms);
-            else
-                f->temporizador->stop();
+            ponerEnHora(f->temporizador, ms);
             return;
         }
     }
@@ -99,8 +115,7 @@ void BarraMensajes::agregar(const QString &texto, Tipo tipo, int ms, const QColo
     filas_.append(new Fila{w, etiqueta, temporizador, tipo, QColor(fondo)});
     columna_->addWidget(w);
     show();
-    if (ms > 0)
-        temporizador->start(ms);
+    ponerEnHora(temporizador, ms);
 }
 
 void BarraMensajes::quitar(QWidget *w) {

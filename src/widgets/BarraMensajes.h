@@ -40,6 +40,11 @@ public:
     // At most this many messages show at once; the oldest gives way.
     static constexpr int maximoVisibles = 3;
 
+    // Whether messages hide themselves after their duration (the default).
+    // Tests turn it off: how long a message stays is the reader's time, and a
+    // loaded machine could let it pass before the test has read it.
+    static void fijarCaducidad(bool caducan);
+
 private:
     struct Fila;
     void agregar(const QString &texto, Tipo tipo, int ms, const QColor &fondo, const QString &accion,

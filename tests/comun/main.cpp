@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "widgets/BarraMensajes.h"
+
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -19,6 +21,9 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("QuimoraPruebas"));
     QApplication::setApplicationName(QStringLiteral("QuimoraPruebas"));
+    // A message stays until the test or the user closes it: how long it shows
+    // is reading time, which a loaded machine could use up before a check.
+    BarraMensajes::fijarCaducidad(false);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,7 +3,12 @@
 
 #include "widgets/BarraMensajes.h"
 
+#include <QScopeGuard>
+
 TEST(BarraMensajes, AFailureFollowedAtOnceByASuccessStaysVisibleForItsOwnTime) {
+    // The tests' messages stay until closed; this one is about their time.
+    BarraMensajes::fijarCaducidad(true);
+    const auto alSalir = qScopeGuard([] { BarraMensajes::fijarCaducidad(false); });
     BarraMensajes barra;
     // The success's time is far beyond any stall of a loaded machine, so the
     // failure's short one is always the first to run out.
@@ -14,7 +19,7 @@ TEST(BarraMensajes, AFailureFollowedAtOnceByASuccessStaysVisibleForItsOwnTime) {
     EXPECT_EQ(barra.texto(), QStringLiteral("Boleto TKT-1 creado exitosamente!"));
     EXPECT_EQ(barra.tipo(), BarraMensajes::Exito);
     // The failure leaves after its own duration; the success stays.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return barra.textos().size() == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return barra.textos().size() == 1; }, 10000));
     EXPECT_EQ(barra.texto(), QStringLiteral("Boleto TKT-1 creado exitosamente!"));
     EXPECT_EQ(barra.duracion(), 600000);
 }
