@@ -3,6 +3,7 @@
 #include "widgets/Accesibles.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessible>
@@ -122,6 +123,9 @@ bool esInterno(const QWidget *w) {
         if (qobject_cast<const QAbstractSpinBox *>(p) || qobject_cast<const QComboBox *>(p)
             || qobject_cast<const QCalendarWidget *>(p) || qobject_cast<const QScrollBar *>(p))
             return true;
+    // A view's own corner button stands beside its viewport, not in it.
+    if (qobject_cast<const QAbstractItemView *>(w->parentWidget()))
+        return true;
     return w->objectName().startsWith(QLatin1String("qt_"));
 }
 
