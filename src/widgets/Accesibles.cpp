@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStringList>
 #include <QTabBar>
+#include <QTextDocumentFragment>
 #include <QWindow>
 
 namespace {
@@ -230,6 +232,25 @@ void botonLimpiar(QLineEdit *campo, const QString &nombre) {
 // The interfaces go in place before the base is built: Qt makes and keeps a
 // widget's interface at its first announcement, construction included.
 LecturaUnica::LecturaUnica(QWidget *parent) : QFrame((accesibles::instalar(), parent)) {}
+
+QString LecturaUnica::lectura() const {
+    if (!lectura_.isEmpty())
+        return lectura_;
+    QStringList textos;
+    for (const QLabel *l : findChildren<QLabel *>()) {
+        QString t = l->text();
+        if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(t)))
+            t = QTextDocumentFragment::fromHtml(t).toPlainText();
+        t = t.simplified();
+        if (l->isVisibleTo(this) && !t.isEmpty())
+            textos << t;
+    }
+    if (textos.size() < 2)
+        return textos.join(QString());
+    const QString titulo = textos.takeFirst();
+    return titulo + (titulo.endsWith(QLatin1Char(':')) ? QStringLiteral(" ") : QStringLiteral(": "))
+           + textos.join(QLatin1Char(' '));
+}
 
 void LecturaUnica::fijarLectura(const QString &texto) {
     if (texto == lectura_)

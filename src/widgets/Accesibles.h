@@ -42,12 +42,15 @@ void botonLimpiar(QLineEdit *campo, const QString &nombre);
 
 }  // namespace accesibles
 
-// A frame of several labels that assistive technology reads as one text.
+// A frame of several labels that assistive technology reads as one text:
+// the text set with fijarLectura(), or else the texts of its visible labels
+// in the order they were made, the first as the title of the others
+// ("Vendido" and "L. 2,480.00" read "Vendido: L. 2,480.00").
 class LecturaUnica : public QFrame {
     Q_OBJECT
 public:
     explicit LecturaUnica(QWidget *parent = nullptr);
-    QString lectura() const { return lectura_; }
+    QString lectura() const;
     void fijarLectura(const QString &texto);
 
 private:

@@ -1,10 +1,30 @@
 #include "Accesibilidad.h"
 
+#include "widgets/Accesibles.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QObject>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSet>
+#include <QTabBar>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace apoyo {
 
@@ -61,7 +81,210 @@ void recorrer(QAccessibleInterface *i, QStringList &faltan, QSet<QAccessible::Id
         recorrer(i->child(n), faltan, vistos, profundidad + 1);
 }
 
+// Every object the tree from `i` reaches, hidden parts left out.
+void alcanzados(QAccessibleInterface *i, QSet<const QObject *> &objetos, QSet<QAccessible::Id> &vistos,
+                int profundidad) {
+    if (!i || !i->isValid() || profundidad > 200)
+        return;
+    const QAccessible::Id id = QAccessible::uniqueId(i);
+    if (vistos.contains(id))
+        return;
+    vistos.insert(id);
+    if (i->state().invisible)
+        return;
+    if (QObject *o = i->object())
+        objetos.insert(o);
+    for (int n = 0; n < i->childCount(); ++n)
+        alcanzados(i->child(n), objetos, vistos, profundidad + 1);
+}
+
+// The text a label shows, as plain text, with blanks collapsed.
+QString textoVisible(const QLabel *l) {
+    QString t = l->text();
+    if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(t)))
+        t = QTextDocumentFragment::fromHtml(t).toPlainText();
+    return t.remove(QLatin1Char('&')).simplified();
+}
+
+bool soloSimbolos(const QString &t) {
+    return std::none_of(t.begin(), t.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+const LecturaUnica *lecturaQueLoContiene(const QWidget *w, const QWidget *raiz) {
+    for (const QWidget *p = w->parentWidget(); p && p != raiz->parentWidget(); p = p->parentWidget())
+        if (auto *l = qobject_cast<const LecturaUnica *>(p))
+            return l;
+    return nullptr;
+}
+
+// Parts Qt builds inside its own composite controls and reaches in its own way.
+bool esInterno(const QWidget *w) {
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QAbstractSpinBox *>(p) || qobject_cast<const QComboBox *>(p)
+            || qobject_cast<const QCalendarWidget *>(p) || qobject_cast<const QScrollBar *>(p))
+            return true;
+    // A view's own corner button stands beside its viewport, not in it.
+    if (qobject_cast<const QAbstractItemView *>(w->parentWidget()))
+        return true;
+    return w->objectName().startsWith(QLatin1String("qt_"));
+}
+
+bool esControl(const QWidget *w) {
+    return (qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w)
+            || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+            || qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w)
+            || (qobject_cast<const QAbstractSlider *>(w) && !qobject_cast<const QScrollBar *>(w)));
+}
+
+QString nombrar(const QWidget *w) {
+    QString d = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty())
+        d += QLatin1Char('#') + w->objectName();
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        d += QStringLiteral(" \"%1\"").arg(textoVisible(l).left(40));
+    else if (!w->accessibleName().isEmpty())
+        d += QStringLiteral(" \"%1\"").arg(w->accessibleName());
+    else if (auto *b = qobject_cast<const QAbstractButton *>(w); b && !b->text().isEmpty())
+        d += QStringLiteral(" \"%1\"").arg(b->text().left(40));
+    if (const QWidget *p = w->parentWidget())
+        d += QStringLiteral(" en %1 \"%2\"").arg(QString::fromLatin1(p->metaObject()->className()), p->objectName());
+    return d;
+}
+
+// The visible widgets of the window of `raiz` under it.
+QList<QWidget *> visiblesBajo(QWidget *raiz) {
+    QList<QWidget *> v;
+    for (QWidget *w : raiz->findChildren<QWidget *>())
+        if (w->window() == raiz->window() && w->isVisible())
+            v << w;
+    return v;
+}
+
 }  // namespace
+
+QStringList fueraDelArbol(QWidget *raiz) {
+    QSet<const QObject *> objetos;
+    QSet<QAccessible::Id> vistos;
+    alcanzados(QAccessible::queryAccessibleInterface(raiz), objetos, vistos, 0);
+    QStringList fuera;
+    for (QWidget *w : visiblesBajo(raiz)) {
+        if (objetos.contains(w) || esInterno(w))
+            continue;
+        if (auto *l = qobject_cast<QLabel *>(w)) {
+            if (textoVisible(l).isEmpty() || lecturaQueLoContiene(l, raiz))
+                continue;
+        } else if (!esControl(w)) {
+            continue;
+        }
+        fuera << nombrar(w);
+    }
+    return fuera;
+}
+
+QStringList sinLectura(QWidget *raiz) {
+    QStringList faltan;
+    for (QWidget *w : visiblesBajo(raiz)) {
+        auto *l = qobject_cast<QLabel *>(w);
+        if (!l)
+            continue;
+        const QString texto = textoVisible(l);
+        if (texto.isEmpty() || soloSimbolos(texto))
+            continue;
+        QString lectura;
+        if (const LecturaUnica *u = lecturaQueLoContiene(l, raiz)) {
+            lectura = u->lectura();
+        } else if (QAccessibleInterface *i = QAccessible::queryAccessibleInterface(l)) {
+            lectura = i->text(QAccessible::Name) + QLatin1Char(' ') + i->text(QAccessible::Value);
+        }
+        if (!lectura.simplified().contains(texto))
+            faltan << nombrar(l) + QStringLiteral(" se lee \"%1\"").arg(lectura.simplified());
+    }
+    return faltan;
+}
+
+QStringList faltasDeAccesibilidad(QWidget *raiz) {
+    return sinNombreAccesible(raiz) + fueraDelArbol(raiz) + sinLectura(raiz);
+}
+
+// The check boxes and switches a person can toggle, in a stable order.
+QList<QAbstractButton *> interruptores(QWidget *raiz) {
+    QList<QAbstractButton *> b;
+    for (QAbstractButton *w : raiz->findChildren<QAbstractButton *>())
+        if (w->isCheckable() && w->isVisible() && w->isEnabled() && !qobject_cast<QTabBar *>(w->parentWidget()))
+            b << w;
+    return b;
+}
+
+namespace {
+
+QString estadoDe(const QWidget *w) {
+    QString e = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('#') + w->objectName()
+                + QLatin1Char(' ') + w->accessibleName();
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        e += QStringLiteral(" texto=") + l->text();
+    else if (auto *b = qobject_cast<const QAbstractButton *>(w))
+        e += QStringLiteral(" texto=") + b->text() + (b->isChecked() ? QStringLiteral(" marcado") : QString());
+    else if (auto *c = qobject_cast<const QLineEdit *>(w))
+        e += QStringLiteral(" texto=") + c->text();
+    else if (auto *c = qobject_cast<const QComboBox *>(w))
+        e += QStringLiteral(" texto=") + c->currentText();
+    if (!w->isEnabled())
+        e += QStringLiteral(" inactivo");
+    return e;
+}
+
+}  // namespace
+
+// What the person sees in every open window, one line per visible widget.
+Huella huella() {
+    Huella h;
+    for (QWidget *ventana : QApplication::topLevelWidgets()) {
+        if (!ventana->isVisible())
+            continue;
+        ++h[QStringLiteral("ventana ") + estadoDe(ventana)];
+        for (QWidget *w : ventana->findChildren<QWidget *>())
+            if (w->isVisible())
+                ++h[estadoDe(w)];
+    }
+    return h;
+}
+
+// What changed between two looks: the lines gone and the lines come.
+QStringList cambios(const Huella &antes, const Huella &despues) {
+    QStringList c;
+    for (const auto &[linea, n] : antes) {
+        const auto it = despues.find(linea);
+        for (int k = it == despues.end() ? 0 : it->second; k < n; ++k)
+            c << QStringLiteral("- ") + linea;
+    }
+    for (const auto &[linea, n] : despues) {
+        const auto it = antes.find(linea);
+        for (int k = it == antes.end() ? 0 : it->second; k < n; ++k)
+            c << QStringLiteral("+ ") + linea;
+    }
+    return c;
+}
+
+// Dialogs and menus the toggle opened, closed as a person who cancels.
+void cerrarVentanasAbiertas(QWidget *principal) {
+    for (QWidget *ventana : QApplication::topLevelWidgets()) {
+        if (ventana == principal || !ventana->isVisible())
+            continue;
+        if (auto *d = qobject_cast<QDialog *>(ventana))
+            d->reject();
+        else
+            ventana->close();
+    }
+}
+
+bool alternarPorAccion(QAbstractButton *b) {
+    QAccessibleInterface *i = QAccessible::queryAccessibleInterface(b);
+    QAccessibleActionInterface *acciones = i ? i->actionInterface() : nullptr;
+    if (!acciones || !acciones->actionNames().contains(QAccessibleActionInterface::toggleAction()))
+        return false;
+    acciones->doAction(QAccessibleActionInterface::toggleAction());
+    return true;
+}
 
 QStringList sinNombreAccesible(QWidget *raiz) {
     QStringList faltan;

@@ -9,8 +9,10 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -79,6 +81,77 @@ TEST(Accesibles, AFrameReadsAsOneText) {
     EXPECT_EQ(i->role(), QAccessible::StaticText);
     EXPECT_EQ(i->text(QAccessible::Name), "Total Vendido: L1,384.50");
     EXPECT_EQ(i->childCount(), 0);
+}
+
+// Without a reading of its own, the frame reads its visible labels, the first
+// as the title of the rest, as they stand now.
+TEST(Accesibles, AFrameReadsItsLabelsWhenGivenNoText) {
+    struct Caso {
+        const char *nombre;
+        QStringList textos;
+        QString lectura;
+    };
+    const Caso casos[] = {
+        {"title and figure", {"Vendido", "L. 2,480.00"}, "Vendido: L. 2,480.00"},
+        {"title ending in a colon", {"Saldo actual:", "L. 2,150.50"}, "Saldo actual: L. 2,150.50"},
+        {"a figure in two labels", {"Entregó", "L. 888.30", "Com: L.99"}, "Entregó: L. 888.30 Com: L.99"},
+        {"one label", {"--"}, "--"},
+        {"markup read as its text", {"<b>Total</b>", "L. 5.00"}, "Total: L. 5.00"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        LecturaUnica celda;
+        auto *col = new QVBoxLayout(&celda);
+        for (const QString &t : c.textos)
+            col->addWidget(new QLabel(t));
+        auto *oculta = new QLabel(QStringLiteral("oculta"));
+        col->addWidget(oculta);
+        oculta->hide();
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(&celda)->text(QAccessible::Name), c.lectura);
+    }
+    // The figure as it changes.
+    LecturaUnica celda;
+    auto *col = new QVBoxLayout(&celda);
+    col->addWidget(new QLabel(QStringLiteral("Vendido")));
+    auto *valor = new QLabel(QStringLiteral("L. 0.00"));
+    col->addWidget(valor);
+    valor->setText(QStringLiteral("L. 10.00"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&celda)->text(QAccessible::Name), "Vendido: L. 10.00");
+}
+
+// The checks the screens are walked with find what they must, and only that.
+TEST(Accesibles, TheWalkFindsUnreadFiguresAndControlsOutOfTheTree) {
+    QWidget ventana;
+    auto *col = new QVBoxLayout(&ventana);
+    // A figure named after its row: heard as "Vendido", not as the amount.
+    auto *mal = new QLabel(QStringLiteral("L. 2,480.00"));
+    mal->setAccessibleName(QStringLiteral("Vendido"));
+    col->addWidget(mal);
+    // The same figure read through its frame, and a glyph named for what it means.
+    auto *bien = new LecturaUnica;
+    auto *fila = new QHBoxLayout(bien);
+    fila->addWidget(new QLabel(QStringLiteral("Vendido")));
+    auto *cifra = new QLabel(QStringLiteral("L. 2,480.00"));
+    cifra->setAccessibleName(QStringLiteral("Vendido"));
+    fila->addWidget(cifra);
+    col->addWidget(bien);
+    auto *icono = new QLabel(QStringLiteral("✅"));
+    icono->setAccessibleName(QStringLiteral("Activo"));
+    col->addWidget(icono);
+    // A button placed in a table's cell.
+    auto *tabla = new QTableWidget(1, 1);
+    auto *enCelda = new QPushButton(QStringLiteral("Editar"));
+    tabla->setCellWidget(0, 0, enCelda);
+    col->addWidget(tabla);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+
+    const QStringList sinLeer = apoyo::sinLectura(&ventana);
+    ASSERT_EQ(sinLeer.size(), 1) << sinLeer.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(sinLeer.first().contains(QStringLiteral("se lee \"Vendido\""))) << sinLeer.first().toStdString();
+    const QStringList fuera = apoyo::fueraDelArbol(&ventana);
+    ASSERT_EQ(fuera.size(), 1) << fuera.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(fuera.first().contains(QStringLiteral("Editar"))) << fuera.first().toStdString();
 }
 
 // An icon at the start of a field is a picture, not a button without a name;

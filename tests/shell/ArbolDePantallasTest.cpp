@@ -1,0 +1,75 @@
+// What assistive technology reaches on every screen, opened with the sample
+// replies, and on each of its tabs: every control named and in the tree
+// (also those placed inside tables and lists), every figure read with its
+// text, and every check box or switch doing through its accessibility action
+// exactly what a click does.
+#include "Accesibilidad.h"
+#include "PantallasDeMuestra.h"
+
+#include <QAbstractButton>
+
+using namespace apoyo;
+
+class ArbolDePantallas : public ConPantallasDeMuestra, public ::testing::WithParamInterface<PantallaMuestra> {
+protected:
+    // The effect of toggling the k-th switch of a freshly opened screen:
+    // what changed on screen and the requests it sent.
+    QStringList efectoDe(int k, bool porAccion, QString &nombre) {
+        abrir(GetParam().crear(), QSize(1366, 768));
+        if (HasFatalFailure())
+            return {};
+        const QList<QAbstractButton *> b = interruptores(nav->actual());
+        if (k >= b.size()) {
+            ADD_FAILURE() << "the screen opened with " << b.size() << " switches";
+            return {};
+        }
+        nombre = b[k]->accessibleName();
+        const auto antes = huella();
+        servidor->olvidarPeticiones();
+        if (porAccion) {
+            if (!alternarPorAccion(b[k])) {
+                ADD_FAILURE() << nombre.toStdString() << " has no toggle action";
+                return {};
+            }
+        } else {
+            b[k]->click();
+        }
+        if (!esperarCarga())
+            ADD_FAILURE() << "the screen never settled";
+        QStringList efecto = cambios(antes, huella());
+        for (const auto &p : servidor->peticiones())
+            efecto << QString::fromStdString("peticion " + p.ruta + " " + p.cuerpo);
+        cerrarVentanasAbiertas(nav.get());
+        return efecto;
+    }
+};
+
+TEST_P(ArbolDePantallas, EveryControlIsNamedAndReachedAndEveryFigureRead) {
+    for (const QSize tam : {QSize(1366, 768), QSize(1024, 768)}) {
+        SCOPED_TRACE(tam.width());
+        abrir(GetParam().crear(), tam);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(faltasDeAccesibilidad(nav.get()), QStringList());
+        recorrerPestanas([&](const QString &) { EXPECT_EQ(faltasDeAccesibilidad(nav.get()), QStringList()); });
+        ASSERT_FALSE(HasFatalFailure());
+    }
+}
+
+TEST_P(ArbolDePantallas, ASwitchToggledThroughItsActionDoesWhatAClickDoes) {
+    abrir(GetParam().crear(), QSize(1366, 768));
+    ASSERT_FALSE(HasFatalFailure());
+    const int cuantos = static_cast<int>(interruptores(nav->actual()).size());
+    for (int k = 0; k < cuantos; ++k) {
+        QString nombre;
+        QString nombreAccion;
+        const QStringList clic = efectoDe(k, false, nombre);
+        ASSERT_FALSE(HasFatalFailure());
+        const QStringList accion = efectoDe(k, true, nombreAccion);
+        ASSERT_FALSE(HasFatalFailure());
+        SCOPED_TRACE(nombre.toStdString());
+        ASSERT_EQ(nombre, nombreAccion);
+        EXPECT_EQ(accion, clic);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Todas, ArbolDePantallas, ::testing::ValuesIn(todasLasPantallas()), nombreDeMuestra);
