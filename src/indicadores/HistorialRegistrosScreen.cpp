@@ -6,6 +6,7 @@
 #include "servidor/Falla.h"
 #include "shell/Constans.h"
 #include "shell/Navegador.h"
+#include "widgets/Accesibles.h"
 #include "widgets/CampoEtiquetado.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
@@ -67,8 +68,9 @@ void transparente(QWidget *w) {
             hijo->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+// A figure under its title, read as one text: "Venta: L 1,250.00".
 QWidget *chip(const QString &titulo, double valor, QWidget *padre) {
-    auto *w = new QWidget(padre);
+    auto *w = new LecturaUnica(padre);
     auto *c = new QVBoxLayout(w);
     c->setContentsMargins(0, 0, 0, 0);
     c->setSpacing(1);
@@ -81,6 +83,19 @@ QWidget *chip(const QString &titulo, double valor, QWidget *padre) {
     c->addWidget(t);
     c->addWidget(v);
     return w;
+}
+
+// What a record's card shows, in its order, for the card that is one button:
+// its labels are drawn inside it and read through it.
+QString lecturaDeTarjeta(const RegistroConUsuario &r, bool escritorio) {
+    const auto figura = [](const QString &titulo, double valor) { return titulo + QStringLiteral(": ") + montoL(valor); };
+    QStringList partes{diaDeRegistro(r.fecha, escritorio), r.nombreUbicacion, r.nombreUsuario,
+                       figura(QStringLiteral("Venta"), r.ventaTotalCaja),
+                       figura(QStringLiteral("Transf."), r.transferencia),
+                       figura(escritorio ? QStringLiteral("Efectivo") : QStringLiteral("Efect."), r.efectivoCajero)};
+    if (!escritorio)
+        partes << QStringLiteral("✎ Toca para editar");
+    return partes.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -211,7 +226,6 @@ HistorialRegistrosScreen::HistorialRegistrosScreen(const UserModel &user, bool e
         pin->setObjectName(QStringLiteral("pinUbicacion"));
         ubicacionFija_ = new QLabel(fija);
         ubicacionFija_->setTextFormat(Qt::PlainText);
-        ubicacionFija_->setAccessibleName(QStringLiteral("Mi Ubicación"));
         auto *candado = new QLabel(fija);
         candado->setObjectName(QStringLiteral("candadoUbicacion"));
         ff->addWidget(pin);
@@ -447,12 +461,15 @@ QCoro::Task<> HistorialRegistrosScreen::cargarMiniatura(QPointer<QToolButton> ti
 QWidget *HistorialRegistrosScreen::tarjeta(const RegistroConUsuario &r, QWidget *padre) {
     QWidget *t;
     if (esReportador_) {
-        // The whole card opens the record for correction.
-        auto *b = new QToolButton(padre);
+        // The whole card opens the record for correction. A push button, so
+        // that assistive technology reaches the labels and the photograph
+        // inside it; it takes the focus from the keyboard alone, as a tool button does.
+        auto *b = new QPushButton(padre);
+        b->setFocusPolicy(Qt::TabFocus);
         b->setAccessibleName(QStringLiteral("Editar registro ") + diaDeRegistro(r.fecha, false));
         b->setCursor(Qt::PointingHandCursor);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        connect(b, &QToolButton::clicked, this, [this, r] { _abrirEdicion(r); });
+        connect(b, &QPushButton::clicked, this, [this, r] { _abrirEdicion(r); });
         t = b;
     } else {
         t = new QFrame(padre);
@@ -539,6 +556,7 @@ QWidget *HistorialRegistrosScreen::tarjeta(const RegistroConUsuario &r, QWidget 
     if (esReportador_) {
         transparente(t);
         t->setMinimumHeight(t->layout()->sizeHint().height());
+        t->setAccessibleDescription(lecturaDeTarjeta(r, escritorio_));
     }
     return t;
 }

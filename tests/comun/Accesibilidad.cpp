@@ -117,6 +117,24 @@ const LecturaUnica *lecturaQueLoContiene(const QWidget *w, const QWidget *raiz) 
     return nullptr;
 }
 
+// A label drawn inside a button the tree reaches, whose name or description
+// carries the label's text (a glyph needs none): a tool button has no
+// children in the tree, and assistive technology reads the label through it.
+bool leidoPorSuBoton(const QLabel *l, const QSet<const QObject *> &alcanzados, const QWidget *raiz) {
+    for (const QWidget *p = l->parentWidget(); p && p != raiz->parentWidget(); p = p->parentWidget()) {
+        auto *b = qobject_cast<const QAbstractButton *>(p);
+        if (!b)
+            continue;
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(const_cast<QAbstractButton *>(b));
+        if (!alcanzados.contains(b) || !i)
+            return false;
+        const QString texto = textoVisible(l);
+        const QString lectura = (i->text(QAccessible::Name) + QLatin1Char(' ') + i->text(QAccessible::Description)).simplified();
+        return soloSimbolos(texto) || lectura.contains(texto);
+    }
+    return false;
+}
+
 // Parts Qt builds inside its own composite controls and reaches in its own way.
 bool esInterno(const QWidget *w) {
     for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
@@ -171,7 +189,7 @@ QStringList fueraDelArbol(QWidget *raiz) {
         if (objetos.contains(w) || esInterno(w))
             continue;
         if (auto *l = qobject_cast<QLabel *>(w)) {
-            if (textoVisible(l).isEmpty() || lecturaQueLoContiene(l, raiz))
+            if (textoVisible(l).isEmpty() || lecturaQueLoContiene(l, raiz) || leidoPorSuBoton(l, objetos, raiz))
                 continue;
         } else if (!esControl(w)) {
             continue;

@@ -23,7 +23,8 @@ QStringList sinNombreAccesible(QWidget *raiz);
 // spin box, slider) and each visible label with text, in the window of
 // `raiz` and under it, that the accessibility tree from `raiz` never
 // reaches: a control placed as a table's cell widget, say. A label inside a
-// frame that reads as one text (LecturaUnica) is reached through it.
+// frame that reads as one text (LecturaUnica) is reached through it, and so is
+// a label drawn inside a button whose name or description carries its text.
 QStringList fueraDelArbol(QWidget *raiz);
 
 // One line for each visible label under `raiz` whose text assistive

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -138,6 +139,16 @@ TEST(Accesibles, TheWalkFindsUnreadFiguresAndControlsOutOfTheTree) {
     auto *icono = new QLabel(QStringLiteral("✅"));
     icono->setAccessibleName(QStringLiteral("Activo"));
     col->addWidget(icono);
+    // Labels drawn inside a tool button, which has no children in the tree:
+    // read through it when its name or description carries them.
+    auto *cabeza = new QToolButton;
+    cabeza->setAccessibleName(QStringLiteral("Lun 14/12/2026"));
+    cabeza->setAccessibleDescription(QStringLiteral("Venta: L 1,250.00"));
+    auto *enCabeza = new QVBoxLayout(cabeza);
+    for (const char *texto : {"Lun  14/12/2026", "Venta: L 1,250.00", "▾", "Pendiente"})
+        enCabeza->addWidget(new QLabel(QString::fromUtf8(texto)));
+    cabeza->setMinimumHeight(enCabeza->sizeHint().height());
+    col->addWidget(cabeza);
     // A button placed in a table's cell.
     auto *tabla = new QTableWidget(1, 1);
     auto *enCelda = new QPushButton(QStringLiteral("Editar"));
@@ -150,8 +161,9 @@ TEST(Accesibles, TheWalkFindsUnreadFiguresAndControlsOutOfTheTree) {
     ASSERT_EQ(sinLeer.size(), 1) << sinLeer.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(sinLeer.first().contains(QStringLiteral("se lee \"Vendido\""))) << sinLeer.first().toStdString();
     const QStringList fuera = apoyo::fueraDelArbol(&ventana);
-    ASSERT_EQ(fuera.size(), 1) << fuera.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(fuera.first().contains(QStringLiteral("Editar"))) << fuera.first().toStdString();
+    ASSERT_EQ(fuera.size(), 2) << fuera.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(fuera.first().contains(QStringLiteral("\"Pendiente\""))) << fuera.first().toStdString();
+    EXPECT_TRUE(fuera.last().contains(QStringLiteral("Editar"))) << fuera.last().toStdString();
 }
 
 // An icon at the start of a field is a picture, not a button without a name;
