@@ -229,14 +229,8 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (!construccionOptimizada())
-        return 1;
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int estado = medirOptimizado(argc, argv);
     elEscenario().reset();
     Configuracion::fijarArchivo(QString());
-    return 0;
+    return estado;
 }
