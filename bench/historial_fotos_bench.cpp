@@ -63,10 +63,15 @@ std::string lista(bool conFotos) {
     std::string s = "[";
     for (int i = 0; i < kRegistros; ++i) {
         const QString dia = QDate(2026, 10, 1).addDays(i).toString(Qt::ISODate);
-        s += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(100 + i)
-            + R"(,"ubicacion_id":1,"fecha":")" + dia.toStdString()
-            + R"(","venta_total_caja":"1500.50","transferencia":200,"efectivo_cajero":"1300.50","imagen_cierre":")"
-            + (conFotos ? ruta(i) : std::string()) + R"(","nombre_usuario":"ana","nombre_ubicacion":"Batalla"})";
+        if (i)
+            s += ',';
+        s += R"({"id":)";
+        s += std::to_string(100 + i);
+        s += R"(,"ubicacion_id":1,"fecha":")";
+        s += dia.toStdString();
+        s += R"(","venta_total_caja":"1500.50","transferencia":200,"efectivo_cajero":"1300.50","imagen_cierre":")";
+        s += conFotos ? ruta(i) : std::string();
+        s += R"(","nombre_usuario":"ana","nombre_ubicacion":"Batalla"})";
     }
     return s + "]";
 }

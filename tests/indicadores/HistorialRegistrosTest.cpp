@@ -55,7 +55,7 @@ prueba::Respuesta respuestaFoto() {
 std::string conFotos(int n) {
     std::string s = "[";
     for (int i = 0; i < n; ++i)
-        s += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(i) + R"(,"ubicacion_id":1,"fecha":"2026-12-)"
+        s += std::string(i ? "," : "") + R"({"id":)" + std::to_string(i) + R"(,"ubicacion_id":1,"fecha":"2026-12-)"
             + std::to_string(10 + i) + R"(","imagen_cierre":"uploads/indicadores/f)" + std::to_string(i)
             + R"(.jpg","nombre_usuario":"ana","nombre_ubicacion":"Batalla"})";
     return s + "]";
