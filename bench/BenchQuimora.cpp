@@ -4,6 +4,7 @@
 // Figures come in pairs (a figure and its baseline share a name up to "/"
 // followed by the figure's own part); scripts/bench.sh prints them as a table.
 #include "Construccion.h"
+#include "Pausas.h"
 
 #include "servidor/Nucleo.h"
 #include "shell/Constans.h"
@@ -185,33 +186,6 @@ Dia &diaDe(int n) {
         d = std::make_unique<Dia>(n);
     return *d;
 }
-
-// Measures the longest stretch in which the window's thread handled no
-// event, with a timer that asks to run every millisecond.
-class Pausas {
-public:
-    Pausas() {
-        temporizador_.setTimerType(Qt::PreciseTimer);
-        temporizador_.setInterval(1);
-        QObject::connect(&temporizador_, &QTimer::timeout, [this] {
-            const qint64 ahora = reloj_.nsecsElapsed();
-            peor_ = std::max(peor_, ahora - anterior_);
-            anterior_ = ahora;
-        });
-        reloj_.start();
-        temporizador_.start();
-    }
-    double peorMs() {
-        peor_ = std::max(peor_, reloj_.nsecsElapsed() - anterior_);
-        return static_cast<double>(peor_) / 1e6;
-    }
-
-private:
-    QTimer temporizador_;
-    QElapsedTimer reloj_;
-    qint64 anterior_ = 0;
-    qint64 peor_ = 0;
-};
 
 void BM_VentasDelDia_Listar(benchmark::State &estado) {
     const int n = static_cast<int>(estado.range(0));

@@ -19,3 +19,14 @@ inline bool construccionOptimizada() {
                  tipo.empty() ? "(none)" : tipo.c_str());
     return false;
 }
+
+// Runs the benchmarks the arguments name, in an optimized build only; the
+// program's exit status.
+inline int medirOptimizado(int &argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    if (!construccionOptimizada() || benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,21 +1,25 @@
 #!/usr/bin/env python3
-"""Prints the benchmark results (Google Benchmark JSON) as a short table:
-each figure beside its baseline and the ratio."""
+"""Prints the benchmark results (Google Benchmark JSON, one file per
+benchmark program) as one short table: each figure beside its baseline and
+the ratio."""
 import json
 import sys
 
-datos = json.load(open(sys.argv[1]))
-# Figures of unoptimized code mislead: the table names the build it measured
-# and refuses a debug one.
-tipo = datos.get("context", {}).get("tipo_construccion", "(unknown)")
-if tipo not in ("Release", "RelWithDebInfo", "MinSizeRel"):
-    sys.exit(f"These figures come from a '{tipo}' build, without optimization; "
-             "build with -DCMAKE_BUILD_TYPE=Release (scripts/bench.sh does).")
-print(f"Build type: {tipo}")
 por_nombre = {}
-for b in datos["benchmarks"]:
-    nombre = b["name"].split("/iterations")[0].replace("/manual_time", "")
-    por_nombre[nombre] = b
+tipos = set()
+for archivo in sys.argv[1:]:
+    datos = json.load(open(archivo))
+    # Figures of unoptimized code mislead: the table names the build it
+    # measured and refuses a debug one.
+    tipo = datos.get("context", {}).get("tipo_construccion", "(unknown)")
+    if tipo not in ("Release", "RelWithDebInfo", "MinSizeRel"):
+        sys.exit(f"These figures ({archivo}) come from a '{tipo}' build, without optimization; "
+                 "build with -DCMAKE_BUILD_TYPE=Release (scripts/bench.sh does).")
+    tipos.add(tipo)
+    for b in datos["benchmarks"]:
+        nombre = b["name"].split("/iterations")[0].replace("/manual_time", "")
+        por_nombre[nombre] = b
+print(f"Build type: {', '.join(sorted(tipos))}")
 
 
 def ms(b):
@@ -56,6 +60,15 @@ for clave, texto in (("BM_Recibo_EscPos", "Ticket ESC/POS bytes"), ("BM_Recibo_P
     b = por_nombre.get(clave)
     if b:
         fila(texto, ms(b), None, "ms")
+
+fotos = por_nombre.get("BM_Historial_Fotos")
+sin_fotos = por_nombre.get("BM_Historial_SinFotos")
+if fotos:
+    n = int(fotos.get("fotos", 60))
+    fila(f"Records history {n} photos: first screenful shown", ms(fotos), ms(sin_fotos) if sin_fotos else None, "ms")
+    fila(f"Records history {n} photos: all shown", fotos.get("todas_ms"), None, "ms")
+    fila(f"Records history {n} photos: worst pause", fotos.get("peor_pausa_ms"), 16.0, "ms")
+    fila(f"Records history {n} photos: requests (open, filter, refresh)", fotos.get("peticiones_fotos"), float(n), "")
 
 ancho = [max(len(f[i]) for f in filas + [("Figure", "Value", "Baseline", "Ratio")]) for i in range(4)]
 print("  ".join(t.ljust(ancho[i]) for i, t in enumerate(("Figure", "Value", "Baseline", "Ratio"))))

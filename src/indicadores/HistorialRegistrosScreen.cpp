@@ -2,6 +2,8 @@
 
 #include "indicadores/IngresarRegistroScreen.h"
 #include "indicadores/ListaIndicadores.h"
+#include "indicadores/MiniaturasHistorial.h"
+#include "platform/EnHilo.h"
 #include "platform/Reloj.h"
 #include "servidor/Falla.h"
 #include "shell/Constans.h"
@@ -17,6 +19,7 @@
 #include <QFrame>
 #include <QGraphicsPixmapItem>
 #include <QGridLayout>
+#include <QImage>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -185,9 +188,13 @@ void ImagenFullScreen::alMostrarPrimeraVez() { cargar(); }
 
 QCoro::Task<> ImagenFullScreen::cargar() {
     QPointer<ImagenFullScreen> self(this);
-    QPixmap foto;
+    QImage foto;
     try {
-        foto.loadFromData(co_await IndicadoresDataSource::descargarFoto(imagenCierre_));
+        const QByteArray bytes = co_await IndicadoresDataSource::descargarFoto(imagenCierre_);
+        // At full size, but decoded off the window's thread: a phone's
+        // photograph takes longer than a frame.
+        auto decodificar = [bytes] { return QImage::fromData(bytes); };
+        foto = co_await enHilo(std::move(decodificar));
     } catch (const std::exception &) {
     }
     if (!self)
@@ -197,7 +204,7 @@ QCoro::Task<> ImagenFullScreen::cargar() {
         co_return;
     }
     pila_->setCurrentWidget(visor_);
-    visor_->mostrar(foto);
+    visor_->mostrar(QPixmap::fromImage(std::move(foto)));
 }
 
 HistorialRegistrosScreen::HistorialRegistrosScreen(const UserModel &user, bool esReportador, QWidget *parent)
@@ -290,6 +297,17 @@ HistorialRegistrosScreen::HistorialRegistrosScreen(const UserModel &user, bool e
     pila_->addWidget(scroll);
     pila_->setCurrentIndex(1);
     col->addWidget(pila_, 1);
+
+    // A photograph that does not load shows as none.
+    auto sinFoto = [this](QToolButton *tile) {
+        QWidget *padre = tile->parentWidget();
+        QLabel *nada = sinImagen(padre);
+        nada->setAttribute(Qt::WA_TransparentForMouseEvents, esReportador_);
+        if (padre->layout())
+            delete padre->layout()->replaceWidget(tile, nada);
+        tile->deleteLater();
+    };
+    miniaturas_ = new MiniaturasHistorial(64, sinFoto, this);
 
     pintarFiltros();
     disponer();
@@ -388,8 +406,14 @@ void HistorialRegistrosScreen::_abrirEdicion(const RegistroConUsuario &r) {
     if (!dia.isValid() || !n)
         return;
     auto *entrada = new IngresarRegistroScreen(user_, dia, r.ubicacionId);
-    // However it closes, the list is read again with the same filters.
-    connect(entrada, &Pantalla::cerrada, this, [this] { _cargarRegistros(); });
+    // However it closes, the list is read again with the same filters. The
+    // record's photograph may have been replaced under its name; the others
+    // are shown as they were.
+    const QString foto = r.imagenCierre.value_or(QString());
+    connect(entrada, &Pantalla::cerrada, this, [this, foto] {
+        miniaturas_->olvidar(foto);
+        _cargarRegistros();
+    });
     n->apilar(entrada);
 }
 
@@ -432,30 +456,8 @@ QWidget *HistorialRegistrosScreen::tileImagen(const RegistroConUsuario &r, QWidg
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QStringLiteral("QToolButton{border:none; border-radius:8px; background:#EEEEEE;}"));
     connect(b, &QToolButton::clicked, this, [this, r] { _verImagen(r); });
-    cargarMiniatura(b, *r.imagenCierre, lado);
+    miniaturas_->pedir(b, *r.imagenCierre);
     return b;
-}
-
-QCoro::Task<> HistorialRegistrosScreen::cargarMiniatura(QPointer<QToolButton> tile, QString imagenCierre, int lado) {
-    QPixmap foto;
-    try {
-        foto.loadFromData(co_await IndicadoresDataSource::descargarFoto(imagenCierre));
-    } catch (const std::exception &) {
-    }
-    if (!tile)
-        co_return;
-    if (foto.isNull()) {
-        // A photograph that does not load shows as none.
-        QWidget *padre = tile->parentWidget();
-        QLabel *nada = sinImagen(padre);
-        nada->setAttribute(Qt::WA_TransparentForMouseEvents, esReportador_);
-        if (padre->layout())
-            delete padre->layout()->replaceWidget(tile, nada);
-        tile->deleteLater();
-        co_return;
-    }
-    const QPixmap cuadro = foto.scaled(lado, lado, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    tile->setIcon(QIcon(cuadro.copy((cuadro.width() - lado) / 2, (cuadro.height() - lado) / 2, lado, lado)));
 }
 
 QWidget *HistorialRegistrosScreen::tarjeta(const RegistroConUsuario &r, QWidget *padre) {
@@ -564,6 +566,7 @@ QWidget *HistorialRegistrosScreen::tarjeta(const RegistroConUsuario &r, QWidget 
 void HistorialRegistrosScreen::redibujar() {
     pintarFiltros();
     tarjetas_.clear();
+    miniaturas_->nuevaLista();
     indicadores::llenarLista(pila_, filas_, cargando_, int(registros_.size()), [this](int i) {
         QWidget *t = tarjeta(registros_[i], lista_);
         tarjetas_.append(t);

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class MiniaturasHistorial;
 class QComboBox;
 class QGraphicsPixmapItem;
 class QGridLayout;
@@ -100,7 +101,6 @@ protected:
 private:
     QCoro::Task<> cargarUbicaciones();
     QCoro::Task<> seleccionarFecha(bool inicio);
-    QCoro::Task<> cargarMiniatura(QPointer<QToolButton> tile, QString imagenCierre, int lado);
     QWidget *tarjeta(const RegistroConUsuario &r, QWidget *padre);
     QWidget *tileImagen(const RegistroConUsuario &r, QWidget *padre);
     void redibujar();
@@ -132,4 +132,6 @@ private:
     QWidget *lista_;
     QVBoxLayout *filas_;
     QList<QWidget *> tarjetas_;
+    // The photographs of this opening of the screen, kept across lists.
+    MiniaturasHistorial *miniaturas_;
 };

@@ -1,11 +1,14 @@
 // The records history: what each mode asks for, the default month and the
 // pickers' last day, the own location's name, the photographs (tile, full
-// page, zoom) and the reload after a correction.
+// page, zoom; fetched once per opening and a few at a time) and the reload
+// after a correction.
 #include "ApoyoPantallasIndicadores.h"
 
 #include "Accesibilidad.h"
 #include "indicadores/HistorialRegistrosScreen.h"
 #include "indicadores/IngresarRegistroScreen.h"
+#include "indicadores/MiniaturasHistorial.h"
+#include "servidor/Nucleo.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -41,6 +44,32 @@ QByteArray jpeg(int ancho, int alto) {
     return bytes;
 }
 
+prueba::Respuesta respuestaFoto() {
+    prueba::Respuesta foto;
+    foto.tipoContenido = "image/jpeg";
+    foto.cuerpo = jpeg(300, 200).toStdString();
+    return foto;
+}
+
+// `n` records of one location, each with a photograph of its own.
+std::string conFotos(int n) {
+    std::string s = "[";
+    for (int i = 0; i < n; ++i)
+        s += std::string(i ? "," : "") + R"({"id":)" + std::to_string(i) + R"(,"ubicacion_id":1,"fecha":"2026-12-)"
+            + std::to_string(10 + i) + R"(","imagen_cierre":"uploads/indicadores/f)" + std::to_string(i)
+            + R"(.jpg","nombre_usuario":"ana","nombre_ubicacion":"Batalla"})";
+    return s + "]";
+}
+
+std::string rutaDe(int i) { return "/quimora/uploads/indicadores/f" + std::to_string(i) + ".jpg"; }
+
+QToolButton *miniatura(QWidget *tarjeta) { return tarjeta->findChild<QToolButton *>(QStringLiteral("miniatura")); }
+
+bool conFoto(QWidget *tarjeta) {
+    QToolButton *t = miniatura(tarjeta);
+    return t && !t->icon().isNull();
+}
+
 UserModel conUbicacion(const std::string &tipo, std::optional<qint64> ubicacion) {
     UserModel u = usuarioDe(tipo, 41);
     u.indUbicacionId = ubicacion;
@@ -54,10 +83,7 @@ protected:
         responderInd("ubicaciones_crud.php", ubicaciones);
         responderInd("listar_registros.php", registros);
         responderInd("registros_crud.php", "null");
-        prueba::Respuesta foto;
-        foto.tipoContenido = "image/jpeg";
-        foto.cuerpo = jpeg(300, 200).toStdString();
-        servidor->responder(rutaFoto, foto);
+        servidor->responder(rutaFoto, respuestaFoto());
         // The third record's photograph is one the server does not have.
         prueba::Respuesta falta = prueba::Respuesta::json("<h1>404 Not Found</h1>", 404);
         falta.tipoContenido = "text/html";
@@ -72,6 +98,16 @@ protected:
         return p;
     }
     std::string ultimaConsulta() const { return pedidas("listar_registros.php").back().consulta; }
+    // Each of the `n` records' photographs held at a gate of its own.
+    std::vector<std::shared_ptr<prueba::Compuerta>> retenerFotos(int n) {
+        responderInd("listar_registros.php", conFotos(n));
+        std::vector<std::shared_ptr<prueba::Compuerta>> compuertas;
+        for (int i = 0; i < n; ++i) {
+            compuertas.push_back(std::make_shared<prueba::Compuerta>());
+            servidor->encolar(rutaDe(i), respuestaFoto().retenida(compuertas.back()));
+        }
+        return compuertas;
+    }
 };
 
 }  // namespace
@@ -228,6 +264,7 @@ TEST_F(Historial, AnOwnRecordOpensForCorrectionAndTheListReloadsAfter) {
     // A day that does not read opens nothing.
     qobject_cast<QAbstractButton *>(p->tarjetas()[2])->click();
     EXPECT_EQ(nav->actual(), p);
+    ASSERT_TRUE(QTest::qWaitFor([p] { return conFoto(p->tarjetas()[0]); }, 5000));
     qobject_cast<QAbstractButton *>(p->tarjetas()[0])->click();
     auto *entrada = qobject_cast<IngresarRegistroScreen *>(nav->actual());
     ASSERT_NE(entrada, nullptr);
@@ -243,6 +280,10 @@ TEST_F(Historial, AnOwnRecordOpensForCorrectionAndTheListReloadsAfter) {
     EXPECT_EQ(nav->actual(), p);
     EXPECT_TRUE(esperarPedidas("listar_registros.php", antes + 1));
     EXPECT_EQ(ultimaConsulta(), "usuario_id=41&fecha_inicio=2026-12-01&fecha_fin=2026-12-31");
+    // The corrected record's photograph may have been replaced under its name.
+    ASSERT_TRUE(QTest::qWaitFor([p] { return !p->cargando() && conFoto(p->tarjetas()[0]); }, 5000));
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_EQ(servidor->peticionesA(rutaFoto).size(), 2u);
 }
 
 TEST_F(Historial, OnlyTheLatestListLoadIsShownAndAFailureKeepsThePrevious) {
@@ -265,4 +306,105 @@ TEST_F(Historial, OnlyTheLatestListLoadIsShownAndAFailureKeepsThePrevious) {
     EXPECT_TRUE(esperarMensajeQueEmpieza(QStringLiteral("Error: "))) << mensajes();
     EXPECT_TRUE(QTest::qWaitFor([p] { return !p->cargando(); }, 3000));
     EXPECT_EQ(p->registros().size(), 1);
+}
+
+TEST_F(Historial, APhotographIsDownloadedOncePerOpening) {
+    // Its reply is held until the list it was asked for has gone.
+    auto foto = std::make_shared<prueba::Compuerta>();
+    servidor->encolar(rutaFoto, respuestaFoto().retenida(foto));
+    HistorialRegistrosScreen *p = abrir(usuarioDe("admin", 5), false, 900);
+    ASSERT_TRUE(esperarRetenidas(*foto));
+    p->elegirUbicacion(3);
+    ASSERT_TRUE(esperarPedidas("listar_registros.php", 2));
+    ASSERT_TRUE(QTest::qWaitFor([p] { return !p->cargando(); }, 5000));
+    foto->abrir();
+    ASSERT_TRUE(QTest::qWaitFor([p] { return conFoto(p->tarjetas()[0]); }, 5000));
+
+    // A refresh and a change of layout show it again straight away.
+    p->_cargarRegistros();
+    ASSERT_TRUE(esperarPedidas("listar_registros.php", 3));
+    ASSERT_TRUE(QTest::qWaitFor([p] { return !p->cargando(); }, 5000));
+    EXPECT_TRUE(conFoto(p->tarjetas()[0]));
+    nav->resize(1300, 800);
+    ASSERT_TRUE(QTest::qWaitFor([p] { return p->escritorio(); }, 5000));
+    QToolButton *tile = miniatura(p->tarjetas()[0]);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(conFoto(p->tarjetas()[0]));
+    EXPECT_EQ(tile->icon().pixmap(64, 64).size(), QSize(64, 64));
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_EQ(servidor->peticionesA(rutaFoto).size(), 1u);
+
+    // A new opening of the screen downloads it again.
+    auto *otra = new HistorialRegistrosScreen(usuarioDe("admin", 5), false);
+    mostrar(otra);
+    ASSERT_TRUE(QTest::qWaitFor([otra] { return !otra->tarjetas().isEmpty() && conFoto(otra->tarjetas()[0]); }, 5000));
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_EQ(servidor->peticionesA(rutaFoto).size(), 2u);
+}
+
+TEST_F(Historial, OnlyAFewPhotographsAreOnTheirWayAtOnceInTheCardsOrder) {
+    const int n = MiniaturasHistorial::kEnVuelo + 2;
+    const auto fotos = retenerFotos(n);
+    HistorialRegistrosScreen *p = abrir(usuarioDe("admin", 5), false);
+    ASSERT_EQ(p->tarjetas().size(), n);
+    for (int i = 0; i < MiniaturasHistorial::kEnVuelo; ++i)
+        ASSERT_TRUE(esperarRetenidas(*fotos[size_t(i)]));
+    // Every card asked for its photograph as it was made: the rest wait.
+    EXPECT_EQ(servidor::peticionesEnCurso(), MiniaturasHistorial::kEnVuelo);
+    EXPECT_EQ(fotos[size_t(n - 2)]->llegadas(), 0);
+    EXPECT_EQ(fotos[size_t(n - 1)]->llegadas(), 0);
+
+    // One arrives: the next card's photograph takes its place, the last still waits.
+    fotos[1]->abrir();
+    ASSERT_TRUE(QTest::qWaitFor([p] { return conFoto(p->tarjetas()[1]); }, 5000));
+    ASSERT_TRUE(esperarRetenidas(*fotos[size_t(n - 2)]));
+    EXPECT_EQ(servidor::peticionesEnCurso(), MiniaturasHistorial::kEnVuelo);
+    EXPECT_EQ(fotos[size_t(n - 1)]->llegadas(), 0);
+    EXPECT_FALSE(conFoto(p->tarjetas()[0]));
+
+    for (const auto &f : fotos)
+        f->abrir();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [p] {
+            const QList<QWidget *> tarjetas = p->tarjetas();
+            return std::all_of(tarjetas.begin(), tarjetas.end(), conFoto);
+        },
+        5000));
+    ASSERT_TRUE(esperarReposo());
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(servidor->peticionesA(rutaDe(i)).size(), 1u) << i;
+}
+
+TEST_F(Historial, AClosedScreenIsLeftAloneWhenItsPhotographsArrive) {
+    const int n = MiniaturasHistorial::kEnVuelo + 2;
+    const auto fotos = retenerFotos(n);
+    QPointer<HistorialRegistrosScreen> p = abrir(usuarioDe("admin", 5), false);
+    for (int i = 0; i < MiniaturasHistorial::kEnVuelo; ++i)
+        ASSERT_TRUE(esperarRetenidas(*fotos[size_t(i)]));
+    nav->cerrar(p);
+    ASSERT_TRUE(QTest::qWaitFor([&p] { return p.isNull(); }, 5000));
+    for (const auto &f : fotos)
+        f->abrir();
+    ASSERT_TRUE(esperarReposo());
+    // Those still waiting when it closed are never asked for.
+    EXPECT_EQ(fotos[size_t(n - 2)]->llegadas(), 0);
+    EXPECT_EQ(fotos[size_t(n - 1)]->llegadas(), 0);
+}
+
+TEST(MiniaturasHistorial, APhotographIsDecodedJustCoveringTheTile) {
+    struct Caso {
+        QSize foto;
+        QSize reducida;
+    };
+    const Caso casos[] = {
+        {{2000, 1500}, {85, 64}},
+        {{1500, 2000}, {64, 85}},
+        {{300, 200}, {96, 64}},
+        {{64, 40}, {64, 40}},  // smaller than the tile: kept as it is
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.foto.width());
+        EXPECT_EQ(MiniaturasHistorial::reducir(jpeg(c.foto.width(), c.foto.height()), 64).size(), c.reducida);
+    }
+    EXPECT_TRUE(MiniaturasHistorial::reducir(QByteArray("<h1>404 Not Found</h1>"), 64).isNull());
 }
