@@ -16,18 +16,21 @@ namespace {
 constexpr char kModulo[] = "libquimora_pantallas.so";
 
 // Waits for the window's first paint, then loads the module on the next turn
-// of the event loop, after that paint has reached the screen.
+// of the event loop, after that paint has reached the screen. The window's
+// own widget may never be painted: its children are watched as well.
 class TrasPrimerPintado : public QObject {
 public:
     TrasPrimerPintado(QWidget *ventana, std::function<void(const EnlacesModulo &)> listo)
         : QObject(ventana), listo_(std::move(listo)) {
         ventana->installEventFilter(this);
+        for (QWidget *w : ventana->findChildren<QWidget *>())
+            w->installEventFilter(this);
     }
 
-    bool eventFilter(QObject *objeto, QEvent *e) override {
+    bool eventFilter(QObject *, QEvent *e) override {
         if (e->type() == QEvent::Paint && !visto_) {
             visto_ = true;
-            objeto->removeEventFilter(this);
+            // The filters go with this object.
             QTimer::singleShot(0, this, [this] {
                 listo_(enlaces());
                 deleteLater();
