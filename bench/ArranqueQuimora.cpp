@@ -2,11 +2,13 @@
 // login window.
 #include "PrimerPintado.h"
 
+#include "shell/Fuentes.h"
 #include "shell/MyApp.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[]) {
+    fuentes::adelantarConfiguracion();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("QuimoraBench"));
     QApplication::setApplicationName(QStringLiteral("QuimoraBench"));

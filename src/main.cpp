@@ -1,8 +1,10 @@
+#include "shell/Fuentes.h"
 #include "shell/MyApp.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[]) {
+    fuentes::adelantarConfiguracion();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quimora"));
     QApplication::setApplicationName(QStringLiteral("Quimora"));

@@ -1,10 +1,10 @@
 #include "shell/LoginScreen.h"
 
 #include "platform/Preferencias.h"
-#include "servidor/DataSource.h"
+#include "servidor/Falla.h"
 #include "shell/Constans.h"
+#include "shell/Modulo.h"
 #include "shell/Navegador.h"
-#include "shell/Rutas.h"
 #include "widgets/Columna.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
@@ -204,21 +204,7 @@ void LoginScreen::_setLoading(bool loading) {
 }
 
 Pantalla *LoginScreen::destinoPara(AppFlavor flavor, const UserModel &user) {
-    const QString &rol = user.tipoUsuario;
-    if (flavor == AppFlavor::quimora) {
-        if (rol == QLatin1String("digitador"))
-            return Rutas::vendedoresAmbulantesMenuScreen(user);
-        if (rol == QLatin1String("reportador"))
-            return Rutas::indicadoresMenuScreen(user, AppFlavor::quimora);
-        return Rutas::quimoraMenuScreen(user);
-    }
-    const bool admitido = user.indicadores == QLatin1String("SI") || rol == QLatin1String("reportador")
-        || rol == QLatin1String("admin") || rol == QLatin1String("administrador");
-    if (!admitido)
-        return nullptr;
-    if (rol == QLatin1String("reportador"))
-        return Rutas::indicadoresMenuScreen(user, AppFlavor::indicadores);
-    return Rutas::indicadoresAppMenuScreen(user);
+    return modulo::enlaces().destinoPara(flavor, user);
 }
 
 QCoro::Task<> LoginScreen::_login() {
@@ -229,7 +215,8 @@ QCoro::Task<> LoginScreen::_login() {
     _setLoading(true);
     QPointer<LoginScreen> self(this);
     try {
-        const UserValidationResult r = co_await DataSource::validarUsuario(usuario_->text(), clave_->text());
+        const auto validarUsuario = modulo::enlaces().validarUsuario;
+        const UserValidationResult r = co_await validarUsuario(usuario_->text(), clave_->text());
         if (!self)
             co_return;
         if (!r.user) {

@@ -1,8 +1,9 @@
 #include "shell/MyApp.h"
 
-#include "platform/Actualizador.h"
+#include "shell/Fuentes.h"
+#include "shell/LoginScreen.h"
+#include "shell/Modulo.h"
 #include "shell/Navegador.h"
-#include "shell/Rutas.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -42,7 +43,7 @@ MyApp::MyApp(AppFlavor flavor, QWidget *parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Quimora"));
     navegador_ = new Navegador(this);
     setCentralWidget(navegador_);
-    navegador_->apilar(Rutas::loginScreen(flavor));
+    navegador_->apilar(new LoginScreen(flavor));
     resize(1280, 800);
 }
 
@@ -50,11 +51,17 @@ std::unique_ptr<MyApp> arrancar(const QStringList &argumentos) {
     const OpcionesInicio opciones = leerOpcionesInicio(argumentos);
     Configuracion::resolverServidor(opciones);
     Configuracion::cargarVendedoresComisionAutomatica();
-    // The update client gets its feed and its schedule before the first screen.
-    Actualizador &actualizador = Actualizador::instancia();
-    actualizador.setFeedUrl(Configuracion::direccionFeed());
-    actualizador.setIntervaloComprobacion(Configuracion::intervaloActualizacionSegundos);
+    // The feed is the server address at start, whatever the address is later.
+    const QString feed = Configuracion::direccionFeed();
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
         aplicarTema(*app);
-    return std::make_unique<MyApp>(opciones.indicadores ? AppFlavor::indicadores : AppFlavor::quimora);
+    // The window lays out text as it is built.
+    fuentes::esperarConfiguracion();
+    auto ventana = std::make_unique<MyApp>(opciones.indicadores ? AppFlavor::indicadores : AppFlavor::quimora);
+    // The update client lives past the login: it gets its feed and its
+    // schedule once the rest of the program is there.
+    modulo::alCargar(ventana.get(), [feed](const EnlacesModulo &enlaces) {
+        enlaces.programarActualizaciones(feed, Configuracion::intervaloActualizacionSegundos);
+    });
+    return ventana;
 }

@@ -19,8 +19,9 @@ void aplicarTema(QApplication &app);
 class MyApp;
 
 // The start-up steps, in order: the server address from the arguments (or
-// the environment, or the settings file), the update client's feed and its
-// hourly schedule, then the theme and the root window, not yet shown.
+// the environment, or the settings file), the theme and the root window, not
+// yet shown; the update client's feed and its hourly schedule follow once the
+// rest of the program is loaded (at once where it is linked in).
 std::unique_ptr<MyApp> arrancar(const QStringList &argumentos);
 
 class MyApp : public QMainWindow {
