@@ -693,16 +693,17 @@ TEST_F(VentasDelDia, CardsStandWhereTheCardsAboveEnd) {
     struct Paso {
         const char *nombre;
         const char *busqueda;
-        int clic;  // the row whose head is clicked, or -1
+        int clic;      // the row whose head is clicked, or -1
+        int alternar;  // the row toggled by the list itself, or -1
         std::vector<bool> abiertas;
     } pasos[] = {
-        {"all closed", "", -1, {false, false, false, false, false, false}},
-        {"one open", "", 1, {false, true, false, false, false, false}},
-        {"two open", "", 4, {false, true, false, false, true, false}},
-        {"below them", "", 5, {false, true, false, false, true, true}},
-        {"searched", "B", -1, {true, false, true}},
-        {"closed in the search", "B", 0, {false, false, true}},
-        {"back to all", "", -1, {false, false, false, false, true, true}},
+        {"all closed", "", -1, -1, {false, false, false, false, false, false}},
+        {"one open", "", 1, -1, {false, true, false, false, false, false}},
+        {"two open", "", 4, -1, {false, true, false, false, true, false}},
+        {"below them", "", 5, -1, {false, true, false, false, true, true}},
+        {"searched", "B", -1, -1, {true, false, true}},
+        {"closed in the search", "B", -1, 0, {false, false, true}},
+        {"back to all", "", -1, -1, {false, false, false, false, true, true}},
     };
     for (const Paso &p : pasos) {
         SCOPED_TRACE(p.nombre);
@@ -711,6 +712,8 @@ TEST_F(VentasDelDia, CardsStandWhereTheCardsAboveEnd) {
             const QRect r = l->visualRect(f->index(p.clic, 0));
             QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, r.topLeft() + QPoint(200, 30));
         }
+        if (p.alternar >= 0)
+            l->alternar(f->index(p.alternar, 0));
         ASSERT_EQ(f->rowCount(), static_cast<int>(p.abiertas.size()));
         for (int i = 0; i < f->rowCount(); ++i)
             EXPECT_EQ(abierta(i), p.abiertas[static_cast<size_t>(i)]) << i;
