@@ -27,6 +27,7 @@
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <malloc.h>
@@ -209,6 +210,8 @@ void BM_VentasDelDia_Listar(benchmark::State &estado) {
     const double lleno = residente();
     const_cast<VentasDelDiaModelo *>(d.pantalla->modelo())->setBoletos({});
     QCoreApplication::processEvents();
+    // The rows given up are freed on a pool thread: count only once they are.
+    QThreadPool::globalInstance()->waitForDone();
     malloc_trim(0);
     const double vacio = residente();
     estado.counters["bytes_por_boleto"] = (lleno - vacio) / n;

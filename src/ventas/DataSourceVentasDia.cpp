@@ -3,7 +3,14 @@
 #include "platform/EnHilo.h"
 #include "registros/LectorJson.h"
 
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
 
 using namespace servidor;
 using namespace std::chrono_literals;
@@ -12,13 +19,110 @@ namespace DataSource {
 
 namespace {
 
-QList<BoletoV2> leerBoletos(const RespuestaCruda &cruda) {
+QList<BoletoV2> leerBoletosEnOrden(const RespuestaCruda &cruda) {
     const Json j = parsear(decodificar(cruda, Decodificacion::Utf8Estricto));
     QList<BoletoV2> boletos;
     const Json &elementos = lector::lista(j);
     boletos.reserve(static_cast<qsizetype>(elementos.size()));
     for (const Json &e : elementos)
         boletos.append(BoletoV2::fromJson(e));
+    return boletos;
+}
+
+bool blancoJson(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The byte ranges [inicio, fin) of the elements of a top-level JSON list,
+// found by following only strings and brackets. Nothing when the text is not
+// plainly a list of elements (a leading byte-order mark included): the
+// reading in order then gives the failure it always gave.
+std::optional<QList<std::pair<qsizetype, qsizetype>>> elementosDeLista(const QByteArray &cuerpo) {
+    const char *d = cuerpo.constData();
+    const qsizetype n = cuerpo.size();
+    qsizetype i = 0;
+    while (i < n && blancoJson(d[i]))
+        ++i;
+    if (i == n || d[i] != '[')
+        return std::nullopt;
+    QList<std::pair<qsizetype, qsizetype>> rangos;
+    qsizetype inicio = ++i;
+    int profundidad = 0;
+    for (; i < n; ++i) {
+        const char c = d[i];
+        if (c == '"') {
+            // The string ends at the next quote not escaped by an odd run of backslashes.
+            for (;;) {
+                const void *q = std::memchr(d + i + 1, '"', static_cast<size_t>(n - i - 1));
+                if (!q)
+                    return std::nullopt;
+                i = static_cast<const char *>(q) - d;
+                qsizetype barras = 0;
+                while (d[i - 1 - barras] == '\\')
+                    ++barras;
+                if (barras % 2 == 0)
+                    break;
+            }
+        } else if (c == '[' || c == '{') {
+            ++profundidad;
+        } else if (c == ']' || c == '}') {
+            if (profundidad > 0) {
+                --profundidad;
+                continue;
+            }
+            if (c != ']')
+                return std::nullopt;
+            rangos.append({inicio, i});
+            for (++i; i < n; ++i)
+                if (!blancoJson(d[i]))
+                    return std::nullopt;
+            // "[]": a list without elements.
+            if (rangos.size() == 1 && std::all_of(d + rangos[0].first, d + rangos[0].second, blancoJson))
+                rangos.clear();
+            return rangos;
+        } else if (c == ',' && profundidad == 0) {
+            rangos.append({inicio, i});
+            inicio = i + 1;
+        }
+    }
+    return std::nullopt;
+}
+
+// A big day is read by several threads at once, each parsing and reading its
+// own run of tickets straight from the reply's bytes. Any doubt (a reply that
+// is not plainly a list of valid tickets in valid UTF-8) falls back to the
+// reading in order, so a broken reply fails exactly as it always did.
+QList<BoletoV2> leerBoletos(const RespuestaCruda &cruda) {
+    if (cruda.cuerpo.startsWith("\xEF\xBB\xBF") || !cruda.cuerpo.isValidUtf8())
+        return leerBoletosEnOrden(cruda);
+    const auto rangos = elementosDeLista(cruda.cuerpo);
+    if (!rangos)
+        return leerBoletosEnOrden(cruda);
+    const qsizetype total = rangos->size();
+    QList<BoletoV2> boletos(total);
+    BoletoV2 *destino = boletos.data();
+    const char *d = cruda.cuerpo.constData();
+    std::atomic_bool fallo{false};
+    const auto leerTramo = [&](qsizetype desde, qsizetype hasta) {
+        try {
+            for (qsizetype k = desde; k < hasta && !fallo.load(std::memory_order_relaxed); ++k) {
+                const auto &[a, b] = rangos->at(k);
+                destino[k] = BoletoV2::fromJson(Json::parse(d + a, d + b));
+            }
+        } catch (...) {
+            fallo = true;
+        }
+    };
+    constexpr qsizetype kPorTramo = 512;
+    const qsizetype tramos =
+        std::clamp<qsizetype>(total / kPorTramo, 1, std::clamp(QThread::idealThreadCount(), 1, 8));
+    std::vector<std::thread> hilos;
+    hilos.reserve(static_cast<size_t>(tramos - 1));
+    for (qsizetype t = 1; t < tramos; ++t)
+        hilos.emplace_back(leerTramo, total * t / tramos, total * (t + 1) / tramos);
+    leerTramo(0, total / tramos);
+    for (std::thread &h : hilos)
+        h.join();
+    if (fallo)
+        return leerBoletosEnOrden(cruda);
     return boletos;
 }
 

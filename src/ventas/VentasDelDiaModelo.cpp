@@ -1,6 +1,7 @@
 #include "ventas/VentasDelDiaModelo.h"
 
 #include <QLocale>
+#include <QThreadPool>
 
 ResumenVentas ResumenVentas::de(const QList<BoletoV2> &boletos) {
     ResumenVentas r;
@@ -18,14 +19,24 @@ QString ResumenVentas::promedioTexto() const {
     return tarjetaBoleto::monto(boletos == 0 ? 0.0 : totalVendido / boletos);
 }
 
+FilasVentas FilasVentas::de(QList<BoletoV2> boletos) {
+    FilasVentas f;
+    f.claves.reserve(boletos.size());
+    for (const BoletoV2 &b : boletos)
+        f.claves.append(b.numeroBoleto.toCaseFolded());
+    f.resumen = ResumenVentas::de(boletos);
+    f.boletos = std::move(boletos);
+    return f;
+}
+
 int VentasDelDiaModelo::rowCount(const QModelIndex &padre) const {
-    return padre.isValid() ? 0 : static_cast<int>(boletos_.size());
+    return padre.isValid() ? 0 : static_cast<int>(filas_.boletos.size());
 }
 
 QVariant VentasDelDiaModelo::data(const QModelIndex &indice, int rol) const {
-    if (!indice.isValid() || indice.row() >= boletos_.size())
+    if (!indice.isValid() || indice.row() >= filas_.boletos.size())
         return {};
-    const BoletoV2 &b = boletos_.at(indice.row());
+    const BoletoV2 &b = filas_.boletos.at(indice.row());
     switch (rol) {
     case Qt::DisplayRole:
     case NumeroRol:
@@ -42,9 +53,9 @@ QVariant VentasDelDiaModelo::data(const QModelIndex &indice, int rol) const {
 }
 
 bool VentasDelDiaModelo::setData(const QModelIndex &indice, const QVariant &valor, int rol) {
-    if (rol != ExpandidoRol || !indice.isValid() || indice.row() >= boletos_.size())
+    if (rol != ExpandidoRol || !indice.isValid() || indice.row() >= filas_.boletos.size())
         return false;
-    const qint64 id = boletos_.at(indice.row()).id;
+    const qint64 id = filas_.boletos.at(indice.row()).id;
     if (valor.toBool())
         expandidos_.insert(id);
     else
@@ -53,25 +64,59 @@ bool VentasDelDiaModelo::setData(const QModelIndex &indice, const QVariant &valo
     return true;
 }
 
-void VentasDelDiaModelo::setBoletos(QList<BoletoV2> boletos) {
+void VentasDelDiaModelo::setFilas(FilasVentas filas) {
     beginResetModel();
-    boletos_ = std::move(boletos);
+    std::swap(filas_, filas);
     expandidos_.clear();
     endResetModel();
     emit boletosCambiados();
+    if (!filas.boletos.isEmpty())
+        QThreadPool::globalInstance()->start([viejas = std::move(filas)]() mutable { viejas = {}; });
+}
+
+QList<int> VentasDelDiaModelo::filasExpandidas() const {
+    QList<int> r;
+    if (expandidos_.isEmpty())
+        return r;
+    for (qsizetype i = 0; i < filas_.boletos.size(); ++i)
+        if (expandidos_.contains(filas_.boletos[i].id))
+            r.append(static_cast<int>(i));
+    return r;
 }
 
 bool VentasDelDiaModelo::marcarAnulado(qint64 id) {
-    for (qsizetype i = 0; i < boletos_.size(); ++i) {
-        if (boletos_[i].id != id)
+    QList<BoletoV2> &boletos = filas_.boletos;
+    for (qsizetype i = 0; i < boletos.size(); ++i) {
+        if (boletos[i].id != id)
             continue;
-        boletos_[i] = boletos_[i].conEstado(BoletoV2::estadoAnulado);
+        boletos[i] = boletos[i].conEstado(BoletoV2::estadoAnulado);
+        filas_.resumen = ResumenVentas::de(boletos);
         const QModelIndex m = index(static_cast<int>(i));
         emit dataChanged(m, m);
         emit boletosCambiados();
         return true;
     }
     return false;
+}
+
+FiltroVentas::FiltroVentas(VentasDelDiaModelo *modelo, QObject *parent)
+    : QSortFilterProxyModel(parent), modelo_(modelo) {
+    setSourceModel(modelo);
+}
+
+void FiltroVentas::buscar(const QString &texto) {
+    // Filtering in place reaches the view as one removal or insertion per
+    // run of hidden or shown tickets, each costing a pass over the whole
+    // list: thousands of scattered matches made a keystroke take seconds.
+    // Detached, the new filter arrives as one reset. (Open cards stay open:
+    // that lives in the tickets' model.)
+    setSourceModel(nullptr);
+    aguja_ = texto.toCaseFolded();
+    setSourceModel(modelo_);
+}
+
+bool FiltroVentas::filterAcceptsRow(int fila, const QModelIndex &) const {
+    return aguja_.isEmpty() || modelo_->clave(fila).contains(aguja_);
 }
 
 namespace tarjetaBoleto {

@@ -6,6 +6,7 @@
 
 #include <QAbstractListModel>
 #include <QSet>
+#include <QSortFilterProxyModel>
 
 // The figures of the summary card. A cancelled ticket is not a sale: only
 // tickets whose state is not "cancelled" count.
@@ -17,6 +18,16 @@ struct ResumenVentas {
     static ResumenVentas de(const QList<BoletoV2> &boletos);
     // "L." + the average with two decimals and no grouping; "L.0.00" without tickets.
     QString promedioTexto() const;
+};
+
+// A reply's tickets ready for the list, prepared off the window's thread:
+// the tickets, each number case-folded for the search, and the summary.
+struct FilasVentas {
+    QList<BoletoV2> boletos;
+    QList<QString> claves;
+    ResumenVentas resumen;
+
+    static FilasVentas de(QList<BoletoV2> boletos);
 };
 
 class VentasDelDiaModelo : public QAbstractListModel {
@@ -34,10 +45,17 @@ public:
     QVariant data(const QModelIndex &indice, int rol = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &indice, const QVariant &valor, int rol) override;
 
-    // A new reply: every card starts collapsed.
-    void setBoletos(QList<BoletoV2> boletos);
-    const QList<BoletoV2> &boletos() const { return boletos_; }
-    const BoletoV2 &boleto(int fila) const { return boletos_.at(fila); }
+    // A new reply: every card starts collapsed. The rows given up are freed
+    // off the window's thread (thousands of them take a while).
+    void setFilas(FilasVentas filas);
+    void setBoletos(QList<BoletoV2> boletos) { setFilas(FilasVentas::de(std::move(boletos))); }
+    const QList<BoletoV2> &boletos() const { return filas_.boletos; }
+    const BoletoV2 &boleto(int fila) const { return filas_.boletos.at(fila); }
+    // The ticket's number case-folded, as the search compares it.
+    const QString &clave(int fila) const { return filas_.claves.at(fila); }
+    const ResumenVentas &resumen() const { return filas_.resumen; }
+    // The rows whose card is open, in order.
+    QList<int> filasExpandidas() const;
 
     // The ticket with this id becomes a cancelled copy of itself; false when
     // it is no longer in the list.
@@ -47,8 +65,25 @@ signals:
     void boletosCambiados();
 
 private:
-    QList<BoletoV2> boletos_;
+    FilasVentas filas_;
     QSet<qint64> expandidos_;
+};
+
+// The tickets whose number holds the searched text, whatever its case. The
+// text is compared against each row's prepared key, and a new search reaches
+// the view as one reset.
+class FiltroVentas : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    FiltroVentas(VentasDelDiaModelo *modelo, QObject *parent);
+    void buscar(const QString &texto);
+
+protected:
+    bool filterAcceptsRow(int fila, const QModelIndex &padre) const override;
+
+private:
+    VentasDelDiaModelo *modelo_;
+    QString aguja_;
 };
 
 namespace tarjetaBoleto {

@@ -1,5 +1,6 @@
 #include "ventas/VentasDelDiaScreen.h"
 
+#include "platform/EnHilo.h"
 #include "platform/Reloj.h"
 #include "servidor/Desenlace.h"
 #include "servidor/Falla.h"
@@ -34,6 +35,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
@@ -196,6 +198,8 @@ std::optional<T> elegido(const QList<T> &lista, int indice) {
     return indice > 0 && indice - 1 < lista.size() ? std::optional<T>(lista.at(indice - 1)) : std::nullopt;
 }
 
+int cargasVentas = 0;  // day's-sales loads running; window's thread only
+
 // Runs a look-up, noting the text of the first failure in time; the load
 // waits for every look-up before it looks at the outcome.
 template<typename T>
@@ -215,10 +219,7 @@ VentasDelDiaScreen::VentasDelDiaScreen(const UserModel &user, QWidget *parent)
     : Pantalla(parent), user_(user), fechaSeleccionada_(reloj::ahora()) {
     setObjectName(QStringLiteral("VentasDelDiaScreen"));
     modelo_ = new VentasDelDiaModelo(this);
-    filtrados_ = new QSortFilterProxyModel(this);
-    filtrados_->setSourceModel(modelo_);
-    filtrados_->setFilterRole(VentasDelDiaModelo::NumeroRol);
-    filtrados_->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    filtrados_ = new FiltroVentas(modelo_, this);
     delegado_ = new VentasDelDiaDelegado(modelo_, esMaster(), this);
 
     auto *col = new QVBoxLayout(this);
@@ -270,6 +271,8 @@ VentasDelDiaScreen::VentasDelDiaScreen(const UserModel &user, QWidget *parent)
     _actualizarResumen();
     _actualizarAreaLista();
 }
+
+QSortFilterProxyModel *VentasDelDiaScreen::boletosFiltrados() const { return filtrados_; }
 
 QWidget *VentasDelDiaScreen::_buildFiltrosResponsive() {
     QWidget *puntoVenta;
@@ -536,9 +539,13 @@ void VentasDelDiaScreen::_elegirPuntoVenta(int indice) {
     _cargarVentas();
 }
 
+int VentasDelDiaScreen::cargasEnCurso() { return cargasVentas; }
+
 QCoro::Task<> VentasDelDiaScreen::_cargarVentas() {
     if (!esMaster() && !puntoVentaSeleccionado_)
         co_return;
+    ++cargasVentas;
+    const auto cuenta = qScopeGuard([] { --cargasVentas; });
     QPointer<VentasDelDiaScreen> self(this);
     const int numero = ++consultaVentas_;
     consultaPendiente_ = true;
@@ -556,9 +563,16 @@ QCoro::Task<> VentasDelDiaScreen::_cargarVentas() {
         QList<BoletoV2> boletos = co_await DataSource::obtenerVentasDelDia(fechaSeleccionada_.date(), pv, horario, vendedor);
         if (!self || numero != consultaVentas_)
             co_return;
+        // The search keys and the summary of thousands of tickets are made
+        // off the window's thread too; the window only swaps the rows in.
+        QCoro::Task<FilasVentas> preparacion =
+            enHilo([b = std::move(boletos)]() mutable { return FilasVentas::de(std::move(b)); });
+        FilasVentas filas = co_await std::move(preparacion);
+        if (!self || numero != consultaVentas_)
+            co_return;
         consultaPendiente_ = false;
         errorVentas_.reset();
-        modelo_->setBoletos(std::move(boletos));
+        modelo_->setFilas(std::move(filas));
     } catch (const std::exception &e) {
         if (!self || numero != consultaVentas_)
             co_return;
@@ -585,14 +599,7 @@ void VentasDelDiaScreen::guardarConfiguracionPremios(const ConfiguracionPremios 
 }
 
 void VentasDelDiaScreen::_filtrarBoletos(const QString &texto) {
-    // Filtering in place reaches the list as one removal or insertion per run
-    // of hidden or shown tickets, each costing a pass over the whole list:
-    // thousands of scattered matches made a keystroke take seconds. Detached,
-    // the new filter arrives as one reset. (Open cards stay open: that lives
-    // in the tickets' model.)
-    filtrados_->setSourceModel(nullptr);
-    filtrados_->setFilterFixedString(texto);
-    filtrados_->setSourceModel(modelo_);
+    filtrados_->buscar(texto);
     _actualizarAreaLista();
 }
 
@@ -615,7 +622,7 @@ void VentasDelDiaScreen::_seleccionarFechaDia(const QDate &dia) {
 }
 
 void VentasDelDiaScreen::_actualizarResumen() {
-    const ResumenVentas r = ResumenVentas::de(modelo_->boletos());
+    const ResumenVentas &r = modelo_->resumen();
     // Each tile reads as its title and its figure together.
     const auto fijar = [](QLabel *valor, const QString &texto) {
         valor->setText(texto);

@@ -23,6 +23,7 @@ class QPushButton;
 class QScrollArea;
 class QSortFilterProxyModel;
 class QStackedWidget;
+class FiltroVentas;
 class VentasDelDiaDelegado;
 class VentasDelDiaLista;
 class VentasDelDiaModelo;
@@ -39,11 +40,15 @@ public:
 
     // The last reply's tickets, and those the search leaves in sight.
     const VentasDelDiaModelo *modelo() const { return modelo_; }
-    QSortFilterProxyModel *boletosFiltrados() const { return filtrados_; }
+    QSortFilterProxyModel *boletosFiltrados() const;
     VentasDelDiaLista *lista() const { return lista_; }
     // The first load runs; a day's-sales request is on its way.
     bool cargando() const { return cargando_; }
     bool consultaPendiente() const { return consultaPendiente_; }
+    // Day's-sales loads still going on any screen, those overtaken by a newer
+    // load or left by a closed screen included (their rows are still being
+    // read off the window's thread): tests wait on it.
+    static int cargasEnCurso();
 
     // The prize table the reprint keeps for later reprints.
     const ConfiguracionPremios &configuracionPremios() const { return configuracionPremios_; }
@@ -99,7 +104,7 @@ private:
     std::optional<QString> errorVentas_;
 
     VentasDelDiaModelo *modelo_;
-    QSortFilterProxyModel *filtrados_;
+    FiltroVentas *filtrados_;
     VentasDelDiaDelegado *delegado_;
 
     QStackedWidget *cuerpo_ = nullptr;

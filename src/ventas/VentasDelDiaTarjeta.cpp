@@ -10,7 +10,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -216,8 +218,38 @@ int VentasDelDiaDelegado::altura(const QModelIndex &indice) const {
     return alturaDe(b.detalles.size(), indice.data(VentasDelDiaModelo::ExpandidoRol).toBool(), conAnular_);
 }
 
+int VentasDelDiaDelegado::alturaCerrada() const { return alturaDe(0, false, conAnular_); }
+
+QList<QModelIndex> VentasDelDiaDelegado::abiertas(const QAbstractItemModel *vista) const {
+    QList<QModelIndex> r;
+    const QList<int> filas = modelo_->filasExpandidas();
+    if (filas.isEmpty())
+        return r;
+    // The proxies between the tickets and the view, from the tickets up.
+    QList<const QAbstractProxyModel *> cadena;
+    const QAbstractItemModel *m = vista;
+    while (m && m != modelo_) {
+        const auto *proxy = qobject_cast<const QAbstractProxyModel *>(m);
+        if (!proxy)
+            return r;
+        cadena.prepend(proxy);
+        m = proxy->sourceModel();
+    }
+    if (!m)
+        return r;
+    for (int f : filas) {
+        QModelIndex i = modelo_->index(f);
+        for (const QAbstractProxyModel *proxy : cadena)
+            i = proxy->mapFromSource(i);
+        if (i.isValid())
+            r.append(i);
+    }
+    std::sort(r.begin(), r.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    return r;
+}
+
 QSize VentasDelDiaDelegado::sizeHint(const QStyleOptionViewItem &, const QModelIndex &indice) const {
-    return QSize(200, altura(indice));
+    return QSize(kAnchoMinimo, altura(indice));
 }
 
 void VentasDelDiaDelegado::paint(QPainter *p, const QStyleOptionViewItem &opcion, const QModelIndex &indice) const {
@@ -358,6 +390,7 @@ void VentasDelDiaLista::setModel(QAbstractItemModel *modelo) {
     QListView::setModel(modelo);
     // Cards open, close, come and go: the height and the open cards' buttons follow.
     const auto filasCambiadas = [this] {
+        medido_ = false;
         olvidarAccesibles();
         ajustarLuego();
     };
@@ -366,7 +399,8 @@ void VentasDelDiaLista::setModel(QAbstractItemModel *modelo) {
     connect(modelo, &QAbstractItemModel::rowsRemoved, this, filasCambiadas);
     connect(modelo, &QAbstractItemModel::layoutChanged, this, filasCambiadas);
     connect(modelo, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &arriba, const QModelIndex &abajo) { ajustarFilas(arriba.row(), abajo.row()); });
+            [this](const QModelIndex &desde, const QModelIndex &hasta) { ajustarFilas(desde.row(), hasta.row()); });
+    medido_ = false;
     olvidarAccesibles();
     ajustar();
 }
@@ -421,7 +455,181 @@ void VentasDelDiaLista::alternar(const QModelIndex &indice) {
 int VentasDelDiaLista::alturaTotal() {
     if (pendiente_)
         ajustar();
+    medir();
     return alturaTotal_;
+}
+
+void VentasDelDiaLista::medir() const {
+    if (medido_)
+        return;
+    medido_ = true;
+    QAbstractItemModel *m = model();
+    filas_ = m ? m->rowCount(rootIndex()) : 0;
+    abiertas_.clear();
+    const int cerrada = delegado_->alturaCerrada();
+    alturaTotal_ = filas_ * cerrada;
+    for (const QModelIndex &i : delegado_->abiertas(m)) {
+        const int h = delegado_->altura(i);
+        abiertas_.insert(i.row(), h);
+        alturaTotal_ += h - cerrada;
+    }
+}
+
+int VentasDelDiaLista::arriba(int fila) const {
+    const int cerrada = delegado_->alturaCerrada();
+    int y = fila * cerrada;
+    for (auto it = abiertas_.cbegin(); it != abiertas_.cend() && it.key() < fila; ++it)
+        y += it.value() - cerrada;
+    return y;
+}
+
+int VentasDelDiaLista::filaEn(int y) const {
+    if (y < 0)
+        return -1;
+    const int cerrada = delegado_->alturaCerrada();
+    int extra = 0;  // what the open cards above `y` add to their closed height
+    for (auto it = abiertas_.cbegin(); it != abiertas_.cend(); ++it) {
+        const int inicio = it.key() * cerrada + extra;
+        if (y < inicio)
+            break;
+        if (y < inicio + it.value())
+            return it.key();
+        extra += it.value() - cerrada;
+    }
+    const int fila = (y - extra) / cerrada;
+    return fila < filas_ ? fila : -1;
+}
+
+QRect VentasDelDiaLista::visualRect(const QModelIndex &indice) const {
+    if (!indice.isValid() || indice.model() != model() || indice.parent() != rootIndex()
+        || indice.column() != modelColumn())
+        return {};
+    medir();
+    if (indice.row() >= filas_)
+        return {};
+    // Cards are as wide as the list, as a list view lays out its rows.
+    return QRect(0, arriba(indice.row()), qMax(viewport()->width(), VentasDelDiaDelegado::kAnchoMinimo),
+                 abiertas_.value(indice.row(), delegado_->alturaCerrada()));
+}
+
+QModelIndex VentasDelDiaLista::indexAt(const QPoint &punto) const {
+    if (!model())
+        return {};
+    medir();
+    const int fila = filaEn(punto.y());
+    if (fila < 0)
+        return {};
+    const QModelIndex i = model()->index(fila, modelColumn(), rootIndex());
+    return visualRect(i).contains(punto) ? i : QModelIndex();
+}
+
+void VentasDelDiaLista::doItemsLayout() {
+    // Places come from the counted geometry: no pass over the rows.
+    QAbstractItemView::doItemsLayout();
+}
+
+void VentasDelDiaLista::updateGeometries() {
+    horizontalScrollBar()->setRange(0, 0);
+    verticalScrollBar()->setRange(0, 0);
+    QAbstractItemView::updateGeometries();
+}
+
+QModelIndex VentasDelDiaLista::moveCursor(CursorAction accion, Qt::KeyboardModifiers) {
+    if (!model())
+        return {};
+    medir();
+    if (filas_ == 0)
+        return {};
+    const QModelIndex actual = currentIndex();
+    int fila = 0;
+    if (actual.isValid()) {
+        switch (accion) {
+        case MoveUp:
+        case MovePrevious:
+            fila = qMax(actual.row() - 1, 0);
+            break;
+        case MoveDown:
+        case MoveNext:
+            fila = qMin(actual.row() + 1, filas_ - 1);
+            break;
+        case MoveHome:
+        case MovePageUp:
+            fila = 0;
+            break;
+        case MoveEnd:
+        case MovePageDown:
+            // The whole list is its own page: a page goes to the end.
+            fila = filas_ - 1;
+            break;
+        default:
+            fila = actual.row();
+            break;
+        }
+    }
+    return model()->index(fila, modelColumn(), rootIndex());
+}
+
+QRegion VentasDelDiaLista::visualRegionForSelection(const QItemSelection &seleccion) const {
+    QRegion region;
+    for (const QItemSelectionRange &rango : seleccion)
+        for (int f = rango.top(); f <= rango.bottom(); ++f)
+            region += visualRect(model()->index(f, modelColumn(), rootIndex()));
+    return region;
+}
+
+bool VentasDelDiaLista::viewportEvent(QEvent *e) {
+    switch (e->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+        bajoPuntero_ = indexAt(static_cast<QHoverEvent *>(e)->position().toPoint());
+        break;
+    case QEvent::HoverLeave:
+    case QEvent::Leave:
+        bajoPuntero_ = QPersistentModelIndex();
+        break;
+    default:
+        break;
+    }
+    return QListView::viewportEvent(e);
+}
+
+void VentasDelDiaLista::paintEvent(QPaintEvent *e) {
+    QAbstractItemModel *m = model();
+    if (!m)
+        return;
+    medir();
+    QPainter pintor(viewport());
+    QStyleOptionViewItem opcion;
+    initViewItemOption(&opcion);
+    const QStyle::State estado = opcion.state;
+    const QModelIndex actual = currentIndex();
+    const bool enfoque = (hasFocus() || viewport()->hasFocus()) && actual.isValid();
+    const QRect zona = e->rect();
+    // Only the cards the painted area crosses.
+    const int primera = filaEn(qMax(zona.top(), 0));
+    if (primera < 0)
+        return;
+    for (int f = primera; f < filas_; ++f) {
+        const QModelIndex i = m->index(f, modelColumn(), rootIndex());
+        opcion.rect = visualRect(i);
+        if (opcion.rect.top() > zona.bottom())
+            break;
+        opcion.state = estado;
+        if (selectionModel() && selectionModel()->isSelected(i))
+            opcion.state |= QStyle::State_Selected;
+        if (estado.testFlag(QStyle::State_Enabled)) {
+            const bool activa = m->flags(i).testFlag(Qt::ItemIsEnabled);
+            opcion.state.setFlag(QStyle::State_Enabled, activa);
+            opcion.palette.setCurrentColorGroup(activa ? QPalette::Normal : QPalette::Disabled);
+        }
+        if (enfoque && actual == i) {
+            opcion.state |= QStyle::State_HasFocus;
+            if (state() == EditingState)
+                opcion.state |= QStyle::State_Editing;
+        }
+        opcion.state.setFlag(QStyle::State_MouseOver, i == bajoPuntero_);
+        itemDelegateForIndex(i)->paint(&pintor, opcion, i);
+    }
 }
 
 void VentasDelDiaLista::ajustarLuego() {
@@ -448,8 +656,8 @@ void VentasDelDiaLista::sincronizarBotones(const QModelIndex &indice, bool abier
 
 void VentasDelDiaLista::ajustar() {
     pendiente_ = false;
-    QAbstractItemModel *m = model();
-    const int filas = m ? m->rowCount() : 0;
+    medido_ = false;
+    medir();
     // Buttons of cards that are gone or closed go first; there are only a few.
     const QList<QPersistentModelIndex> antes = std::exchange(conBotones_, {});
     for (const QPersistentModelIndex &p : antes)
@@ -457,36 +665,33 @@ void VentasDelDiaLista::ajustar() {
             conBotones_.append(p);
         else if (p.isValid())
             closePersistentEditor(p);
-    alturas_.resize(filas);
-    int total = 0;
-    for (int f = 0; f < filas; ++f) {
-        const QModelIndex i = m->index(f, 0);
-        const int h = delegado_->altura(i);
-        alturas_[f] = h;
-        total += h;
-        if (i.data(VentasDelDiaModelo::ExpandidoRol).toBool())
-            sincronizarBotones(i, true);
-    }
-    alturaTotal_ = total;
+    for (auto it = abiertas_.cbegin(); it != abiertas_.cend(); ++it)
+        sincronizarBotones(model()->index(it.key(), modelColumn(), rootIndex()), true);
     fijarAltura();
 }
 
 void VentasDelDiaLista::ajustarFilas(int primera, int ultima) {
     QAbstractItemModel *m = model();
-    if (pendiente_ || !m || ultima >= alturas_.size()) {
+    if (pendiente_ || !m || !medido_ || ultima >= filas_) {
         ajustarLuego();
         return;
     }
+    const int cerrada = delegado_->alturaCerrada();
     bool cambio = false;
     for (int f = primera; f <= ultima; ++f) {
         const QModelIndex i = m->index(f, 0);
-        const int h = delegado_->altura(i);
-        if (h != alturas_[f]) {
-            alturaTotal_ += h - alturas_[f];
-            alturas_[f] = h;
+        const bool abierta = i.data(VentasDelDiaModelo::ExpandidoRol).toBool();
+        const int h = abierta ? delegado_->altura(i) : cerrada;
+        const int antes = abiertas_.value(f, cerrada);
+        if (abierta)
+            abiertas_.insert(f, h);
+        else
+            abiertas_.remove(f);
+        if (h != antes) {
+            alturaTotal_ += h - antes;
             cambio = true;
         }
-        sincronizarBotones(i, i.data(VentasDelDiaModelo::ExpandidoRol).toBool());
+        sincronizarBotones(i, abierta);
     }
     if (cambio)
         fijarAltura();
@@ -496,6 +701,8 @@ void VentasDelDiaLista::fijarAltura() {
     setFixedHeight(qMax(alturaTotal_, 1));
     scheduleDelayedItemsLayout();
     executeDelayedItemsLayout();
+    // The cards below a card that opened or closed moved.
+    viewport()->update();
     ordenarTabulacion();
     if (alturaTotal_ != alturaAvisada_) {
         alturaAvisada_ = alturaTotal_;
@@ -533,7 +740,14 @@ void VentasDelDiaLista::keyPressEvent(QKeyEvent *e) {
 }
 
 void VentasDelDiaLista::currentChanged(const QModelIndex &actual, const QModelIndex &anterior) {
-    QListView::currentChanged(actual, anterior);
+    // As a list view tells assistive technology, with the row as the card's
+    // place (the list view's own count of places knows nothing of these rows).
+    if (QAccessible::isActive() && actual.isValid() && hasFocus()) {
+        QAccessibleEvent foco(this, QAccessible::Focus);
+        foco.setChild(actual.row());
+        QAccessible::updateAccessibility(&foco);
+    }
+    QAbstractItemView::currentChanged(actual, anterior);
     if (actual.isValid())
         emit verArea(visualRect(actual).translated(viewport()->pos()));
 }

@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QHash>
 #include <QListView>
+#include <QMap>
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 
@@ -61,6 +62,12 @@ public:
 
     // The height of a card, open or closed; it does not depend on the width.
     int altura(const QModelIndex &indice) const;
+    // Every closed card is this tall, whatever its ticket.
+    int alturaCerrada() const;
+    // The cards too narrow a list still keeps this wide.
+    static constexpr int kAnchoMinimo = 200;
+    // The open cards as indexes of `vista` (the tickets' model or a proxy over it), in order.
+    QList<QModelIndex> abiertas(const QAbstractItemModel *vista) const;
     // The parts of the open card in row `fila`, in reading order: the three
     // data rows, the buttons, the heading of the lines, then one per line.
     QList<QRect> partes(const QRect &fila, const QModelIndex &indice) const;
@@ -78,7 +85,10 @@ private:
 
 // The list of cards. It never scrolls by itself: it takes the height of all
 // its cards and lives inside the screen's scrolling column, which decides
-// what is in sight.
+// what is in sight. Closed cards are all one height, so a card's place is
+// worked out from its row and the few open cards above it: the list never
+// measures its thousands of rows one by one, not for a new reply, a search
+// or a card that opens.
 class VentasDelDiaLista : public QListView {
     Q_OBJECT
 public:
@@ -96,6 +106,12 @@ public:
     // The accessible interface of the card in row `fila`, made when first asked for.
     QAccessibleInterface *tarjetaAccesible(int fila);
 
+    QRect visualRect(const QModelIndex &indice) const override;
+    QModelIndex indexAt(const QPoint &punto) const override;
+    // The screen's column brings cards into sight (verArea), not the list.
+    void scrollTo(const QModelIndex &, ScrollHint) override {}
+    void doItemsLayout() override;
+
 signals:
     // The area (in this widget's coordinates) that should come into sight.
     void verArea(const QRect &area);
@@ -105,13 +121,26 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void currentChanged(const QModelIndex &actual, const QModelIndex &anterior) override;
+    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers modificadores) override;
+    int horizontalOffset() const override { return 0; }
+    int verticalOffset() const override { return 0; }
+    void setSelection(const QRect &, QItemSelectionModel::SelectionFlags) override {}
+    QRegion visualRegionForSelection(const QItemSelection &seleccion) const override;
+    void updateGeometries() override;
+    void paintEvent(QPaintEvent *e) override;
+    bool viewportEvent(QEvent *e) override;
 
 private:
-    // Measures every card again. Rows that come and go (a new reply, a search
-    // that removes thousands of rows in many pieces) only mark the list for
-    // one such pass, made once they have all arrived or when the height is
-    // asked for.
+    // Finds the open cards again and takes the height they make. Rows that
+    // come and go (a new reply, a search) only mark the list for one such
+    // pass, made on a later turn or as soon as a place or the height is asked for.
     void ajustar();
+    // The rows and the open cards' heights as the model stands now, when
+    // rows came or went since they were last counted.
+    void medir() const;
+    // The top of row `fila`, and the row at height `y` (or -1).
+    int arriba(int fila) const;
+    int filaEn(int y) const;
     void ordenarTabulacion();
     // The cards' interfaces stand for rows: when rows come, go or move they
     // are dropped, and assistive technology is told unless `avisar` is false.
@@ -123,8 +152,12 @@ private:
     void sincronizarBotones(const QModelIndex &indice, bool abierto);
 
     VentasDelDiaDelegado *delegado_;
-    QList<int> alturas_;  // each card's height, by row
-    int alturaTotal_ = 0;
+    // The counted geometry: rows, open cards (row -> height) and the height of all.
+    mutable bool medido_ = false;
+    mutable int filas_ = 0;
+    mutable QMap<int, int> abiertas_;
+    mutable int alturaTotal_ = 0;
+    QPersistentModelIndex bajoPuntero_;  // the card under the pointer
     QHash<int, QAccessible::Id> accesibles_;
     bool pendiente_ = false;
     QList<QPersistentModelIndex> conBotones_;  // the cards whose buttons are open

@@ -1,6 +1,7 @@
 // The day's ticket records and the requests that bring them.
 #include "Apoyo.h"
 
+#include "servidor/Nucleo.h"
 #include "ventas/DataSourceVentas.h"
 #include "ventas/DataSourceVentasDia.h"
 #include "ventas/ReimpresionBoleto.h"
@@ -155,6 +156,109 @@ TEST_F(BoletoV2Peticiones, DaySalesKeepsReplyOrderAndFailsWhole) {
         if (!c.esperado.isEmpty()) {
             EXPECT_EQ(texto, c.esperado);
         }
+    }
+}
+
+namespace {
+
+// Every field of two tickets alike.
+bool mismoBoleto(const BoletoV2 &a, const BoletoV2 &b) {
+    if (a.detalles.size() != b.detalles.size())
+        return false;
+    for (qsizetype i = 0; i < a.detalles.size(); ++i) {
+        const DetalleBoleto &x = a.detalles[i];
+        const DetalleBoleto &y = b.detalles[i];
+        if (x.numeroJugado != y.numeroJugado || x.simbolo != y.simbolo || x.montoPorSorteo != y.montoPorSorteo
+            || x.cantidadSorteos != y.cantidadSorteos)
+            return false;
+    }
+    return a.id == b.id && a.numeroBoleto == b.numeroBoleto && a.fecha == b.fecha && a.hora == b.hora
+        && a.vendedorId == b.vendedorId && a.vendedorNombre == b.vendedorNombre && a.totalPagado == b.totalPagado
+        && a.puntoVentaId == b.puntoVentaId && a.puntoVentaNombre == b.puntoVentaNombre && a.estado == b.estado;
+}
+
+// The tickets as one reply, with blanks of several kinds between them.
+std::string listaDe(const std::vector<std::string> &boletos) {
+    std::string s = "[";
+    for (size_t k = 0; k < boletos.size(); ++k)
+        s += (k == 0 ? "" : k % 2 ? ",\n\t" : " , ") + boletos[k];
+    return s + "\r\n]\n";
+}
+
+template<typename F>
+QString textoAlFallar(F hacer) {
+    try {
+        hacer();
+    } catch (const std::exception &e) {
+        return servidor::textoDe(e);
+    }
+    return {};
+}
+
+}  // namespace
+
+// A day of thousands of tickets is read in parts at once: the tickets still
+// come in reply order, each read as it is read alone, and a fault anywhere
+// fails the whole list with the very text that fault always gave.
+TEST_F(BoletoV2Peticiones, BigDaysKeepReplyOrderAndFailAsAlways) {
+    constexpr int kBoletos = 3000;
+    std::vector<std::string> piezas;
+    for (int i = 0; i < kBoletos; ++i) {
+        Json cambios = Json::object();
+        cambios["id"] = i + 1;
+        cambios["numero_boleto"] = "TKT-" + std::to_string(i + 1);
+        // Quotes, backslashes, brackets and commas inside texts are no separators.
+        cambios["vendedor_nombre"] = i % 3 == 0 ? std::string("a\\\"],{[\\") : "Ana \\ " + std::to_string(i);
+        cambios["total_pagado"] = std::to_string(i) + ".50";
+        piezas.push_back(boleto(cambios).dump());
+    }
+    const std::string cuerpo = listaDe(piezas);
+    QList<BoletoV2> unoAUno;
+    for (const Json &e : Json::parse(cuerpo))
+        unoAUno.append(BoletoV2::fromJson(e));
+
+    for (const auto &[nombre, bytes] : std::vector<std::pair<const char *, std::string>>{
+             {"plain", cuerpo}, {"after a byte-order mark", "\xEF\xBB\xBF" + cuerpo}}) {
+        SCOPED_TRACE(nombre);
+        responderJson("ventas_del_dia.php", bytes);
+        const auto lista = esperar(DataSource::obtenerVentasDelDia(QDate(2025, 10, 2)));
+        ASSERT_EQ(lista.size(), kBoletos);
+        for (int k = 0; k < kBoletos; ++k)
+            ASSERT_TRUE(mismoBoleto(lista[k], unoAUno[k])) << "ticket " << k;
+    }
+
+    // The first broken ticket in reply order is the one that speaks.
+    std::vector<std::string> rotos = piezas;
+    rotos[700] = boleto(json(R"({"id": null})")).dump();
+    rotos[2500] = boleto(json(R"({"estado": null})")).dump();
+    std::vector<std::string> sinComa = piezas;
+    sinComa[1800] += " " + sinComa[1801];
+    sinComa.erase(sinComa.begin() + 1801);
+    std::string utf8Roto = cuerpo;
+    utf8Roto.replace(utf8Roto.find("Centro", cuerpo.size() / 2), 6, "Centr\xF1");
+    const auto alLeer = [](const std::string &bytes) {
+        return textoAlFallar([&] { servidor::parsear(QString::fromStdString(bytes)); });
+    };
+    struct Caso {
+        const char *nombre;
+        std::string cuerpo;
+        QString esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"broken tickets", listaDe(rotos),
+         textoAlFallar([] { BoletoV2::fromJson(boleto(json(R"({"id": null})"))); })},
+        {"a missing comma", listaDe(sinComa), alLeer(listaDe(sinComa))},
+        {"a comma after the last ticket", cuerpo.substr(0, cuerpo.size() - 4) + ",\r\n]\n",
+         alLeer(cuerpo.substr(0, cuerpo.size() - 4) + ",\r\n]\n")},
+        {"something after the list", cuerpo + "x", alLeer(cuerpo + "x")},
+        {"cut off", cuerpo.substr(0, cuerpo.size() / 2), alLeer(cuerpo.substr(0, cuerpo.size() / 2))},
+        {"malformed UTF-8", utf8Roto, "FormatException: secuencia UTF-8 inválida en la respuesta"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_FALSE(c.esperado.isEmpty());
+        responderJson("ventas_del_dia.php", c.cuerpo);
+        EXPECT_EQ(textoFalla(DataSource::obtenerVentasDelDia(QDate(2025, 10, 2))), c.esperado);
     }
 }
 

@@ -360,8 +360,44 @@ TEST_F(VentasDelDia, TheLastStartedRequestIsTheOneShown) {
     EXPECT_EQ(consultas().size(), 3u);
     lenta->abrir();
     ASSERT_TRUE(esperarReposo());  // both replies are in
+    // and both are read (off the window's thread) and settled.
+    ASSERT_TRUE(QTest::qWaitFor([] { return VentasDelDiaScreen::cargasEnCurso() == 0; }));
     ASSERT_EQ(pantalla->modelo()->rowCount(), 1);
     EXPECT_EQ(pantalla->modelo()->boleto(0).numeroBoleto, "TKT-NUEVO");
+}
+
+// The other order: the older reply is read while the newer one is still on
+// its way. The older rows never reach the list, not even for a moment; and a
+// reply that comes once the screen is closed is read and dropped.
+TEST_F(VentasDelDia, AnOvertakenOrOrphanedReplyNeverReachesTheList) {
+    abrir(usuario(1, "administrador", 1));
+    QSignalSpy reinicios(pantalla->modelo(), &QAbstractItemModel::modelReset);
+    auto vieja = retener("ventas_del_dia.php", prueba::Respuesta::json(lista({boleto(5, "TKT-VIEJO", 10, 1, 1)})));
+    pantalla->_cargarVentas();
+    ASSERT_TRUE(esperarRetenidas(*vieja));
+    auto nueva = retener("ventas_del_dia.php", prueba::Respuesta::json(lista({boleto(6, "TKT-NUEVO", 20, 1, 1)})));
+    pantalla->_cargarVentas();
+    ASSERT_TRUE(esperarRetenidas(*nueva));
+    vieja->abrir();
+    ASSERT_TRUE(QTest::qWaitFor([] { return VentasDelDiaScreen::cargasEnCurso() == 1; }));
+    EXPECT_TRUE(pantalla->consultaPendiente());
+    EXPECT_EQ(reinicios.size(), 0);
+    EXPECT_EQ(pantalla->modelo()->boleto(0).numeroBoleto, "TKT-20261214-00040");
+    nueva->abrir();
+    ASSERT_TRUE(QTest::qWaitFor([] { return VentasDelDiaScreen::cargasEnCurso() == 0; }));
+    EXPECT_FALSE(pantalla->consultaPendiente());
+    EXPECT_EQ(reinicios.size(), 1);
+    ASSERT_EQ(pantalla->modelo()->rowCount(), 1);
+    EXPECT_EQ(pantalla->modelo()->boleto(0).numeroBoleto, "TKT-NUEVO");
+
+    auto huerfana = retener("ventas_del_dia.php", prueba::Respuesta::json(lista({boleto(7, "TKT-TARDE", 10, 1, 1)})));
+    pantalla->_cargarVentas();
+    ASSERT_TRUE(esperarRetenidas(*huerfana));
+    delete nav;
+    nav = nullptr;
+    huerfana->abrir();
+    EXPECT_TRUE(esperarReposo());
+    EXPECT_TRUE(QTest::qWaitFor([] { return VentasDelDiaScreen::cargasEnCurso() == 0; }));
 }
 
 TEST_F(VentasDelDia, FailedRequestShowsItsErrorAndKeepsTheFigures) {
@@ -626,4 +662,75 @@ TEST_F(VentasDelDia, ASearchKeepsOpenCardsAndTheListHeight) {
         EXPECT_EQ(botones(), p.botones) << p.texto;
         EXPECT_EQ(pantalla->lista()->height(), alturaDeTarjetas()) << p.texto;
     }
+}
+
+// Cards stand one under the other whatever is open: each where the ones above
+// it end, as tall as its own size, found again under the pointer, and a
+// click on a head below open cards opens that very card.
+TEST_F(VentasDelDia, CardsStandWhereTheCardsAboveEnd) {
+    responderJson("ventas_del_dia.php", lista({boleto(1, "TKT-A1", 10, 1, 1), boleto(2, "TKT-B2", 10, 1, 3),
+                                                boleto(3, "TKT-A3", 10, 1, 2), boleto(4, "TKT-B4", 10, 1, 1),
+                                                boleto(5, "TKT-A5", 10, 1, 4), boleto(6, "TKT-B6", 10, 1, 2)}));
+    abrir(usuario(1, "administrador", 1));
+    QSortFilterProxyModel *f = pantalla->boletosFiltrados();
+    VentasDelDiaLista *l = pantalla->lista();
+    auto *busqueda = pantalla->findChild<QLineEdit *>(QStringLiteral("busqueda"));
+    const auto abierta = [&](int fila) { return f->index(fila, 0).data(VentasDelDiaModelo::ExpandidoRol).toBool(); };
+    const auto revisar = [&] {
+        int y = 0;
+        for (int i = 0; i < f->rowCount(); ++i) {
+            SCOPED_TRACE(i);
+            const QModelIndex t = f->index(i, 0);
+            const QRect r = l->visualRect(t);
+            EXPECT_EQ(r, QRect(0, y, l->viewport()->width(), l->sizeHintForIndex(t).height()));
+            for (const QPoint &p : {r.topLeft(), r.center(), r.bottomRight()})
+                EXPECT_EQ(l->indexAt(p), t);
+            y += r.height();
+        }
+        EXPECT_EQ(l->height(), y);
+        EXPECT_FALSE(l->indexAt(QPoint(10, y + 1)).isValid());
+    };
+    struct Paso {
+        const char *nombre;
+        const char *busqueda;
+        int clic;      // the row whose head is clicked, or -1
+        int alternar;  // the row toggled by the list itself, or -1
+        std::vector<bool> abiertas;
+    } pasos[] = {
+        {"all closed", "", -1, -1, {false, false, false, false, false, false}},
+        {"one open", "", 1, -1, {false, true, false, false, false, false}},
+        {"two open", "", 4, -1, {false, true, false, false, true, false}},
+        {"below them", "", 5, -1, {false, true, false, false, true, true}},
+        {"searched", "B", -1, -1, {true, false, true}},
+        {"closed in the search", "B", -1, 0, {false, false, true}},
+        {"back to all", "", -1, -1, {false, false, false, false, true, true}},
+    };
+    for (const Paso &p : pasos) {
+        SCOPED_TRACE(p.nombre);
+        busqueda->setText(QString::fromLatin1(p.busqueda));
+        if (p.clic >= 0) {
+            const QRect r = l->visualRect(f->index(p.clic, 0));
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, r.topLeft() + QPoint(200, 30));
+        }
+        if (p.alternar >= 0)
+            l->alternar(f->index(p.alternar, 0));
+        ASSERT_EQ(f->rowCount(), static_cast<int>(p.abiertas.size()));
+        for (int i = 0; i < f->rowCount(); ++i)
+            EXPECT_EQ(abierta(i), p.abiertas[static_cast<size_t>(i)]) << i;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return l->height() == l->alturaTotal(); }));
+        revisar();
+    }
+    // The keyboard walks the rows in order, to the last and back to the first.
+    l->setFocus();
+    l->setCurrentIndex(f->index(0, 0));
+    QTest::keyClick(l, Qt::Key_Down);
+    EXPECT_EQ(l->currentIndex().row(), 1);
+    QTest::keyClick(l, Qt::Key_End);
+    EXPECT_EQ(l->currentIndex().row(), f->rowCount() - 1);
+    QTest::keyClick(l, Qt::Key_Down);
+    EXPECT_EQ(l->currentIndex().row(), f->rowCount() - 1);
+    QTest::keyClick(l, Qt::Key_Home);
+    EXPECT_EQ(l->currentIndex().row(), 0);
+    QTest::keyClick(l, Qt::Key_Up);
+    EXPECT_EQ(l->currentIndex().row(), 0);
 }
