@@ -460,20 +460,8 @@ public:
     }
     int columnCount() const override { return vista()->model() ? vista()->model()->columnCount(raiz()) : 0; }
     int rowCount() const override { return vista()->model() ? vista()->model()->rowCount(raiz()) : 0; }
-    QList<int> selectedColumns() const override {
-        QList<int> c;
-        for (int k = 0; k < columnCount(); ++k)
-            if (isColumnSelected(k))
-                c << k;
-        return c;
-    }
-    QList<int> selectedRows() const override {
-        QList<int> f;
-        for (int k = 0; k < rowCount(); ++k)
-            if (isRowSelected(k))
-                f << k;
-        return f;
-    }
+    QList<int> selectedColumns() const override { return elegidas(columnCount(), &TablaConCeldas::isColumnSelected); }
+    QList<int> selectedRows() const override { return elegidas(rowCount(), &TablaConCeldas::isRowSelected); }
     int selectedColumnCount() const override { return static_cast<int>(selectedColumns().size()); }
     int selectedRowCount() const override { return static_cast<int>(selectedRows().size()); }
     bool isColumnSelected(int columna) const override {
@@ -490,6 +478,14 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent *) override {}
 
 private:
+    // The rows or columns, of `cuantas`, that `elegida` tells are selected.
+    QList<int> elegidas(int cuantas, bool (TablaConCeldas::*elegida)(int) const) const {
+        QList<int> e;
+        for (int k = 0; k < cuantas; ++k)
+            if ((this->*elegida)(k))
+                e << k;
+        return e;
+    }
     // A whole row or column selected or unselected, as the view allows.
     bool seleccionar(int fila, int columna, bool si) {
         QItemSelectionModel *s = vista()->selectionModel();
