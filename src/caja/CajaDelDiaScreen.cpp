@@ -11,6 +11,7 @@
 #include "shell/Constans.h"
 #include "shell/Navegador.h"
 #include "shell/Rutas.h"
+#include "widgets/Accesibles.h"
 #include "widgets/Escritura.h"
 #include "widgets/Dialogos.h"
 #include "widgets/Iconos.h"
@@ -769,17 +770,22 @@ QWidget *CajaDelDiaScreen::_buildBalanceCard(QWidget *padre) {
     col->addLayout(piezasCaja::titulo(t, QLatin1String(trazos::balanza), QStringLiteral("Balance Final"), kMorado));
     QVBoxLayout *cb = nullptr;
     auto *marco = piezasCaja::cajaTenida(t, QColor(0x39, 0x49, 0xAB), &cb);
-    auto *etiqueta = new QLabel(QStringLiteral("Balance Neto"), marco);
+    // "Balance Neto" and its amount read as one text.
+    auto *lectura = new LecturaUnica(marco);
+    auto *cl = new QVBoxLayout(lectura);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->setSpacing(cb->spacing());
+    auto *etiqueta = new QLabel(QStringLiteral("Balance Neto"), lectura);
     etiqueta->setAlignment(Qt::AlignCenter);
     etiqueta->setStyleSheet(QStringLiteral("color: #616161;"));
-    balanceNeto_ = new QLabel(marco);
+    balanceNeto_ = new QLabel(lectura);
     balanceNeto_->setObjectName(QStringLiteral("balanceNeto"));
-    balanceNeto_->setAccessibleName(QStringLiteral("Balance Neto"));
     balanceNeto_->setAlignment(Qt::AlignCenter);
     balanceNeto_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     balanceNeto_->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: bold; color: #283593;"));
-    cb->addWidget(etiqueta);
-    cb->addWidget(balanceNeto_);
+    cl->addWidget(etiqueta);
+    cl->addWidget(balanceNeto_);
+    cb->addWidget(lectura);
     col->addWidget(marco);
     reporteAhorros_ = piezasCaja::botonAccion(t, QStringLiteral("Reporte de ahorros"), QColor(0x00, 0x89, 0x7B),
                                               QLatin1String(trazos::alcancia));
@@ -965,7 +971,7 @@ void CajaDelDiaScreen::_actualizarVista() {
         // The row's label steps down with its amount.
         if (auto *fila = l->parentWidget())
             for (auto *e : fila->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
-                if (e != l && e->buddy() == nullptr && e->text() == l->accessibleName())
+                if (e != l)
                     tamano(e);
     };
     monto(vendido_, datosCaja_.totalVendido);

@@ -6,6 +6,7 @@
 #include "registros/Ahorro.h"
 #include "registros/LectorJson.h"
 #include "shell/Constans.h"
+#include "widgets/Accesibles.h"
 #include "widgets/Progreso.h"
 
 #include <QFrame>
@@ -157,17 +158,20 @@ QWidget *DetalleCierreScreen::_buildResumenCierre(QWidget *padre) {
     col->addWidget(titulo);
     col->addWidget(linea(t));
     const auto info = [&](const QString &etiqueta, const char *clave) {
-        auto *fila = new QHBoxLayout;
-        auto *e = new QLabel(etiqueta, t);
+        // The row reads as one text: its label, then its value.
+        auto *marco = new LecturaUnica(t);
+        auto *fila = new QHBoxLayout(marco);
+        fila->setContentsMargins(0, 0, 0, 0);
+        fila->setSpacing(col->spacing());
+        auto *e = new QLabel(etiqueta, marco);
         e->setTextFormat(Qt::PlainText);
         e->setStyleSheet(QStringLiteral("font-weight: 500;"));
-        auto *v = new QLabel(texto(clave).value_or(QStringLiteral("N/A")), t);
+        auto *v = new QLabel(texto(clave).value_or(QStringLiteral("N/A")), marco);
         v->setTextFormat(Qt::PlainText);
-        v->setAccessibleName(etiqueta);
         v->setTextInteractionFlags(Qt::TextSelectableByMouse);
         fila->addWidget(e, 1);
         fila->addWidget(v);
-        col->addLayout(fila);
+        col->addWidget(marco);
     };
     info(QStringLiteral("Usuario"), "nombre_usuario");
     info(QStringLiteral("Punto de Venta"), "punto_venta");

@@ -10,6 +10,7 @@
 #include "servidor/Falla.h"
 #include "shell/Constans.h"
 #include "shell/Navegador.h"
+#include "widgets/Accesibles.h"
 #include "widgets/CampoEtiquetado.h"
 #include "widgets/Dialogos.h"
 #include "widgets/FiltroMonto.h"
@@ -117,7 +118,7 @@ QString dosDecimales(double v) { return QString::number(v, 'f', 2); }
 }  // namespace
 
 QWidget *_buildResumenDialogoRow(QWidget *padre, const QString &etiqueta, const QColor &color, double monto) {
-    auto *w = new QWidget(padre);
+    auto *w = new LecturaUnica(padre);
     auto *c = new QVBoxLayout(w);
     c->setContentsMargins(0, 0, 0, 0);
     c->setSpacing(2);
@@ -126,7 +127,7 @@ QWidget *_buildResumenDialogoRow(QWidget *padre, const QString &etiqueta, const 
     e->setStyleSheet(QStringLiteral("color: #757575; font-size: 8pt;"));
     auto *v = new QLabel(formatearMonto(monto), w);
     v->setTextFormat(Qt::PlainText);
-    v->setAccessibleName(etiqueta);
+    v->setObjectName(QStringLiteral("valor:") + etiqueta);
     v->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(color.name()));
     v->setTextInteractionFlags(Qt::TextSelectableByMouse);
     c->addWidget(e);

@@ -8,6 +8,7 @@
 #include "registros/Ahorro.h"
 #include "registros/LectorJson.h"
 #include "shell/Constans.h"
+#include "widgets/Accesibles.h"
 #include "widgets/FiltroMonto.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
@@ -15,6 +16,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -275,7 +277,8 @@ QWidget *EntregasTab::_buildFormularioEntrega(QWidget *padre) {
     cobra_->setObjectName(QStringLiteral("cobraComision"));
     cobra_->setAccessibleName(QStringLiteral("¿Cobra comisión en este sorteo?"));
     cobra_->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    connect(cobra_, &QCheckBox::clicked, this, [this](bool v) { pantalla_->_cambiarCobraComision(v); });
+    // Acts on the state, whoever changed it: a click, the keyboard or assistive technology.
+    connect(cobra_, &QCheckBox::toggled, this, [this](bool v) { pantalla_->_cambiarCobraComision(v); });
     cc2->addWidget(cobra_);
     cc2->addWidget(piezasCaja::nota(comision_, QStringLiteral("Si marca esta opción, la comisión se descuenta del monto a entregar")));
     filaComision_ = new QWidget(comision_);
@@ -285,14 +288,17 @@ QWidget *EntregasTab::_buildFormularioEntrega(QWidget *padre) {
     lc->setFrameShape(QFrame::HLine);
     lc->setStyleSheet(QStringLiteral("color: #E1BEE7;"));
     fc->addWidget(lc);
-    auto *fcm = new QHBoxLayout;
-    fcm->addWidget(icono(QLatin1String(trazos::dinero), kMorado, filaComision_, 18));
-    fcm->addWidget(etiqueta(QStringLiteral("Comisión a cobrar:"), filaComision_, QStringLiteral("font-weight: bold;")), 1);
-    montoComision_ = etiqueta({}, filaComision_, QStringLiteral("font-size: 12pt; font-weight: bold; color: #8E24AA;"));
+    // The commission line reads as one text: its label, then its amount.
+    auto *lecturaComision = new LecturaUnica(filaComision_);
+    auto *fcm = new QHBoxLayout(lecturaComision);
+    fcm->setContentsMargins(0, 0, 0, 0);
+    fcm->setSpacing(fc->spacing());
+    fcm->addWidget(icono(QLatin1String(trazos::dinero), kMorado, lecturaComision, 18));
+    fcm->addWidget(etiqueta(QStringLiteral("Comisión a cobrar:"), lecturaComision, QStringLiteral("font-weight: bold;")), 1);
+    montoComision_ = etiqueta({}, lecturaComision, QStringLiteral("font-size: 12pt; font-weight: bold; color: #8E24AA;"));
     montoComision_->setObjectName(QStringLiteral("montoComision"));
-    montoComision_->setAccessibleName(QStringLiteral("Comisión a cobrar:"));
     fcm->addWidget(montoComision_);
-    fc->addLayout(fcm);
+    fc->addWidget(lecturaComision);
     cc2->addWidget(filaComision_);
     filaManualComision_->addWidget(comision_, 1);
     col->addLayout(filaManualComision_);
@@ -304,13 +310,16 @@ QWidget *EntregasTab::_buildFormularioEntrega(QWidget *padre) {
     auto *senal = new QLabel(deuda_);
     senal->setPixmap(iconos::pixmap(QStringLiteral("aviso"), 20, kNaranja));
     fd->addWidget(senal);
-    auto *td = new QVBoxLayout;
-    td->addWidget(etiqueta(QStringLiteral("Deuda Acumulada"), deuda_, QStringLiteral("font-weight: bold;")));
-    montoDeuda_ = etiqueta({}, deuda_, QStringLiteral("font-size: 12pt; font-weight: bold; color: #EF6C00;"));
+    // The debt reads as one text: its label, then its amount.
+    auto *lecturaDeuda = new LecturaUnica(deuda_);
+    auto *td = new QVBoxLayout(lecturaDeuda);
+    td->setContentsMargins(0, 0, 0, 0);
+    td->setSpacing(fd->spacing());
+    td->addWidget(etiqueta(QStringLiteral("Deuda Acumulada"), lecturaDeuda, QStringLiteral("font-weight: bold;")));
+    montoDeuda_ = etiqueta({}, lecturaDeuda, QStringLiteral("font-size: 12pt; font-weight: bold; color: #EF6C00;"));
     montoDeuda_->setObjectName(QStringLiteral("montoDeuda"));
-    montoDeuda_->setAccessibleName(QStringLiteral("Deuda Acumulada"));
     td->addWidget(montoDeuda_);
-    fd->addLayout(td, 1);
+    fd->addWidget(lecturaDeuda, 1);
     cd->addLayout(fd);
     col->addWidget(deuda_);
 
@@ -421,7 +430,11 @@ void EntregasTab::_actualizarFormulario() {
 
     manual_->setVisible(haySorteo && !p.esAutomatico());
     comision_->setVisible(haySorteo && gestiona && entregas::tieneComisionConfigurada(p.totales()));
-    cobra_->setChecked(p.cobraComision());
+    {
+        // The box shows the screen's state: setting it is no person's toggle.
+        const QSignalBlocker quieto(cobra_);
+        cobra_->setChecked(p.cobraComision());
+    }
     filaComision_->setVisible(p.cobraComision());
     montoComision_->setText(QStringLiteral("L. ") + numero(p._calcularComisionSorteo()));
 

@@ -1,6 +1,7 @@
 #include "caja/PiezasCaja.h"
 #include "widgets/CampoEtiquetado.h"
 
+#include "widgets/Accesibles.h"
 #include "widgets/Iconos.h"
 
 #include <QFrame>
@@ -39,19 +40,22 @@ QHBoxLayout *titulo(QWidget *padre, const QString &trazo, const QString &texto, 
 
 QLabel *filaMonto(QVBoxLayout *columna, QWidget *padre, const QString &etiqueta, const QColor &color, int puntos,
                   bool etiquetaNegrita) {
-    auto *fila = new QHBoxLayout;
-    auto *e = new QLabel(etiqueta, padre);
+    // The row reads as one text, its label then its amount, as it stands.
+    auto *marco = new LecturaUnica(padre);
+    auto *fila = new QHBoxLayout(marco);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(columna->spacing());
+    auto *e = new QLabel(etiqueta, marco);
     e->setTextFormat(Qt::PlainText);
     e->setStyleSheet(QStringLiteral("font-size: %1pt; %2").arg(puntos).arg(etiquetaNegrita ? "font-weight: bold;" : ""));
-    auto *v = new QLabel(padre);
+    auto *v = new QLabel(marco);
     v->setTextFormat(Qt::PlainText);
-    v->setAccessibleName(etiqueta);
     v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     v->setTextInteractionFlags(Qt::TextSelectableByMouse);
     v->setStyleSheet(QStringLiteral("font-size: %1pt; font-weight: bold; color: %2;").arg(puntos).arg(color.name()));
     fila->addWidget(e, 1);
     fila->addWidget(v);
-    columna->addLayout(fila);
+    columna->addWidget(marco);
     return v;
 }
 

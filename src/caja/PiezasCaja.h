@@ -19,7 +19,8 @@ QFrame *tarjeta(QWidget *padre, QVBoxLayout **columna, int margen = 16);
 // A card title row: a drawing and a bold title.
 QHBoxLayout *titulo(QWidget *padre, const QString &trazo, const QString &texto, const QColor &color,
                     int lado = 22);
-// A label with a bold amount at the right; answers the amount label.
+// A label with a bold amount at the right, read as one text ("Vendido:
+// L. 2,480.00"); answers the amount label.
 QLabel *filaMonto(QVBoxLayout *columna, QWidget *padre, const QString &etiqueta, const QColor &color,
                   int puntos = 11, bool etiquetaNegrita = false);
 // A full-width action button in a colour, with a drawing before its label.

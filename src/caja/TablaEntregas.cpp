@@ -13,6 +13,7 @@
 #include "shell/Constans.h"
 #include "widgets/Dialogos.h"
 #include "widgets/Escritura.h"
+#include "widgets/Accesibles.h"
 #include "widgets/Iconos.h"
 
 #include <QFrame>
@@ -542,9 +543,9 @@ QWidget *TablaEntregas::_buildTablaEntregasDesktop(QWidget *padre) {
 
 namespace {
 
-// One tile of a card: an icon and a label above the amount.
+// One tile of a card: an icon and a label above the amount, read as one text.
 QFrame *tile(QWidget *padre, const QString &etiqueta, const QColor &color, const QString &trazo, const QString &valor) {
-    auto *f = new QFrame(padre);
+    auto *f = new LecturaUnica(padre);
     f->setObjectName(QStringLiteral("tile"));
     f->setStyleSheet(QStringLiteral("#tile { background: %1; border-radius: 8px; }").arg(rgba(tenue(color, 20))));
     auto *c = new QVBoxLayout(f);
@@ -557,7 +558,6 @@ QFrame *tile(QWidget *padre, const QString &etiqueta, const QColor &color, const
     cab->addWidget(texto(f, etiqueta, QColor(0x61, 0x61, 0x61), 11), 1);
     c->addLayout(cab);
     auto *v = texto(f, valor, color.darker(110), 14, true);
-    v->setAccessibleName(etiqueta);
     v->setObjectName(QStringLiteral("valor:") + etiqueta);
     v->setTextInteractionFlags(Qt::TextSelectableByMouse);
     c->addWidget(v);

@@ -5,6 +5,7 @@
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
 #include "shell/Constans.h"
+#include "widgets/Accesibles.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -36,7 +37,8 @@ using montos::deCentavos;
 // One line: the label on the left, the amount on the right in its colour.
 QWidget *filaTotal(QWidget *padre, const QString &texto, const QColor &color, double monto, bool negrita = false,
                    QWidget *extra = nullptr) {
-    auto *w = new QWidget(padre);
+    // The line reads as one text: its label, then its amount.
+    auto *w = new LecturaUnica(padre);
     auto *f = new QHBoxLayout(w);
     f->setContentsMargins(0, 3, 0, 3);
     f->addWidget(etiqueta(texto, w, negrita ? QStringLiteral("font-weight: bold;") : QString()));
@@ -47,7 +49,6 @@ QWidget *filaTotal(QWidget *padre, const QString &texto, const QColor &color, do
     f->addStretch(1);
     auto *v = etiqueta(formatearMonto(monto), w,
                        QStringLiteral("color: %1; font-weight: %2;").arg(color.name(), negrita ? "bold" : "600"));
-    v->setAccessibleName(texto.trimmed());
     v->setObjectName(texto.trimmed());
     f->addWidget(v);
     return w;
@@ -65,7 +66,7 @@ QLabel *chip(ahorro::EstadoAhorro estado) {
 
 // A line on a coloured band.
 QWidget *banda(QWidget *padre, const QString &texto, double monto, const QColor &color) {
-    auto *w = new QFrame(padre);
+    auto *w = new LecturaUnica(padre);
     w->setObjectName(QStringLiteral("banda"));
     w->setStyleSheet(QStringLiteral("#banda { background: %1; border-radius: 6px; } QLabel { color: white; font-weight: bold; }")
                          .arg(color.name()));
@@ -78,7 +79,6 @@ QWidget *banda(QWidget *padre, const QString &texto, double monto, const QColor 
     auto *v = new QLabel(formatearMonto(monto), w);
     v->setTextFormat(Qt::PlainText);
     v->setObjectName(texto);
-    v->setAccessibleName(texto);
     f->addWidget(v);
     return w;
 }

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 
@@ -174,8 +175,9 @@ DialogoAccionSaldo::DialogoAccionSaldo(Opciones op, QWidget *parent) : QDialog(p
             b->setMinimumHeight(38);
             fila->addWidget(b, 1);
         }
-        connect(botonDeposito_, &QPushButton::clicked, this, [this] { elegirTipo(kDeposito); });
-        connect(botonRetiro_, &QPushButton::clicked, this, [this] { elegirTipo(kRetiro); });
+        // A toggle of either, by click, keyboard or assistive technology, picks its kind.
+        connect(botonDeposito_, &QPushButton::toggled, this, [this] { elegirTipo(kDeposito); });
+        connect(botonRetiro_, &QPushButton::toggled, this, [this] { elegirTipo(kRetiro); });
         a.cuerpo->addLayout(fila);
         franja_ = new QLabel(this);
         franja_->setObjectName(QStringLiteral("franjaTipo"));
@@ -229,7 +231,11 @@ void DialogoAccionSaldo::_redibujar() {
     if (op_.tipoElegible) {
         titulo_->setText(op_.titulo);
         auto estilo = [&](QPushButton *b, bool elegido, const char *propio) {
-            b->setChecked(elegido);
+            {
+                // The buttons show the kind chosen: marking them is no person's toggle.
+                const QSignalBlocker quieto(b);
+                b->setChecked(elegido);
+            }
             b->setStyleSheet(elegido ? QStringLiteral("QPushButton { border: 3px solid %1; color: %1; font-weight: bold;"
                                                       " border-radius: 8px; background: white; }")
                                            .arg(QLatin1String(propio))

@@ -8,7 +8,9 @@
 // - a LecturaUnica frame reads as one text ("Total Vendido: L1,384.50")
 //   instead of its separate labels;
 // - an icon at the start of a text field is a plain picture, not a button
-//   without a name, and a field's clear button carries a name.
+//   without a name, and a field's clear button carries a name;
+// - a table's cells hold the controls placed in them (setCellWidget,
+//   setIndexWidget), so those are reached, named and operated like any other.
 
 #include <QFrame>
 #include <QString>

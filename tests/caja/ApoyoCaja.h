@@ -6,6 +6,7 @@
 
 #include "caja/CajaDelDiaScreen.h"
 #include "servidor/Nucleo.h"
+#include "widgets/Accesibles.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,6 +16,18 @@
 #include <QPushButton>
 
 namespace apoyo {
+
+// The figure read with the label `titulo`: the last label of the first frame
+// read as one text (LecturaUnica) under `raiz` that holds a label so titled.
+inline QLabel *cifra(QObject *raiz, const QString &titulo) {
+    for (LecturaUnica *f : raiz->findChildren<LecturaUnica *>()) {
+        const QList<QLabel *> etiquetas = f->findChildren<QLabel *>();
+        for (QLabel *e : etiquetas)
+            if (e->text() == titulo && e != etiquetas.last())
+                return etiquetas.last();
+    }
+    return nullptr;
+}
 
 // A day box reply: open with these figures and movements, or not open.
 inline std::string cajaAbierta(const std::string &ventas = "1000", const std::string &saldo = "100",
@@ -120,7 +133,7 @@ protected:
         return l ? l->text() : QStringLiteral("<ninguna>");
     }
     QString monto(const QString &nombre) const {
-        auto *l = porNombre<QLabel>(pantalla.data(), nombre);
+        auto *l = cifra(pantalla.data(), nombre);
         return l ? l->text() : QStringLiteral("<ninguno>");
     }
     std::vector<std::string> consultasCaja() const {

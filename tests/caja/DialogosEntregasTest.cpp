@@ -3,6 +3,7 @@
 // ends for the tab.
 
 #include "Accesibilidad.h"
+#include "ApoyoCaja.h"
 #include "shell/ApoyoPantallas.h"
 
 #include "caja/DataSourcePendiente.h"
@@ -160,8 +161,8 @@ TEST_F(DialogosFila, RowDeliveryOpensOnWhatWasDeliveredAndFollowsTheTypedAmount)
     EXPECT_TRUE(d->campoPendiente()->isReadOnly());
     EXPECT_EQ(d->estado()->text(), QStringLiteral("Quedará un faltante de L. 200.00 en este sorteo"));
     EXPECT_FALSE(d->estadoCompleto());
-    EXPECT_EQ(porNombre<QLabel>(d, QStringLiteral("Debe Entregar"))->text(), QStringLiteral("L. 500.00"));
-    EXPECT_EQ(porNombre<QLabel>(d, QStringLiteral("Deuda Acum."))->text(), QStringLiteral("L. 120.00"));
+    EXPECT_EQ(cifra(d, QStringLiteral("Debe Entregar"))->text(), QStringLiteral("L. 500.00"));
+    EXPECT_EQ(cifra(d, QStringLiteral("Deuda Acum."))->text(), QStringLiteral("L. 120.00"));
     EXPECT_TRUE(sinNombreAccesible(d).isEmpty()) << sinNombreAccesible(d).join(QLatin1Char('\n')).toStdString();
 
     teclear(d->campoMonto(), QStringLiteral("500"));
@@ -220,7 +221,7 @@ TEST_F(DialogosFila, PendingDialogOnAPartlyPaidRowOpensOnPaymentAndCapsIt) {
     EXPECT_EQ(d->ayuda()->text(), QStringLiteral("Máximo: L. 300.00"));
     EXPECT_EQ(d->botonRegistrar()->text(), QStringLiteral("Registrar Abono"));
     EXPECT_TRUE(d->botonPegar()->isVisible());
-    EXPECT_EQ(porNombre<QLabel>(d, QStringLiteral("Saldo pendiente"))->text(), QStringLiteral("L. 300.00"));
+    EXPECT_EQ(cifra(d, QStringLiteral("Saldo pendiente"))->text(), QStringLiteral("L. 300.00"));
     EXPECT_TRUE(sinNombreAccesible(d).isEmpty()) << sinNombreAccesible(d).join(QLatin1Char('\n')).toStdString();
 
     QSignalSpy aceptado(d, &QDialog::accepted);

@@ -132,7 +132,7 @@ TEST_F(Entregas, IndependentBoxLoadsBalancePeriodAndDrawInOrder) {
     EXPECT_EQ(texto("sorteosRegistrados"), "1 sorteos registrados");
     EXPECT_EQ(texto("fechaSorteoTexto"), "lunes, 14/12/2026");
     EXPECT_EQ(texto("tituloResumenSorteo"), "Sorteo Mañana - 14/12");
-    EXPECT_EQ(porNombre<QLabel>(tab(), "Debe Entregar:")->text(), "L. 0.00");
+    EXPECT_EQ(cifra(tab(), "Debe Entregar:")->text(), "L. 0.00");
     EXPECT_FALSE(tab()->findChild<QPushButton *>(QStringLiteral("registrarEntrega"))->isEnabled());
     EXPECT_FALSE(tab()->findChild<QPushButton *>(QStringLiteral("fechaSorteo"))->isEnabled());
     EXPECT_FALSE(tab()->findChild<QFrame *>(QStringLiteral("cajaComision"))->isVisible());
@@ -221,7 +221,7 @@ TEST_F(Entregas, FormCommissionAndAmountDueInCents) {
         if (!c.cobra)
             cobra->click();
         EXPECT_EQ(texto("montoComision"), c.comision);
-        EXPECT_EQ(porNombre<QLabel>(tab(), "Debe Entregar:")->text(), c.debe);
+        EXPECT_EQ(cifra(tab(), "Debe Entregar:")->text(), c.debe);
         cerrar();
     }
 }
@@ -234,7 +234,7 @@ TEST_F(Entregas, AHalfCentCommissionIsSentAsShown) {
     teclear("ventaManual", "501.00");
     tab()->findChild<QCheckBox *>(QStringLiteral("cobraComision"))->click();
     EXPECT_EQ(texto("montoComision"), "L. 37.58");
-    EXPECT_EQ(porNombre<QLabel>(tab(), "Debe Entregar:")->text(), "L. 463.42");
+    EXPECT_EQ(cifra(tab(), "Debe Entregar:")->text(), "L. 463.42");
     servidor->olvidarPeticiones();
     tab()->findChild<QPushButton *>(QStringLiteral("registrarEntrega"))->click();
     ASSERT_TRUE(esperarReposo());

@@ -161,7 +161,7 @@ TEST_F(Historial, ACardOpensItsDetail) {
     ASSERT_FALSE(detalle->cargando());
     EXPECT_EQ(peticionesA("obtener_detalle_cierre.php").at(0).consulta, "id_cierre=42");
     const auto valor = [&](const char *nombre) {
-        auto *l = porNombre<QLabel>(detalle, nombre);
+        auto *l = cifra(detalle, nombre);
         return l ? l->text() : QStringLiteral("<ninguna>");
     };
     EXPECT_EQ(detalle->findChild<QLabel *>(QStringLiteral("tituloCierre"))->text(), "Cierre: 05/03/2025");
@@ -206,8 +206,8 @@ TEST_F(Historial, DetailRowsByTheirValues) {
         mostrar(d);
         ASSERT_TRUE(esperarReposo());
         ASSERT_FALSE(d->cargando());
-        auto *fisico = porNombre<QLabel>(d, "Saldo Físico");
-        auto *dif = porNombre<QLabel>(d, "Diferencia");
+        auto *fisico = cifra(d, "Saldo Físico");
+        auto *dif = cifra(d, "Diferencia");
         EXPECT_EQ(fisico ? std::optional<QString>(fisico->text()) : std::nullopt, c.fisico);
         EXPECT_EQ(dif ? std::optional<QString>(dif->text()) : std::nullopt, c.diferencia);
         EXPECT_TRUE(d->findChild<QLabel *>(QStringLiteral("sinPlanilla"))->isVisible());

@@ -200,8 +200,8 @@ TEST_F(OperacionesCaja, CloseSendsTheCountAndShowsTheResult) {
     boton("Cerrar Caja")->click();
     QPointer<caja::DialogoCierre> d = qobject_cast<caja::DialogoCierre *>(esperarDialogo(QStringLiteral("dialogoCierre")));
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(porNombre<QLabel>(d, "Saldo Sistema:")->text(), "L. 2,150.50");
-    EXPECT_EQ(porNombre<QLabel>(d, "Ventas:")->text(), "L. 1,000.00");
+    EXPECT_EQ(cifra(d, "Saldo Sistema:")->text(), "L. 2,150.50");
+    EXPECT_EQ(cifra(d, "Ventas:")->text(), "L. 1,000.00");
     EXPECT_TRUE(apoyo::sinNombreAccesible(d).isEmpty()) << apoyo::sinNombreAccesible(d).join("\n").toStdString();
     for (const char *malo : {"abc", "1,500.00", "-3"}) {
         barra()->ocultar();  // each refusal shows its own message

@@ -239,10 +239,10 @@ TEST_F(TablaEntregasPrueba, CardsShowEveryWeekdayTodayAndTheSummary) {
     EXPECT_EQ(tarjetas[1]->findChild<QLabel *>(QStringLiteral("chipGanador")), nullptr);
     EXPECT_TRUE(textos(tarjetas[1]).contains(QStringLiteral("14/12/2026  •  --")));
     // Commission card in place of "Caja", and "Caja" then below the cells.
-    EXPECT_EQ(porNombre<QLabel>(tarjetas[0], QStringLiteral("Comisión"))->text(), QStringLiteral("L. 70.00"));
-    EXPECT_EQ(porNombre<QLabel>(tarjetas[0], QStringLiteral("Caja"))->text(), QStringLiteral("L. 800.00"));
-    EXPECT_EQ(porNombre<QLabel>(tarjetas[1], QStringLiteral("Comisión")), nullptr);
-    EXPECT_EQ(porNombre<QLabel>(tarjetas[1], QStringLiteral("Acumulado"))->text(), QStringLiteral("L. -200.00"));
+    EXPECT_EQ(cifra(tarjetas[0], QStringLiteral("Comisión"))->text(), QStringLiteral("L. 70.00"));
+    EXPECT_EQ(cifra(tarjetas[0], QStringLiteral("Caja"))->text(), QStringLiteral("L. 800.00"));
+    EXPECT_EQ(cifra(tarjetas[1], QStringLiteral("Comisión")), nullptr);
+    EXPECT_EQ(cifra(tarjetas[1], QStringLiteral("Acumulado"))->text(), QStringLiteral("L. -200.00"));
 
     auto *resumen = tabla->findChild<QFrame *>(QStringLiteral("resumenTotal"));
     ASSERT_TRUE(resumen);
@@ -251,19 +251,19 @@ TEST_F(TablaEntregasPrueba, CardsShowEveryWeekdayTodayAndTheSummary) {
         {"Total Faltó", "L. 400.00"},     {"Acumulado Final", "L. 0.00"},    {"Total Recibió", "L. 150.00"},
         {"Deuda Final", "L. 400.00"},     {"Caja Final", "L. -50.00"}};
     for (const auto &[etiqueta, valor] : tiles) {
-        auto *l = porNombre<QLabel>(resumen, QString::fromUtf8(etiqueta));
+        auto *l = cifra(resumen, QString::fromUtf8(etiqueta));
         ASSERT_TRUE(l) << etiqueta;
         EXPECT_EQ(l->text(), QString::fromUtf8(valor)) << etiqueta;
     }
-    EXPECT_EQ(porNombre<QLabel>(resumen, QStringLiteral("Total Acciones")), nullptr);
+    EXPECT_EQ(cifra(resumen, QStringLiteral("Total Acciones")), nullptr);
     EXPECT_EQ(nombres("QPushButton").count(QStringLiteral("Agregar Depósito/Retiro")), 4);
     EXPECT_TRUE(sinNombreAccesible(tabla).isEmpty()) << sinNombreAccesible(tabla).join(QLatin1Char('\n')).toStdString();
 
     tabla->mostrar(contexto(599, false, R"([{"fecha": "2026-12-16", "total_ajustes": 50}])"));
     ASSERT_TRUE(esperarReposo());  // the replaced content is gone
     resumen = tabla->findChild<QFrame *>(QStringLiteral("resumenTotal"));
-    EXPECT_EQ(porNombre<QLabel>(resumen, QStringLiteral("Total Recibió"))->text(), QStringLiteral("L. 0.00"));
-    EXPECT_EQ(porNombre<QLabel>(resumen, QStringLiteral("Total Acciones"))->text(), QStringLiteral("L. 50.00"));
+    EXPECT_EQ(cifra(resumen, QStringLiteral("Total Recibió"))->text(), QStringLiteral("L. 0.00"));
+    EXPECT_EQ(cifra(resumen, QStringLiteral("Total Acciones"))->text(), QStringLiteral("L. 50.00"));
     EXPECT_TRUE(nombres("QAbstractButton").isEmpty());
 }
 

@@ -26,6 +26,8 @@
 
 #include <algorithm>
 
+#include <gtest/gtest.h>
+
 namespace apoyo {
 
 namespace {
@@ -292,6 +294,20 @@ void cerrarVentanasAbiertas(QWidget *principal) {
             d->reject();
         else
             ventana->close();
+    }
+}
+
+void compararClicYAccion(int cuantos, const EfectoDeAlternar &efecto) {
+    for (int k = 0; k < cuantos; ++k) {
+        QString nombre;
+        QString nombreAccion;
+        const QStringList clic = efecto(k, false, nombre);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        const QStringList accion = efecto(k, true, nombreAccion);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        SCOPED_TRACE(nombre.toStdString());
+        ASSERT_EQ(nombre, nombreAccion);
+        EXPECT_EQ(accion, clic);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 
 class QAbstractButton;
@@ -55,5 +56,11 @@ QStringList cambios(const Huella &antes, const Huella &despues);
 bool alternarPorAccion(QAbstractButton *b);
 // Every window other than `principal` that shows, cancelled (dialogs) or closed.
 void cerrarVentanasAbiertas(QWidget *principal);
+// Toggles each of `cuantos` switches twice, each time on a fresh opening of
+// its window: by click, then by its action. `efecto(k, porAccion, nombre)`
+// opens, toggles the k-th, names it and tells what changed and was sent;
+// the test fails where the two differ.
+using EfectoDeAlternar = std::function<QStringList(int k, bool porAccion, QString &nombre)>;
+void compararClicYAccion(int cuantos, const EfectoDeAlternar &efecto);
 
 }  // namespace apoyo

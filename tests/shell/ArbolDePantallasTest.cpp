@@ -59,17 +59,7 @@ TEST_P(ArbolDePantallas, ASwitchToggledThroughItsActionDoesWhatAClickDoes) {
     abrir(GetParam().crear(), QSize(1366, 768));
     ASSERT_FALSE(HasFatalFailure());
     const int cuantos = static_cast<int>(interruptores(nav->actual()).size());
-    for (int k = 0; k < cuantos; ++k) {
-        QString nombre;
-        QString nombreAccion;
-        const QStringList clic = efectoDe(k, false, nombre);
-        ASSERT_FALSE(HasFatalFailure());
-        const QStringList accion = efectoDe(k, true, nombreAccion);
-        ASSERT_FALSE(HasFatalFailure());
-        SCOPED_TRACE(nombre.toStdString());
-        ASSERT_EQ(nombre, nombreAccion);
-        EXPECT_EQ(accion, clic);
-    }
+    compararClicYAccion(cuantos, [this](int k, bool porAccion, QString &nombre) { return efectoDe(k, porAccion, nombre); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Todas, ArbolDePantallas, ::testing::ValuesIn(todasLasPantallas()), nombreDeMuestra);

@@ -7,10 +7,12 @@
 #include "widgets/TarjetaMenu.h"
 
 #include <QAccessible>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -149,10 +151,15 @@ TEST(Accesibles, TheWalkFindsUnreadFiguresAndControlsOutOfTheTree) {
         enCabeza->addWidget(new QLabel(QString::fromUtf8(texto)));
     cabeza->setMinimumHeight(enCabeza->sizeHint().height());
     col->addWidget(cabeza);
-    // A button placed in a table's cell.
+    // A button inside a frame read as one text, which has no children.
+    auto *marco = new LecturaUnica;
+    auto *enMarco = new QHBoxLayout(marco);
+    enMarco->addWidget(new QLabel(QStringLiteral("Saldo")));
+    enMarco->addWidget(new QPushButton(QStringLiteral("Editar")));
+    col->addWidget(marco);
+    // A button placed in a table's cell is reached through its cell.
     auto *tabla = new QTableWidget(1, 1);
-    auto *enCelda = new QPushButton(QStringLiteral("Editar"));
-    tabla->setCellWidget(0, 0, enCelda);
+    tabla->setCellWidget(0, 0, new QPushButton(QStringLiteral("Quitar")));
     col->addWidget(tabla);
     ventana.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
@@ -164,6 +171,85 @@ TEST(Accesibles, TheWalkFindsUnreadFiguresAndControlsOutOfTheTree) {
     ASSERT_EQ(fuera.size(), 2) << fuera.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(fuera.first().contains(QStringLiteral("\"Pendiente\""))) << fuera.first().toStdString();
     EXPECT_TRUE(fuera.last().contains(QStringLiteral("Editar"))) << fuera.last().toStdString();
+}
+
+namespace {
+
+// The names of the children of `i` that are shown, in order.
+QStringList nombresVisibles(QAccessibleInterface *i) {
+    QStringList n;
+    for (int k = 0; k < i->childCount(); ++k)
+        if (QAccessibleInterface *h = i->child(k); h && !h->state().invisible)
+            n << h->text(QAccessible::Name);
+    return n;
+}
+
+}  // namespace
+
+// A table reads as Qt lays it out (headers, then rows of cells), and a control
+// placed in a cell is that cell's child: named, reached and pressed by its
+// action, also in a plain view given an index widget.
+TEST(Accesibles, AControlPlacedInACellIsTheCellsChild) {
+    accesibles::instalar();
+    QWidget ventana;
+    auto *col = new QVBoxLayout(&ventana);
+    auto *tabla = new QTableWidget(3, 2);
+    tabla->setHorizontalHeaderLabels({QStringLiteral("Vendedor"), QStringLiteral("Acciones")});
+    tabla->verticalHeader()->hide();
+    const char *nombres[] = {"Ana", "Luis", "Marta"};
+    QList<QPushButton *> botones;
+    for (int f = 0; f < 3; ++f) {
+        tabla->setItem(f, 0, new QTableWidgetItem(QString::fromLatin1(nombres[f])));
+        botones << new QPushButton(QStringLiteral("Editar"));
+        botones.last()->setAccessibleName(QStringLiteral("Editar ") + QString::fromLatin1(nombres[f]));
+        tabla->setCellWidget(f, 1, botones.last());
+    }
+    tabla->setRowHidden(2, true);
+    col->addWidget(tabla);
+    auto *vista = new QTableView;
+    QStandardItemModel modelo(1, 1);
+    modelo.setItem(0, 0, new QStandardItem(QStringLiteral("L. 5.00")));
+    vista->setModel(&modelo);
+    auto *quitar = new QPushButton(QStringLiteral("Quitar"));
+    vista->setIndexWidget(modelo.index(0, 0), quitar);
+    col->addWidget(vista);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+
+    QAccessibleInterface *t = QAccessible::queryAccessibleInterface(tabla);
+    ASSERT_EQ(t->role(), QAccessible::Table);
+    ASSERT_NE(t->tableInterface(), nullptr);
+    EXPECT_EQ(t->tableInterface()->rowCount(), 3);
+    EXPECT_EQ(t->tableInterface()->columnDescription(1), "Acciones");
+    // Corner and row headers hide with the vertical header; the hidden row's cells are hidden.
+    EXPECT_EQ(nombresVisibles(t), QStringList({"Vendedor", "Acciones", "Ana", "", "Luis", ""}));
+    QAccessibleInterface *celda = t->tableInterface()->cellAt(1, 1);
+    ASSERT_NE(celda, nullptr);
+    EXPECT_EQ(celda->role(), QAccessible::Cell);
+    EXPECT_EQ(t->child(t->indexOfChild(celda)), celda);
+    EXPECT_EQ(celda->tableCellInterface()->columnHeaderCells().first()->text(QAccessible::Name), "Acciones");
+    ASSERT_EQ(celda->childCount(), 1);
+    QAccessibleInterface *boton = celda->child(0);
+    EXPECT_EQ(boton->object(), botones[1]);
+    EXPECT_EQ(boton->text(QAccessible::Name), "Editar Luis");
+    EXPECT_EQ(celda->indexOfChild(boton), 0);
+    QSignalSpy pulsado(botones[1], &QPushButton::clicked);
+    // A button's press action clicks it as its animation ends.
+    boton->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pulsado.size() == 1; }));
+    EXPECT_EQ(t->childAt(celda->rect().center().x(), celda->rect().center().y()), celda);
+
+    QAccessibleInterface *v = QAccessible::queryAccessibleInterface(vista);
+    QAccessibleInterface *celdaVista = v->tableInterface()->cellAt(0, 0);
+    EXPECT_EQ(celdaVista->text(QAccessible::Name), "L. 5.00");
+    ASSERT_EQ(celdaVista->childCount(), 1);
+    EXPECT_EQ(celdaVista->child(0)->object(), quitar);
+
+    EXPECT_EQ(apoyo::fueraDelArbol(&ventana), QStringList());
+    EXPECT_EQ(apoyo::sinNombreAccesible(&ventana), QStringList());
+    // A cell whose row is gone is no longer valid.
+    tabla->setRowCount(1);
+    EXPECT_FALSE(celda->isValid());
 }
 
 // An icon at the start of a field is a picture, not a button without a name;
