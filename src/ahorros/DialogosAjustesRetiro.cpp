@@ -127,8 +127,16 @@ DialogoEntradaAjuste::DialogoEntradaAjuste(const QString &hora, const QString &n
     };
     deposito_ = segmento(QStringLiteral("Depósito"), masCirculo);
     retiro_ = segmento(QStringLiteral("Retiro"), menosCirculo);
-    connect(deposito_, &QPushButton::clicked, this, [this] { _elegirTipo(TipoAjusteRetiro::AJUSTE); });
-    connect(retiro_, &QPushButton::clicked, this, [this] { _elegirTipo(TipoAjusteRetiro::RETIRO); });
+    // Toggled, not clicked: the keyboard and assistive technology pick a
+    // segment too.
+    connect(deposito_, &QPushButton::toggled, this, [this](bool on) {
+        if (on)
+            _elegirTipo(TipoAjusteRetiro::AJUSTE);
+    });
+    connect(retiro_, &QPushButton::toggled, this, [this](bool on) {
+        if (on)
+            _elegirTipo(TipoAjusteRetiro::RETIRO);
+    });
     col->addLayout(segmentos);
 
     auto *etMonto = new QLabel(QStringLiteral("Monto"), this);
@@ -211,8 +219,12 @@ void DialogoEntradaAjuste::_elegirTipo(const QString &tipo) {
     tipo_ = tipo;
     const bool deposito = tipo == TipoAjusteRetiro::AJUSTE;
     const QColor tono = deposito ? verde : rojo;
-    deposito_->setChecked(deposito);
-    retiro_->setChecked(!deposito);
+    {
+        const QSignalBlocker bDeposito(deposito_);
+        const QSignalBlocker bRetiro(retiro_);
+        deposito_->setChecked(deposito);
+        retiro_->setChecked(!deposito);
+    }
     const QString segmento = QStringLiteral(
         "QPushButton { border: 1px solid #BDBDBD; padding: 6px; background: white; color: #424242; }"
         "QPushButton:checked { background: %1; color: %2; border-color: %2; font-weight: bold; }");
