@@ -76,11 +76,12 @@ QStringList efectoDeAlternar(QAbstractButton *b, bool porAccion, prueba::Servido
 }
 
 void revisarDialogo(const std::function<QDialog *()> &abrir, prueba::ServidorPrueba &servidor, QWidget *principal) {
-    QDialog *d = abrir();
-    ASSERT_NE(d, nullptr);
+    QPointer<QDialog> d = abrir();
+    ASSERT_FALSE(d.isNull());
     ASSERT_TRUE(esperarReposo());
+    ASSERT_FALSE(d.isNull()) << "the dialog went by itself";
     EXPECT_EQ(faltasDeAccesibilidad(d), QStringList());
-    cerrar(d, principal);
+    cerrar(d.data(), principal);
     compararInterruptores(abrir, servidor, principal);
 }
 

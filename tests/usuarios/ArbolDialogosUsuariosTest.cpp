@@ -34,6 +34,14 @@ public:
         responderJson("listar_limites.php", R"({"success": true, "limites": [{"numero": 13, "limite": 50}]})");
         return abrirEnLugar(new EditarUsuarioScreen(4));
     }
+    // What the first button `boton` of the vendor's section opens.
+    QDialog *enSeccionVendedor(const char *boton) {
+        SeccionVendedor *s = abrirEdicion()->seccionVendedor();
+        if (!s || !hijo(s, boton))
+            return nullptr;
+        hijo(s, boton)->click();
+        return dialogoAlFrente();
+    }
     // `boton` of the card that stands for `id` in the user list.
     QDialog *pulsarEnTarjeta(qint64 id, const char *boton) {
         QWidget *tarjeta = tarjetaDeUsuario(abrirEnLugar(new ListaUsuariosScreen), id);
@@ -77,30 +85,9 @@ std::vector<Dialogo> dialogos() {
              d->eliminarMovimiento(d->acciones()[0]);
              return dialogoAlFrente();
          }},
-        {"EditarPremio",
-         [](ConDialogosUsuarios &f) -> QDialog * {
-             SeccionVendedor *s = f.abrirEdicion()->seccionVendedor();
-             if (!s || s->findChildren<QPushButton *>(QStringLiteral("editarPremio")).isEmpty())
-                 return nullptr;
-             s->findChildren<QPushButton *>(QStringLiteral("editarPremio")).first()->click();
-             return dialogoAlFrente();
-         }},
-        {"CopiarPremios",
-         [](ConDialogosUsuarios &f) -> QDialog * {
-             SeccionVendedor *s = f.abrirEdicion()->seccionVendedor();
-             if (!s)
-                 return nullptr;
-             hijo(s, "copiarPremios")->click();
-             return dialogoAlFrente();
-         }},
-        {"CopiarLimites",
-         [](ConDialogosUsuarios &f) -> QDialog * {
-             SeccionVendedor *s = f.abrirEdicion()->seccionVendedor();
-             if (!s)
-                 return nullptr;
-             hijo(s, "copiarLimites")->click();
-             return dialogoAlFrente();
-         }},
+        {"EditarPremio", [](ConDialogosUsuarios &f) { return f.enSeccionVendedor("editarPremio"); }},
+        {"CopiarPremios", [](ConDialogosUsuarios &f) { return f.enSeccionVendedor("copiarPremios"); }},
+        {"CopiarLimites", [](ConDialogosUsuarios &f) { return f.enSeccionVendedor("copiarLimites"); }},
     };
 }
 
