@@ -439,7 +439,9 @@ void DetallePlanillaScreen::_reconstruir() {
                                                             "border-bottom: 3px solid #1565C0; padding: 10px; }")
                                            : QStringLiteral("QPushButton { color: #757575; border: none; "
                                                             "border-bottom: 3px solid transparent; padding: 10px; }"));
-            connect(b, &QPushButton::clicked, this, [this, i] { seleccionarPestana(i); });
+            // Toggled, not clicked: the keyboard and assistive technology
+            // switch tabs too.
+            connect(b, &QPushButton::toggled, this, [this, i] { seleccionarPestana(i); });
             pestanas->addWidget(b, 1);
         }
         v->addLayout(pestanas);
@@ -700,7 +702,11 @@ QWidget *DetallePlanillaScreen::_buildTotalesCard(const Json &t) {
     cabecera->setIcon(iconos::icono(QStringLiteral("calculadora"), Qt::white));
     cabecera->setText(QStringLiteral("TOTALES SEMANALES   %1\nCaja: %2").arg(totalesAbiertos_ ? QStringLiteral("▴") : QStringLiteral("▾"), dinero(caja)));
     cabecera->setStyleSheet(QStringLiteral("QPushButton { color: white; font-weight: bold; text-align: left; border: none; padding: 4px; }"));
-    connect(cabecera, &QPushButton::clicked, this, [this] { alternarTotales(); });
+    // The header's own state says open or closed, whatever toggled it.
+    connect(cabecera, &QPushButton::toggled, this, [this](bool abiertos) {
+        if (abiertos != totalesAbiertos_)
+            alternarTotales();
+    });
     v->addWidget(cabecera);
     if (!totalesAbiertos_)
         return card;

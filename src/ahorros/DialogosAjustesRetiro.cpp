@@ -8,6 +8,7 @@
 #include "shell/Constans.h"
 #include "shell/Navegador.h"
 #include "widgets/Escritura.h"
+#include "widgets/Accesibles.h"
 #include "widgets/ConfirmacionDialog.h"
 #include "widgets/Dialogos.h"
 #include "widgets/FiltroMonto.h"
@@ -127,8 +128,16 @@ DialogoEntradaAjuste::DialogoEntradaAjuste(const QString &hora, const QString &n
     };
     deposito_ = segmento(QStringLiteral("Depósito"), masCirculo);
     retiro_ = segmento(QStringLiteral("Retiro"), menosCirculo);
-    connect(deposito_, &QPushButton::clicked, this, [this] { _elegirTipo(TipoAjusteRetiro::AJUSTE); });
-    connect(retiro_, &QPushButton::clicked, this, [this] { _elegirTipo(TipoAjusteRetiro::RETIRO); });
+    // Toggled, not clicked: the keyboard and assistive technology pick a
+    // segment too.
+    connect(deposito_, &QPushButton::toggled, this, [this](bool on) {
+        if (on)
+            _elegirTipo(TipoAjusteRetiro::AJUSTE);
+    });
+    connect(retiro_, &QPushButton::toggled, this, [this](bool on) {
+        if (on)
+            _elegirTipo(TipoAjusteRetiro::RETIRO);
+    });
     col->addLayout(segmentos);
 
     auto *etMonto = new QLabel(QStringLiteral("Monto"), this);
@@ -211,8 +220,12 @@ void DialogoEntradaAjuste::_elegirTipo(const QString &tipo) {
     tipo_ = tipo;
     const bool deposito = tipo == TipoAjusteRetiro::AJUSTE;
     const QColor tono = deposito ? verde : rojo;
-    deposito_->setChecked(deposito);
-    retiro_->setChecked(!deposito);
+    {
+        const QSignalBlocker bDeposito(deposito_);
+        const QSignalBlocker bRetiro(retiro_);
+        deposito_->setChecked(deposito);
+        retiro_->setChecked(!deposito);
+    }
     const QString segmento = QStringLiteral(
         "QPushButton { border: 1px solid #BDBDBD; padding: 6px; background: white; color: #424242; }"
         "QPushButton:checked { background: %1; color: %2; border-color: %2; font-weight: bold; }");
@@ -395,30 +408,36 @@ DialogoMovimientosSorteo::DialogoMovimientosSorteo(const QString &hora, const QS
     totales->setStyleSheet(QStringLiteral("#totalesMovimientos { background: #F5F5F5; }"));
     auto *filaTot = new QHBoxLayout(totales);
     filaTot->setContentsMargins(12, 12, 12, 12);
-    auto resumen = [&](const QString &etiqueta, const QPixmap &pm, const QColor &tono) {
-        auto *c = new QVBoxLayout;
+    // Each total reads as one text with its title ("Neto: L1,249.50").
+    auto resumen = [&](const QString &etiqueta, const QString &objeto, const QPixmap &pm, const QColor &tono) {
+        auto *marco = new LecturaUnica(totales);
+        auto *c = new QVBoxLayout(marco);
+        c->setContentsMargins(0, 0, 0, 0);
         c->setSpacing(2);
         auto *arriba = new QHBoxLayout;
         arriba->addStretch();
-        auto *s = new QLabel(totales);
+        auto *s = new QLabel(marco);
         s->setPixmap(pm);
         arriba->addWidget(s);
-        auto *e = new QLabel(etiqueta, totales);
+        auto *e = new QLabel(etiqueta, marco);
         e->setTextFormat(Qt::PlainText);
         e->setStyleSheet(QStringLiteral("color: %1;").arg(colorCss(tono)));
         arriba->addWidget(e);
         arriba->addStretch();
         c->addLayout(arriba);
-        auto *v = new QLabel(totales);
+        auto *v = new QLabel(marco);
+        v->setObjectName(objeto);
         v->setAlignment(Qt::AlignCenter);
-        v->setAccessibleName(etiqueta);
         c->addWidget(v);
-        filaTot->addLayout(c, 1);
+        filaTot->addWidget(marco, 1);
         return v;
     };
-    depositos_ = resumen(QStringLiteral("Depósitos"), iconos::pixmapDeTrazo(flechaAbajo, 16, verde), verde);
-    retiros_ = resumen(QStringLiteral("Retiros"), iconos::pixmapDeTrazo(flechaArriba, 16, rojo), rojo);
-    neto_ = resumen(QStringLiteral("Neto"), iconos::pixmap(QStringLiteral("calculadora"), 16, azul), azul);
+    depositos_ = resumen(QStringLiteral("Depósitos"), QStringLiteral("totalDepositos"),
+                         iconos::pixmapDeTrazo(flechaAbajo, 16, verde), verde);
+    retiros_ = resumen(QStringLiteral("Retiros"), QStringLiteral("totalRetiros"),
+                       iconos::pixmapDeTrazo(flechaArriba, 16, rojo), rojo);
+    neto_ = resumen(QStringLiteral("Neto"), QStringLiteral("totalNeto"), iconos::pixmap(QStringLiteral("calculadora"), 16, azul),
+                    azul);
     col->addWidget(totales);
 
     cuerpo_ = new QStackedWidget(this);

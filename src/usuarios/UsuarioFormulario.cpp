@@ -175,8 +175,9 @@ void FormularioUsuario::_construir() {
         ojo_->setToolTip(ojo_->accessibleName());
     };
     pintarOjo();
-    connect(ojo_, &QToolButton::clicked, this, [this, pintarOjo] {
-        clave_.edicion->setEchoMode(clave_.edicion->echoMode() == QLineEdit::Password ? QLineEdit::Normal : QLineEdit::Password);
+    // The eye's state says shown or hidden, whatever toggled it.
+    connect(ojo_, &QToolButton::toggled, this, [this, pintarOjo](bool visible) {
+        clave_.edicion->setEchoMode(visible ? QLineEdit::Normal : QLineEdit::Password);
         pintarOjo();
     });
     vc->addWidget(clave_.marco);
@@ -249,7 +250,11 @@ void FormularioUsuario::_construir() {
         d->setText(descripcionTipo(t, false, edicion_));
         radios_.append(r);
         descripciones_.append(d);
-        connect(r, &QRadioButton::clicked, this, [this, t] { elegirTipo(valorTipo(t), true); });
+        // Checked by a click, the arrow keys or assistive technology alike.
+        connect(r, &QRadioButton::toggled, this, [this, t](bool elegido) {
+            if (elegido)
+                elegirTipo(valorTipo(t), true);
+        });
     }
     if (edicion_) {
         QLabel *d = nullptr;
@@ -257,7 +262,10 @@ void FormularioUsuario::_construir() {
         radioGuardado_->setObjectName(QStringLiteral("tipo_guardado"));
         d->setText(QStringLiteral("Tipo guardado; se conserva al actualizar"));
         opcionGuardada_->hide();
-        connect(radioGuardado_, &QRadioButton::clicked, this, [this] { elegirTipo(tipoGuardado_, false); });
+        connect(radioGuardado_, &QRadioButton::toggled, this, [this](bool elegido) {
+            if (elegido)
+                elegirTipo(tipoGuardado_, false);
+        });
     }
 
     bloqueUbicacion_ = new QWidget(wIzq);
@@ -568,10 +576,14 @@ bool FormularioUsuario::pagoVisible() const {
 
 void FormularioUsuario::actualizarVisibilidad() {
     // The radio that shows the type: one of the four, or the kept text.
+    // Shown, not chosen: the type is already set.
     const auto t = tipoDeTexto(tipo_);
     if (t) {
-        radios_[tiposUsuario().indexOf(*t)]->setChecked(true);
+        QRadioButton *r = radios_[tiposUsuario().indexOf(*t)];
+        const QSignalBlocker bloqueo(r);
+        r->setChecked(true);
     } else if (radioGuardado_) {
+        const QSignalBlocker bloqueo(radioGuardado_);
         radioGuardado_->setChecked(true);
     }
     bloqueUbicacion_->setVisible(tipo_ == QLatin1String("reportador"));

@@ -191,7 +191,11 @@ SeccionVendedor::SeccionVendedor(qint64 usuarioId, std::function<bool()> abierta
         ve->addWidget(guardar);
 
         connect(copiar, &QPushButton::clicked, this, [this] { _copiarPremiosDelPunto(); });
-        connect(interruptorPremios_, &QCheckBox::clicked, this, [this](bool on) {
+        // Toggled, not clicked, so the keyboard and assistive technology
+        // switch it too; the screen's own repaint of the state is no change.
+        connect(interruptorPremios_, &QCheckBox::toggled, this, [this](bool on) {
+            if (on == usarPremios_)
+                return;
             usarPremios_ = on;
             if (on) {
                 _cargarConfigBasePremios();
@@ -267,7 +271,9 @@ SeccionVendedor::SeccionVendedor(qint64 usuarioId, std::function<bool()> abierta
         ve->addWidget(guardar);
 
         connect(copiar, &QPushButton::clicked, this, [this] { _copiarLimitesDelPunto(); });
-        connect(interruptorLimites_, &QCheckBox::clicked, this, [this](bool on) {
+        connect(interruptorLimites_, &QCheckBox::toggled, this, [this](bool on) {
+            if (on == usarLimites_)
+                return;
             usarLimites_ = on;
             if (on)
                 _cargarLimitesBase();

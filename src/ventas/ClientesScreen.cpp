@@ -442,7 +442,9 @@ QWidget *ClientesScreen::_buildListaClientes() {
         b->setAccessibleName(texto);
         b->setCheckable(true);
         b->setCursor(Qt::PointingHandCursor);
-        connect(b, &QPushButton::clicked, this, [this, valor] { _elegirFiltro(valor); });
+        // Toggled, not clicked, so that the keyboard and assistive technology
+        // filter too; either way the chip pressed is the one left checked.
+        connect(b, &QPushButton::toggled, this, [this, valor] { _elegirFiltro(valor); });
         chips->addWidget(b);
         return b;
     };
@@ -609,6 +611,9 @@ void ClientesScreen::_actualizarEstado() {
 }
 
 void ClientesScreen::_actualizarChips() {
+    const QSignalBlocker bTodos(chipTodos_);
+    const QSignalBlocker bActivos(chipActivos_);
+    const QSignalBlocker bInactivos(chipInactivos_);
     chipTodos_->setChecked(!filtroEstado_);
     chipActivos_->setChecked(filtroEstado_ == 1);
     chipInactivos_->setChecked(filtroEstado_ == 0);

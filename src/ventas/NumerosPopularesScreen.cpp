@@ -352,7 +352,12 @@ QPushButton *NumerosPopularesScreen::_buildPeriodChip(const QString &clave, cons
         " padding: 5px 14px; }"
         "QPushButton:checked { background: #1565C0; color: white; border-color: #1565C0; font-weight: bold; }"
         "QPushButton:focus { border: 2px solid #0D47A1; }"));
-    connect(chip, &QPushButton::clicked, this, [this, clave] { elegirPeriodo(clave); });
+    // Toggled, not clicked: the keyboard and assistive technology check a
+    // chip without clicking it.
+    connect(chip, &QPushButton::toggled, this, [this, clave](bool elegido) {
+        if (elegido)
+            elegirPeriodo(clave);
+    });
     return chip;
 }
 
@@ -462,8 +467,10 @@ void NumerosPopularesScreen::alMostrarPrimeraVez() {
 }
 
 void NumerosPopularesScreen::elegirPeriodo(const QString &clave) {
-    for (QPushButton *chip : chips_)
+    for (QPushButton *chip : chips_) {
+        const QSignalBlocker bloqueo(chip);
         chip->setChecked(chip->objectName() == QStringLiteral("periodo_") + clave);
+    }
     if (clave == periodo_)
         return;
     periodo_ = clave;

@@ -7,6 +7,7 @@
 #include "ahorros/DialogosAjustesRetiro.h"
 #include "servidor/Desenlace.h"
 #include "shell/Rutas.h"
+#include "widgets/Accesibles.h"
 #include "widgets/Dialogos.h"
 
 #include <QDir>
@@ -61,7 +62,18 @@ protected:
         return l->isVisible() ? l->text() : QString();
     }
     QString titulo(QDialog *d) { return d->findChild<QLabel *>("tituloDialogo")->text(); }
-    QString total(QDialog *d, const char *nombre) { return porNombre<QLabel>(d, QString::fromUtf8(nombre))->text(); }
+    // A total's figure, by the title it is read with.
+    static QLabel *figura(QDialog *d, const char *titulo) {
+        const QString t = QString::fromUtf8(titulo);
+        const QString objeto = t == QStringLiteral("Depósitos") ? QStringLiteral("totalDepositos")
+                               : t == QStringLiteral("Retiros") ? QStringLiteral("totalRetiros")
+                                                                : QStringLiteral("totalNeto");
+        auto *l = d->findChild<QLabel *>(objeto);
+        auto *marco = l ? qobject_cast<LecturaUnica *>(l->parentWidget()) : nullptr;
+        EXPECT_TRUE(marco && marco->lectura() == t + QStringLiteral(": ") + l->text()) << titulo;
+        return l;
+    }
+    QString total(QDialog *d, const char *titulo) { return figura(d, titulo)->text(); }
     QStringList textosVisibles(QDialog *d) {
         // Rows added to a shown dialog show on a posted event.
         EXPECT_TRUE(esperarReposo());
@@ -316,7 +328,7 @@ TEST_F(DialogosAjustes, EmptyRefusedAndUnreadableLists) {
         auto *d = lista(c.independiente);
         EXPECT_TRUE(textosVisibles(d).contains("No hay movimientos registrados")) << c.nombre;
         EXPECT_EQ(total(d, "Neto"), c.neto) << c.nombre;
-        EXPECT_TRUE(porNombre<QLabel>(d, "Neto")->styleSheet().contains("#1565c0")) << c.nombre;
+        EXPECT_TRUE(figura(d, "Neto")->styleSheet().contains("#1565c0")) << c.nombre;
         const QString m = QString::fromUtf8(c.mensaje);
         if (m.isEmpty()) {
             ASSERT_TRUE(esperarReposo());
@@ -344,7 +356,7 @@ TEST_F(DialogosAjustes, NegativeNetShowsInOrange) {
     EXPECT_EQ(total(d, "Depósitos"), "L100.00");
     EXPECT_EQ(total(d, "Retiros"), "L250.00");
     EXPECT_EQ(total(d, "Neto"), "-L150.00");
-    EXPECT_TRUE(porNombre<QLabel>(d, "Neto")->styleSheet().contains("#ef6c00"));
+    EXPECT_TRUE(figura(d, "Neto")->styleSheet().contains("#ef6c00"));
     // A kind outside the list is shown, labelled "Retiro", and counted nowhere.
     EXPECT_EQ(textosVisibles(d).count("Retiro"), 2);
     EXPECT_TRUE(textosVisibles(d).contains("L900.00"));

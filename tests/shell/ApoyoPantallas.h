@@ -69,6 +69,13 @@ protected:
         nav->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(nav.get()));
     }
+    // The screen in place of every open one, once its own loads have landed.
+    template<typename P>
+    P *abrirEnLugar(P *p) {
+        reemplazarTodo(p);
+        EXPECT_TRUE(esperarReposo());
+        return p;
+    }
     // Every lottery menu builds its sale screen at once, and that screen
     // loads the next draw, the server time, the prize table and the open
     // draws; the screens its tiles open load their own data. Tests that open

@@ -4,6 +4,7 @@
 // text, and every check box or switch doing through its accessibility action
 // exactly what a click does.
 #include "Accesibilidad.h"
+#include "RevisionDialogos.h"
 #include "PantallasDeMuestra.h"
 
 #include <QAbstractButton>
@@ -24,21 +25,7 @@ protected:
             return {};
         }
         nombre = b[k]->accessibleName();
-        const auto antes = huella();
-        servidor->olvidarPeticiones();
-        if (porAccion) {
-            if (!alternarPorAccion(b[k])) {
-                ADD_FAILURE() << nombre.toStdString() << " has no toggle action";
-                return {};
-            }
-        } else {
-            b[k]->click();
-        }
-        if (!esperarCarga())
-            ADD_FAILURE() << "the screen never settled";
-        QStringList efecto = cambios(antes, huella());
-        for (const auto &p : servidor->peticiones())
-            efecto << QString::fromStdString("peticion " + p.ruta + " " + p.cuerpo);
+        const QStringList efecto = efectoDeAlternar(b[k], porAccion, *servidor, [this] { return esperarCarga(); });
         cerrarVentanasAbiertas(nav.get());
         return efecto;
     }

@@ -9,8 +9,10 @@
 #include "Accesibilidad.h"
 
 #include <QChildEvent>
+#include <QComboBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -98,6 +100,17 @@ private:
     BarraMensajes *barra_;
     QList<Mensaje> lista_;
 };
+
+// The first draw of the list chosen on the registration screen, with 7 and
+// "+1" typed as its winning numbers.
+template<typename Registrar>
+void llenarSorteo(Registrar *p) {
+    auto *combo = p->template findChild<QComboBox *>(QStringLiteral("comboSorteo"));
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    p->template findChild<QLineEdit *>(QStringLiteral("numeroGanador"))->setText(QStringLiteral("7"));
+    p->template findChild<QLineEdit *>(QStringLiteral("numeroExtra"))->setText(QStringLiteral("+1"));
+}
 
 class PantallaSorteos : public ConNavegador {
 protected:

@@ -54,11 +54,7 @@ protected:
 TEST_F(Recorrido, AdminRegistersClosesRevertsAndReprints) {
     auto *p = new RegistrarSorteoScreen(usuarioDe("administrador", 1));
     mostrar(p);
-    auto *combo = p->findChild<QComboBox *>(QStringLiteral("comboSorteo"));
-    combo->setCurrentIndex(0);
-    emit combo->activated(0);
-    p->findChild<QLineEdit *>(QStringLiteral("numeroGanador"))->setText(QStringLiteral("7"));
-    p->findChild<QLineEdit *>(QStringLiteral("numeroExtra"))->setText(QStringLiteral("+1"));
+    llenarSorteo(p);
     esperar(p->calcularPremios());
     ASSERT_EQ(p->ganadores().size(), 3);
     guardar(p, QStringLiteral("registrar_ancho"));

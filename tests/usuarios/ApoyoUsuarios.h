@@ -34,6 +34,11 @@ inline const char *puntosVenta = R"([
 
 inline const char *ubicaciones = R"([{"id": 7, "nombre": "Tavendra Centro", "activo": 1}, {"id": 8, "nombre": "Tavendra Norte", "activo": 1}])";
 
+// A stored vendor of the independent point "Sucursal Norte".
+inline const std::string vendedorNorte = R"({"idusuario": 4, "usuario": "carlos", "telefono": "4444", "correo": null,
+  "tipo_usuario": "vendedor", "punto_venta_id": 2, "activo": 1, "ventas_del_dia": "SI", "caja_del_dia": "SI",
+  "porcentaje_comision": "15", "salario_fijo": 0, "ahorro_semanal": "0", "automatico": 1, "coordinador": 0})";
+
 class ConUsuarios : public ConNavegador {
 protected:
     void SetUp() override {
@@ -55,6 +60,18 @@ protected:
     // The answer to a stored user by id.
     void responderUsuario(const std::string &usuario) {
         responderJson("obtener_usuario.php", R"({"success": true, "usuario": )" + usuario + "}");
+    }
+    // The card of user `id` in the list under `lista`, once it shows: a card
+    // added to the shown list shows on a later turn of the event loop.
+    QWidget *tarjetaDeUsuario(QWidget *lista, qint64 id) {
+        QWidget *encontrada = nullptr;
+        const bool vista = QTest::qWaitFor([&] {
+            for (QWidget *w : lista->findChildren<QWidget *>(QStringLiteral("tarjetaLista")))
+                if (w->property("idusuario").toLongLong() == id && w->isVisible())
+                    encontrada = w;
+            return encontrada != nullptr;
+        }, 5000);
+        return vista ? encontrada : nullptr;
     }
     // Presses a confirmation's yes or no once it shows.
     bool responderConfirmacion(const QString &nombre, bool si) {

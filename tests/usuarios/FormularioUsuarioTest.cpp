@@ -20,10 +20,6 @@ using namespace usuarios_prueba;
 
 namespace {
 
-const std::string vendedorNorte = R"({"idusuario": 4, "usuario": "carlos", "telefono": "4444", "correo": null,
-  "tipo_usuario": "vendedor", "punto_venta_id": 2, "activo": 1, "ventas_del_dia": "SI", "caja_del_dia": "SI",
-  "porcentaje_comision": "15", "salario_fijo": 0, "ahorro_semanal": "0", "automatico": 1, "coordinador": 0})";
-
 const std::string adminGuardado = R"({"idusuario": 2, "usuario": "admin", "telefono": "3333", "correo": "a@q.hn",
   "tipo_usuario": "admin", "punto_venta_id": 1, "activo": 1, "ventas_del_dia": "SI", "configuracion": "SI",
   "ind_ubicacion_id": "8"})";

@@ -26,18 +26,7 @@ protected:
         EXPECT_TRUE(!p->cargando() && p->usuariosMostrados().size() == 4);
         return p;
     }
-    // The user's card once it shows: a card added to the shown list shows
-    // on a later turn of the event loop.
-    QWidget *tarjeta(ListaUsuariosScreen *p, qint64 id) {
-        QWidget *encontrada = nullptr;
-        const bool vista = QTest::qWaitFor([&] {
-            for (QWidget *w : p->findChildren<QWidget *>(QStringLiteral("tarjetaLista")))
-                if (w->property("idusuario").toLongLong() == id && w->isVisible())
-                    encontrada = w;
-            return encontrada != nullptr;
-        }, 5000);
-        return vista ? encontrada : nullptr;
-    }
+    QWidget *tarjeta(ListaUsuariosScreen *p, qint64 id) { return tarjetaDeUsuario(p, id); }
     void pulsar(ListaUsuariosScreen *p, qint64 id, const char *boton) {
         QWidget *t = tarjeta(p, id);
         ASSERT_NE(t, nullptr);
