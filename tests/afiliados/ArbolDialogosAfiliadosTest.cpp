@@ -8,7 +8,7 @@
 #include "afiliados/DetallePlanillaScreen.h"
 #include "afiliados/PlanillasSemanalesScreen.h"
 #include "afiliados/RegistroVentasScreen.h"
-#include "comun/ArbolDialogos.h"
+#include "comun/RevisionDialogos.h"
 
 #include <QToolButton>
 

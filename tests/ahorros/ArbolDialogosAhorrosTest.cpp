@@ -8,7 +8,7 @@
 #include "ahorros/ReportesPrestamosBase.h"
 #include "ahorros/ReportesPrestamosPiezas.h"
 #include "ahorros/ReportesPrestamosScreen.h"
-#include "comun/ArbolDialogos.h"
+#include "comun/RevisionDialogos.h"
 #include "shell/Rutas.h"
 #include "widgets/Dialogos.h"
 

@@ -2,7 +2,7 @@
 // technology meets them: every control named and reached, every text read.
 #include "PantallasDeMuestra.h"
 
-#include "comun/ArbolDialogos.h"
+#include "comun/RevisionDialogos.h"
 #include "shell/QuimoraMenuScreen.h"
 #include "shell/Rutas.h"
 

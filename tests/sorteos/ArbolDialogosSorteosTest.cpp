@@ -3,7 +3,7 @@
 // figure read.
 #include "ApoyoSorteos.h"
 
-#include "comun/ArbolDialogos.h"
+#include "comun/RevisionDialogos.h"
 #include "sorteos/LotterySettingsDialogos.h"
 #include "sorteos/LotterySettingsScreen.h"
 #include "sorteos/PagarPremiosScreen.h"

@@ -4,7 +4,7 @@
 // them, do through their accessibility action what a click does.
 #include "ApoyoUsuarios.h"
 
-#include "comun/ArbolDialogos.h"
+#include "comun/RevisionDialogos.h"
 #include "usuarios/DialogoAccionesPuntoVenta.h"
 #include "usuarios/ListaPuntosVentaScreen.h"
 #include "usuarios/ListaUsuariosScreen.h"

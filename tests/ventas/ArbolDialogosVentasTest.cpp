@@ -3,7 +3,7 @@
 // figure read.
 #include "VentaApoyo.h"
 
-#include "comun/ArbolDialogos.h"
+#include "comun/RevisionDialogos.h"
 #include "ventas/BuscarClienteDialog.h"
 #include "ventas/ClientesScreen.h"
 #include "ventas/DialogosVenta.h"
