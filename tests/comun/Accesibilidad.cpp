@@ -25,6 +25,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,9 @@ QString describir(QAccessibleInterface *i) {
     return texto;
 }
 
-void recorrer(QAccessibleInterface *i, QStringList &faltan, QSet<QAccessible::Id> &vistos, int profundidad) {
+// Each shown interface the tree from `i` reaches, once, in tree order.
+void recorrer(QAccessibleInterface *i, const std::function<void(QAccessibleInterface *)> &visitar,
+              QSet<QAccessible::Id> &vistos, int profundidad = 0) {
     if (!i || !i->isValid() || profundidad > 200)
         return;
     const QAccessible::Id id = QAccessible::uniqueId(i);
@@ -77,27 +80,20 @@ void recorrer(QAccessibleInterface *i, QStringList &faltan, QSet<QAccessible::Id
     vistos.insert(id);
     if (i->state().invisible)
         return;
-    if (debeTenerNombre(i->role()) && i->text(QAccessible::Name).trimmed().isEmpty())
-        faltan << describir(i);
+    visitar(i);
     for (int n = 0; n < i->childCount(); ++n)
-        recorrer(i->child(n), faltan, vistos, profundidad + 1);
+        recorrer(i->child(n), visitar, vistos, profundidad + 1);
 }
 
 // Every object the tree from `i` reaches, hidden parts left out.
-void alcanzados(QAccessibleInterface *i, QSet<const QObject *> &objetos, QSet<QAccessible::Id> &vistos,
-                int profundidad) {
-    if (!i || !i->isValid() || profundidad > 200)
-        return;
-    const QAccessible::Id id = QAccessible::uniqueId(i);
-    if (vistos.contains(id))
-        return;
-    vistos.insert(id);
-    if (i->state().invisible)
-        return;
-    if (QObject *o = i->object())
-        objetos.insert(o);
-    for (int n = 0; n < i->childCount(); ++n)
-        alcanzados(i->child(n), objetos, vistos, profundidad + 1);
+void alcanzados(QAccessibleInterface *i, QSet<const QObject *> &objetos, QSet<QAccessible::Id> &vistos) {
+    recorrer(
+        i,
+        [&objetos](QAccessibleInterface *x) {
+            if (QObject *o = x->object())
+                objetos.insert(o);
+        },
+        vistos);
 }
 
 // The text a label shows, as plain text, with blanks collapsed.
@@ -185,7 +181,7 @@ QList<QWidget *> visiblesBajo(QWidget *raiz) {
 QStringList fueraDelArbol(QWidget *raiz) {
     QSet<const QObject *> objetos;
     QSet<QAccessible::Id> vistos;
-    alcanzados(QAccessible::queryAccessibleInterface(raiz), objetos, vistos, 0);
+    alcanzados(QAccessible::queryAccessibleInterface(raiz), objetos, vistos);
     QStringList fuera;
     for (QWidget *w : visiblesBajo(raiz)) {
         if (objetos.contains(w) || esInterno(w))
@@ -323,7 +319,13 @@ bool alternarPorAccion(QAbstractButton *b) {
 QStringList sinNombreAccesible(QWidget *raiz) {
     QStringList faltan;
     QSet<QAccessible::Id> vistos;
-    recorrer(QAccessible::queryAccessibleInterface(raiz), faltan, vistos, 0);
+    recorrer(
+        QAccessible::queryAccessibleInterface(raiz),
+        [&faltan](QAccessibleInterface *i) {
+            if (debeTenerNombre(i->role()) && i->text(QAccessible::Name).trimmed().isEmpty())
+                faltan << describir(i);
+        },
+        vistos);
     return faltan;
 }
 
