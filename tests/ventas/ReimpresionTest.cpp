@@ -2,6 +2,7 @@
 // reviewed golden file, and the whole flow from a day's-sales card against
 // the stand-in server and stand-in printers.
 #include "../platform/LecturaPdf.h"
+#include "Accesibilidad.h"
 #include "Apoyo.h"
 #include "EscPosDatos.h"
 #include "ReciboFalsos.h"
@@ -239,6 +240,7 @@ TEST_F(ReimpresionFlujo, OneCopyOnTheReceiptPrinter) {
     abrir();
     QDialog *d = reimprimir();
     ASSERT_NE(d, nullptr);
+    EXPECT_EQ(apoyo::faltasDeAccesibilidad(d), QStringList());
     const QString textos = [&] {
         QStringList l;
         for (auto *e : d->findChildren<QLabel *>())

@@ -1,5 +1,6 @@
 // The day's sales screen against the stand-in server: who sees what, the
 // search, the summary, cancellation and which reply is shown.
+#include "Accesibilidad.h"
 #include "Apoyo.h"
 
 #include "platform/Reloj.h"
@@ -334,6 +335,8 @@ TEST_F(VentasDelDia, TheSampleCancellationReplyCancels) {
     botones->anular()->click();
     QDialog *dialogo = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (dialogo = pantalla->findChild<QDialog *>("confirmacionBoleto")); }));
+    // The question reads whole to assistive technology, its buttons named.
+    EXPECT_EQ(apoyo::faltasDeAccesibilidad(dialogo), QStringList());
     dialogo->findChild<QPushButton *>(QStringLiteral("aceptar"))->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !mensaje().isEmpty(); }));
     EXPECT_EQ(mensaje(), "Boleto anulado exitosamente");
