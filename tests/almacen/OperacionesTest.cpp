@@ -1,3 +1,4 @@
+#include "Accesibilidad.h"
 #include "ApoyoAlmacen.h"
 
 #include "almacen/DistribuirScreen.h"
@@ -112,6 +113,7 @@ TEST_F(Distribucion, NegativasDelServidorConservanLoEscrito) {
         QMessageBox *m = esperarAlerta(QStringLiteral("Error en distribución"));
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->text(), QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(apoyo::faltasDeAccesibilidad(m), QStringList());
         ASSERT_TRUE(hastaQueSeVaya(m, [m] { m->done(QMessageBox::Ok); }));
         ASSERT_TRUE(esperarReposo());
         EXPECT_EQ(p->cantidad(3)->text(), QStringLiteral("6"));

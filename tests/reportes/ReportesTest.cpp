@@ -311,7 +311,7 @@ protected:
         QDialog *d = esperarDialogo(QStringLiteral("dialogoError"));
         if (!d)
             return QStringLiteral("<sin diálogo>");
-        EXPECT_TRUE(sinNombreAccesible(d).isEmpty());
+        EXPECT_EQ(faltasDeAccesibilidad(d), QStringList());
         const QString t = d->findChild<QLabel *>(QStringLiteral("mensajeError"))->text();
         porNombre<QPushButton>(d, "OK")->click();
         return t;
