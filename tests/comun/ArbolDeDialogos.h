@@ -7,10 +7,10 @@
 
 #include "Accesibilidad.h"
 #include "Apoyo.h"
+#include "RevisionDialogos.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -20,14 +20,6 @@
 #include <string>
 
 namespace apoyo {
-
-// The dialog that shows, if any.
-inline QDialog *dialogoVisible() {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
-            return d;
-    return nullptr;
-}
 
 // One dialog of the walk: how fixture F opens it.
 template<typename F>
@@ -59,66 +51,21 @@ protected:
     // The dialog of the case, once it shows.
     QDialog *abrirDialogo() {
         this->GetParam().abrir(static_cast<F &>(*this));
-        QDialog *d = nullptr;
-        if (!QTest::qWaitFor([&] { return (d = dialogoVisible()) != nullptr; }, 5000))
+        QDialog *d = dialogoAlFrente();
+        if (!d)
             ADD_FAILURE() << "the dialog never showed";
         return d;
     }
-    // Cancels what is open, and waits until it has gone.
-    void cerrarDialogos() {
-        cerrarVentanasAbiertas(this->nav.get());
-        EXPECT_TRUE(QTest::qWaitFor([] { return !dialogoVisible(); }, 5000));
-        EXPECT_TRUE(esperarReposo());
-    }
-    // Toggles the k-th switch of a freshly opened dialog: what changed on
-    // screen and the requests it sent.
-    QStringList efectoDe(int k, bool porAccion, QString &nombre) {
-        QDialog *d = abrirDialogo();
-        if (!d)
-            return {};
-        const QList<QAbstractButton *> b = interruptores(d);
-        if (k >= b.size()) {
-            ADD_FAILURE() << "the dialog opened with " << b.size() << " switches";
-            return {};
-        }
-        nombre = b[k]->accessibleName();
-        const Huella antes = huella();
-        this->servidor->olvidarPeticiones();
-        if (porAccion)
-            EXPECT_TRUE(alternarPorAccion(b[k])) << nombre.toStdString() << " has no toggle action";
-        else
-            b[k]->click();
-        EXPECT_TRUE(esperarReposo());
-        QStringList efecto = cambios(antes, huella());
-        for (const auto &p : this->servidor->peticiones())
-            efecto << QString::fromStdString("peticion " + p.ruta + " " + p.cuerpo);
-        cerrarDialogos();
-        return efecto;
-    }
-
     void revisarArbol() {
-        QDialog *d = abrirDialogo();
-        ASSERT_NE(d, nullptr);
+        QPointer<QDialog> d = abrirDialogo();
+        ASSERT_FALSE(d.isNull());
         EXPECT_EQ(faltasDeAccesibilidad(d), QStringList());
-        cerrarDialogos();
+        cerrarVentanasAbiertas(this->nav.get());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d || !d->isVisible(); }, 5000));
+        EXPECT_TRUE(esperarReposo());
     }
     void revisarInterruptores() {
-        QDialog *d = abrirDialogo();
-        ASSERT_NE(d, nullptr);
-        const int cuantos = static_cast<int>(interruptores(d).size());
-        cerrarDialogos();
-        for (int k = 0; k < cuantos; ++k) {
-            QString nombre;
-            QString nombreAccion;
-            const QStringList clic = efectoDe(k, false, nombre);
-            ASSERT_FALSE(this->HasFatalFailure());
-            const QStringList accion = efectoDe(k, true, nombreAccion);
-            ASSERT_FALSE(this->HasFatalFailure());
-            SCOPED_TRACE(nombre.toStdString());
-            ASSERT_EQ(nombre, nombreAccion);
-            EXPECT_FALSE(clic.isEmpty());
-            EXPECT_EQ(accion, clic);
-        }
+        compararInterruptores([this] { return abrirDialogo(); }, *this->servidor, this->nav.get());
     }
 };
 

@@ -5,6 +5,7 @@
 // exactly what a click does. A test file lists its dialogs and instantiates
 // ArbolDialogos with them.
 #include "Accesibilidad.h"
+#include "RevisionDialogos.h"
 #include "shell/ApoyoPantallas.h"
 
 #include <QAbstractButton>
@@ -54,36 +55,6 @@ protected:
         EXPECT_TRUE(esperarReposo());
         return d;
     }
-    // Closes what the dialog opened, then the dialog.
-    void cerrar(QPointer<QDialog> &d) {
-        cerrarVentanasAbiertas(nav.get());
-        delete d.data();
-    }
-    // The effect of toggling the k-th switch of a fresh opening: what changed
-    // on screen and the requests it sent.
-    QStringList efectoDe(int k, bool porAccion, QString &nombre) {
-        QPointer<QDialog> d = abrir();
-        const QList<QAbstractButton *> b = interruptores(d);
-        QStringList efecto;
-        if (k >= b.size()) {
-            ADD_FAILURE() << "the dialog opened with " << b.size() << " switches";
-        } else {
-            nombre = b[k]->accessibleName();
-            const auto antes = huella();
-            servidor->olvidarPeticiones();
-            if (!porAccion)
-                b[k]->click();
-            else if (!alternarPorAccion(b[k]))
-                ADD_FAILURE() << nombre.toStdString() << " has no toggle action";
-            if (!esperarReposo())
-                ADD_FAILURE() << "the dialog never settled";
-            efecto = cambios(antes, huella());
-            for (const auto &p : servidor->peticiones())
-                efecto << QString::fromStdString("peticion " + p.ruta + " " + p.cuerpo);
-        }
-        cerrar(d);
-        return efecto;
-    }
     Pantalla *pantalla = nullptr;
 };
 
@@ -93,10 +64,7 @@ TEST_P(ArbolDialogos, EveryControlIsNamedAndReachedAndEveryFigureRead) {
 }
 
 TEST_P(ArbolDialogos, ASwitchToggledThroughItsActionDoesWhatAClickDoes) {
-    QPointer<QDialog> d = abrir();
-    const int cuantos = static_cast<int>(interruptores(d).size());
-    cerrar(d);
-    compararClicYAccion(cuantos, [this](int k, bool porAccion, QString &nombre) { return efectoDe(k, porAccion, nombre); });
+    compararInterruptores([this] { return abrir(); }, *servidor, nav.get());
 }
 
 }  // namespace apoyo
