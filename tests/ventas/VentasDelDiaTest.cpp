@@ -332,6 +332,8 @@ TEST_F(VentasDelDia, TheSampleCancellationReplyCancels) {
     pantalla->lista()->alternar(pantalla->boletosFiltrados()->index(0, 0));
     BotonesBoleto *botones = pantalla->lista()->viewport()->findChild<BotonesBoleto *>();
     ASSERT_NE(botones, nullptr);
+    // The open card's buttons are in the tree, named, its figures read.
+    EXPECT_EQ(apoyo::faltasDeAccesibilidad(pantalla), QStringList());
     botones->anular()->click();
     QDialog *dialogo = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (dialogo = pantalla->findChild<QDialog *>("confirmacionBoleto")); }));
