@@ -1,6 +1,6 @@
 // The program's start exactly as its main() does it, up to the first painted
 // login window.
-#include "PrimerPintado.h"
+#include "InformeArranque.h"
 
 #include "shell/Fuentes.h"
 #include "shell/MyApp.h"
@@ -14,7 +14,7 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("QuimoraBench"));
     QApplication::setApplicationVersion(QStringLiteral(QUIMORA_VERSION));
     const std::unique_ptr<MyApp> ventana = arrancar(app.arguments());
-    new PrimerPintado(ventana.get());
+    informarAlPrimerPintado(ventana.get());
     ventana->show();
     return app.exec();
 }

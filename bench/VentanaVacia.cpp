@@ -1,6 +1,6 @@
 // The baseline of the start-up figure: a bare Qt Widgets window of the same
 // size, shown and painted once.
-#include "PrimerPintado.h"
+#include "InformeArranque.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -9,7 +9,7 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QWidget ventana;
     ventana.resize(1280, 800);
-    new PrimerPintado(&ventana);
+    informarAlPrimerPintado(&ventana);
     ventana.show();
     return app.exec();
 }

@@ -1,9 +1,8 @@
 // The rest of the program is a module beside the executable (found through
 // the executable's run path), loaded the first time an entry is needed.
 #include "shell/Modulo.h"
+#include "widgets/PrimerPintado.h"
 
-#include <QEvent>
-#include <QObject>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,35 +13,6 @@ namespace modulo {
 namespace {
 
 constexpr char kModulo[] = "libquimora_pantallas.so";
-
-// Waits for the window's first paint, then loads the module on the next turn
-// of the event loop, after that paint has reached the screen. The window's
-// own widget may never be painted: its children are watched as well.
-class TrasPrimerPintado : public QObject {
-public:
-    TrasPrimerPintado(QWidget *ventana, std::function<void(const EnlacesModulo &)> listo)
-        : QObject(ventana), listo_(std::move(listo)) {
-        ventana->installEventFilter(this);
-        for (QWidget *w : ventana->findChildren<QWidget *>())
-            w->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *, QEvent *e) override {
-        if (e->type() == QEvent::Paint && !visto_) {
-            visto_ = true;
-            // The filters go with this object.
-            QTimer::singleShot(0, this, [this] {
-                listo_(enlaces());
-                deleteLater();
-            });
-        }
-        return false;
-    }
-
-private:
-    std::function<void(const EnlacesModulo &)> listo_;
-    bool visto_ = false;
-};
 
 }  // namespace
 
@@ -61,7 +31,10 @@ const EnlacesModulo &enlaces() {
 }
 
 void alCargar(QWidget *ventana, std::function<void(const EnlacesModulo &)> listo) {
-    new TrasPrimerPintado(ventana, std::move(listo));
+    // On the next turn of the event loop, after the first paint has reached the screen.
+    new PrimerPintado(ventana, [ventana, listo = std::move(listo)] {
+        QTimer::singleShot(0, ventana, [listo] { listo(enlaces()); });
+    });
 }
 
 }  // namespace modulo
