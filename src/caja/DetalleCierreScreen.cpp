@@ -158,20 +158,9 @@ QWidget *DetalleCierreScreen::_buildResumenCierre(QWidget *padre) {
     col->addWidget(titulo);
     col->addWidget(linea(t));
     const auto info = [&](const QString &etiqueta, const char *clave) {
-        // The row reads as one text: its label, then its value.
-        auto *marco = new LecturaUnica(t);
-        auto *fila = new QHBoxLayout(marco);
-        fila->setContentsMargins(0, 0, 0, 0);
-        fila->setSpacing(col->spacing());
-        auto *e = new QLabel(etiqueta, marco);
-        e->setTextFormat(Qt::PlainText);
+        const auto [e, v] = piezasCaja::filaLeida(col, t, etiqueta);
         e->setStyleSheet(QStringLiteral("font-weight: 500;"));
-        auto *v = new QLabel(texto(clave).value_or(QStringLiteral("N/A")), marco);
-        v->setTextFormat(Qt::PlainText);
-        v->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        fila->addWidget(e, 1);
-        fila->addWidget(v);
-        col->addWidget(marco);
+        v->setText(texto(clave).value_or(QStringLiteral("N/A")));
     };
     info(QStringLiteral("Usuario"), "nombre_usuario");
     info(QStringLiteral("Punto de Venta"), "punto_venta");

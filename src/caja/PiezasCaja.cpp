@@ -38,24 +38,28 @@ QHBoxLayout *titulo(QWidget *padre, const QString &trazo, const QString &texto, 
     return fila;
 }
 
-QLabel *filaMonto(QVBoxLayout *columna, QWidget *padre, const QString &etiqueta, const QColor &color, int puntos,
-                  bool etiquetaNegrita) {
-    // The row reads as one text, its label then its amount, as it stands.
+std::pair<QLabel *, QLabel *> filaLeida(QVBoxLayout *columna, QWidget *padre, const QString &etiqueta) {
     auto *marco = new LecturaUnica(padre);
     auto *fila = new QHBoxLayout(marco);
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(columna->spacing());
     auto *e = new QLabel(etiqueta, marco);
     e->setTextFormat(Qt::PlainText);
-    e->setStyleSheet(QStringLiteral("font-size: %1pt; %2").arg(puntos).arg(etiquetaNegrita ? "font-weight: bold;" : ""));
     auto *v = new QLabel(marco);
     v->setTextFormat(Qt::PlainText);
-    v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     v->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    v->setStyleSheet(QStringLiteral("font-size: %1pt; font-weight: bold; color: %2;").arg(puntos).arg(color.name()));
     fila->addWidget(e, 1);
     fila->addWidget(v);
     columna->addWidget(marco);
+    return {e, v};
+}
+
+QLabel *filaMonto(QVBoxLayout *columna, QWidget *padre, const QString &etiqueta, const QColor &color, int puntos,
+                  bool etiquetaNegrita) {
+    const auto [e, v] = filaLeida(columna, padre, etiqueta);
+    e->setStyleSheet(QStringLiteral("font-size: %1pt; %2").arg(puntos).arg(etiquetaNegrita ? "font-weight: bold;" : ""));
+    v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    v->setStyleSheet(QStringLiteral("font-size: %1pt; font-weight: bold; color: %2;").arg(puntos).arg(color.name()));
     return v;
 }
 

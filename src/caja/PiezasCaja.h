@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QString>
 
+#include <utility>
+
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -19,6 +21,10 @@ QFrame *tarjeta(QWidget *padre, QVBoxLayout **columna, int margen = 16);
 // A card title row: a drawing and a bold title.
 QHBoxLayout *titulo(QWidget *padre, const QString &trazo, const QString &texto, const QColor &color,
                     int lado = 22);
+// A label and its value after it, in one row of the column that reads as one
+// text, its label then its value as they stand ("Usuario: carlos"); answers
+// both, plain text and the value selectable, for the caller to style.
+std::pair<QLabel *, QLabel *> filaLeida(QVBoxLayout *columna, QWidget *padre, const QString &etiqueta);
 // A label with a bold amount at the right, read as one text ("Vendido:
 // L. 2,480.00"); answers the amount label.
 QLabel *filaMonto(QVBoxLayout *columna, QWidget *padre, const QString &etiqueta, const QColor &color,
