@@ -76,7 +76,7 @@ QString texto(const Json &o, const char *clave) {
     const Json *v = buscar(o, clave);
     if (!v || !v->is_string())
         falla(clave, "un texto", v);
-    return q(v->get<std::string>());
+    return q(v->get_ref<const std::string &>());
 }
 
 double numero(const Json &o, const char *clave) {
@@ -247,6 +247,16 @@ QDateTime fechaHora(const Json &o, const char *clave) {
         throw Falla::plataforma(QStringLiteral("FormatException: fecha inválida en \"%1\": %2")
                                     .arg(QLatin1String(clave), t));
     return d;
+}
+
+QDate fechaDe(const Json &o, const char *clave) {
+    const QString t = texto(o, clave).trimmed();
+    if (t.size() == 10) {
+        const QDate d = QDate::fromString(t, Qt::ISODate);
+        if (d.isValid())
+            return d;
+    }
+    return fechaHora(o, clave).date();
 }
 
 std::optional<QDateTime> fechaHoraONula(const Json &o, const char *clave) {

@@ -77,6 +77,11 @@ QString textoDeValor(const Json &v);
 
 // ISO-8601 date and time ("2026-12-14 08:30:00" or "2026-12-14T08:30:00").
 QDateTime fechaHora(const Json &o, const char *clave);
+// The calendar date of fechaHora(o, clave). A plain "yyyy-MM-dd" is read
+// without passing through the local time zone (which takes a process-wide
+// lock and looks at the zone file on every call: thousands of them stalled
+// the threads reading a big reply).
+QDate fechaDe(const Json &o, const char *clave);
 std::optional<QDateTime> fechaHoraONula(const Json &o, const char *clave);
 QString fechaHoraIso(const QDateTime &d);
 

@@ -44,10 +44,15 @@ Json PuntoVenta::toJson() const {
 }
 
 QTime HorarioSorteo::parseTimeOfDay(const QString &t) {
-    const QStringList partes = t.split(QLatin1Char(':'));
+    // Hours and minutes are the first two of the ':'-separated parts; read
+    // in place, as the day's thousands of tickets each carry one.
+    const QStringView texto(t);
+    const qsizetype dos = texto.indexOf(QLatin1Char(':'));
+    const QStringView resto = dos < 0 ? QStringView() : texto.mid(dos + 1);
+    const qsizetype otros = resto.indexOf(QLatin1Char(':'));
     bool okH = false, okM = false;
-    const int h = partes.size() >= 2 ? partes[0].trimmed().toInt(&okH) : 0;
-    const int m = partes.size() >= 2 ? partes[1].trimmed().toInt(&okM) : 0;
+    const int h = dos < 0 ? 0 : texto.left(dos).trimmed().toInt(&okH);
+    const int m = dos < 0 ? 0 : (otros < 0 ? resto : resto.left(otros)).trimmed().toInt(&okM);
     if (!okH || !okM || !QTime::isValid(h, m, 0))
         throw servidor::Falla::plataforma(QStringLiteral("FormatException: hora inválida: ") + t);
     return QTime(h, m);

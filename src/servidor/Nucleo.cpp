@@ -171,8 +171,19 @@ size_t alRecibirCabecera(char *datos, size_t tam, size_t n, void *usuario) {
             r->cabecerasListas = true;
     } else {
         const qsizetype dos = linea.indexOf(':');
-        if (dos > 0 && linea.left(dos).trimmed().compare("content-type", Qt::CaseInsensitive) == 0)
+        const QByteArray nombre = dos > 0 ? linea.left(dos).trimmed() : QByteArray();
+        if (nombre.compare("content-type", Qt::CaseInsensitive) == 0) {
             r->tipoContenido = linea.mid(dos + 1).trimmed();
+        } else if (nombre.compare("content-length", Qt::CaseInsensitive) == 0 && r->estadoBloque >= 200) {
+            // The body's room is made once: a reply of megabytes grown piece
+            // by piece is copied over and over. (A length beyond reason is
+            // not trusted with memory up front.)
+            constexpr qint64 kReservaMaxima = 256LL * 1024 * 1024;
+            bool ok = false;
+            const qint64 largo = linea.mid(dos + 1).trimmed().toLongLong(&ok);
+            if (ok && largo > r->cuerpo.capacity())
+                r->cuerpo.reserve(static_cast<qsizetype>(std::min(largo, kReservaMaxima)));
+        }
     }
     return tam * n;
 }

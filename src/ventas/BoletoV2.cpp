@@ -19,13 +19,32 @@ double decimalRequerido(const Json &o, const char *clave) {
 
 int enteroInt(const Json &o, const char *clave) { return static_cast<int>(entero(o, clave)); }
 
+// textoO, through the shared texts when there are any.
+QString textoRepetido(const Json &o, const char *clave, const QString &porDefecto, TextosRepetidos *repetidos) {
+    if (repetidos) {
+        const auto it = o.find(clave);
+        if (it != o.end() && it->is_string())
+            return repetidos->de(it->get_ref<const std::string &>());
+    }
+    return textoO(o, clave, porDefecto);
+}
+
 }  // namespace
 
-DetalleBoleto DetalleBoleto::fromJson(const Json &j) {
+QString TextosRepetidos::de(const std::string &texto) {
+    if (const auto it = vistos_.find(texto); it != vistos_.end())
+        return it->second;
+    QString nuevo = QString::fromStdString(texto);
+    if (vistos_.size() < kMaximo)
+        vistos_.emplace(texto, nuevo);
+    return nuevo;
+}
+
+DetalleBoleto DetalleBoleto::fromJson(const Json &j, TextosRepetidos *repetidos) {
     objeto(j);
     DetalleBoleto d;
     d.numeroJugado = enteroInt(j, "numero_jugado");
-    d.simbolo = textoO(j, "simbolo", {});
+    d.simbolo = textoRepetido(j, "simbolo", {}, repetidos);
     d.montoPorSorteo = decimalRequerido(j, "monto_por_sorteo");
     d.cantidadSorteos = enteroInt(j, "cantidad_sorteos");
     return d;
@@ -37,21 +56,24 @@ BoletoV2 BoletoV2::conEstado(int nuevo) const {
     return b;
 }
 
-BoletoV2 BoletoV2::fromJson(const Json &j) {
+BoletoV2 BoletoV2::fromJson(const Json &j, TextosRepetidos *repetidos) {
     objeto(j);
     BoletoV2 b;
     b.id = entero(j, "id");
     b.numeroBoleto = texto(j, "numero_boleto");
-    b.fecha = fechaHora(j, "fecha").date();
+    b.fecha = fechaDe(j, "fecha");
     b.hora = HorarioSorteo::parseTimeOfDay(texto(j, "hora"));
     b.vendedorId = entero(j, "vendedor_id");
-    b.vendedorNombre = textoO(j, "vendedor_nombre", QStringLiteral("Sin nombre"));
+    b.vendedorNombre = textoRepetido(j, "vendedor_nombre", QStringLiteral("Sin nombre"), repetidos);
     b.totalPagado = decimalRequerido(j, "total_pagado");
     b.puntoVentaId = entero(j, "punto_venta_id");
-    b.puntoVentaNombre = textoO(j, "punto_venta_nombre", QStringLiteral("Sin nombre"));
+    b.puntoVentaNombre = textoRepetido(j, "punto_venta_nombre", QStringLiteral("Sin nombre"), repetidos);
     b.estado = enteroInt(j, "estado");
-    if (const auto it = j.find("detalles"); it != j.end() && !it->is_null())
-        for (const Json &e : lista(*it))
-            b.detalles.append(DetalleBoleto::fromJson(e));
+    if (const auto it = j.find("detalles"); it != j.end() && !it->is_null()) {
+        const Json &lineas = lista(*it);
+        b.detalles.reserve(static_cast<qsizetype>(lineas.size()));  // exactly its lines, no room to grow
+        for (const Json &e : lineas)
+            b.detalles.append(DetalleBoleto::fromJson(e, repetidos));
+    }
     return b;
 }

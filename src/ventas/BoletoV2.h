@@ -9,6 +9,22 @@
 #include <QString>
 #include <QTime>
 
+#include <string>
+#include <unordered_map>
+
+// Texts that repeat from ticket to ticket (a vendor's name, the point of
+// sale, a symbol), kept once per reading and shared by every ticket that
+// carries them: a big day holds thousands of copies of a few names.
+class TextosRepetidos {
+public:
+    QString de(const std::string &texto);
+
+private:
+    // Past this many different texts they are not repeating: no more are kept.
+    static constexpr size_t kMaximo = 512;
+    std::unordered_map<std::string, QString> vistos_;
+};
+
 // One line of a ticket: a number played on one or more draws.
 struct DetalleBoleto {
     int numeroJugado = 0;
@@ -18,7 +34,7 @@ struct DetalleBoleto {
 
     double total() const { return montoPorSorteo * cantidadSorteos; }
 
-    static DetalleBoleto fromJson(const servidor::Json &j);
+    static DetalleBoleto fromJson(const servidor::Json &j, TextosRepetidos *repetidos = nullptr);
 };
 
 struct BoletoV2 {
@@ -43,6 +59,7 @@ struct BoletoV2 {
     BoletoV2 conEstado(int nuevo) const;
 
     // Raises when a required key is missing or of another kind, so one broken
-    // ticket fails the whole list.
-    static BoletoV2 fromJson(const servidor::Json &j);
+    // ticket fails the whole list. Names and symbols go through `repetidos`
+    // when given.
+    static BoletoV2 fromJson(const servidor::Json &j, TextosRepetidos *repetidos = nullptr);
 };

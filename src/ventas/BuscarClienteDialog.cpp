@@ -6,6 +6,7 @@
 #include "shell/Rutas.h"
 #include "ventas/ClientesScreen.h"
 #include "ventas/DataSourceClientes.h"
+#include "ventas/VentasDelDiaPiezas.h"
 #include "widgets/Dialogos.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
@@ -25,10 +26,9 @@ namespace {
 
 const QColor azul(0x15, 0x65, 0xC0);
 
+// Texts on a client's card let the clicks through to the card.
 QLabel *etiqueta(const QString &texto, const QString &estilo, QWidget *padre) {
-    auto *l = new QLabel(texto, padre);
-    l->setTextFormat(Qt::PlainText);
-    l->setStyleSheet(estilo);
+    QLabel *l = piezasVentas::etiqueta(texto, estilo, padre);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     return l;
 }

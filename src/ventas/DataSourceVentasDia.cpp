@@ -4,13 +4,14 @@
 #include "registros/LectorJson.h"
 
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <thread>
-#include <vector>
+#include <memory>
 
 using namespace servidor;
 using namespace std::chrono_literals;
@@ -46,21 +47,27 @@ std::optional<QList<std::pair<qsizetype, qsizetype>>> elementosDeLista(const QBy
     QList<std::pair<qsizetype, qsizetype>> rangos;
     qsizetype inicio = ++i;
     int profundidad = 0;
+    // Most bytes are neither quotes, brackets nor commas: they are skipped
+    // through a table.
+    static constexpr auto kSeparador = [] {
+        std::array<bool, 256> t{};
+        for (const unsigned char c : {'"', '[', ']', '{', '}', ','})
+            t[c] = true;
+        return t;
+    }();
     for (; i < n; ++i) {
+        while (i < n && !kSeparador[static_cast<unsigned char>(d[i])])
+            ++i;
+        if (i == n)
+            break;
         const char c = d[i];
         if (c == '"') {
-            // The string ends at the next quote not escaped by an odd run of backslashes.
-            for (;;) {
-                const void *q = std::memchr(d + i + 1, '"', static_cast<size_t>(n - i - 1));
-                if (!q)
-                    return std::nullopt;
-                i = static_cast<const char *>(q) - d;
-                qsizetype barras = 0;
-                while (d[i - 1 - barras] == '\\')
-                    ++barras;
-                if (barras % 2 == 0)
-                    break;
-            }
+            // The string ends at the next quote; a backslash escapes the byte after it.
+            for (++i; i < n && d[i] != '"'; ++i)
+                if (d[i] == '\\')
+                    ++i;
+            if (i >= n)
+                return std::nullopt;
         } else if (c == '[' || c == '{') {
             ++profundidad;
         } else if (c == ']' || c == '}') {
@@ -78,7 +85,7 @@ std::optional<QList<std::pair<qsizetype, qsizetype>>> elementosDeLista(const QBy
             if (rangos.size() == 1 && std::all_of(d + rangos[0].first, d + rangos[0].second, blancoJson))
                 rangos.clear();
             return rangos;
-        } else if (c == ',' && profundidad == 0) {
+        } else if (profundidad == 0) {  // a comma between elements
             rangos.append({inicio, i});
             inicio = i + 1;
         }
@@ -86,8 +93,8 @@ std::optional<QList<std::pair<qsizetype, qsizetype>>> elementosDeLista(const QBy
     return std::nullopt;
 }
 
-// A big day is read by several threads at once, each parsing and reading its
-// own run of tickets straight from the reply's bytes. Any doubt (a reply that
+// A big day is read by several threads at once, each parsing and reading
+// runs of tickets straight from the reply's bytes. Any doubt (a reply that
 // is not plainly a list of valid tickets in valid UTF-8) falls back to the
 // reading in order, so a broken reply fails exactly as it always did.
 QList<BoletoV2> leerBoletos(const RespuestaCruda &cruda) {
@@ -100,28 +107,48 @@ QList<BoletoV2> leerBoletos(const RespuestaCruda &cruda) {
     QList<BoletoV2> boletos(total);
     BoletoV2 *destino = boletos.data();
     const char *d = cruda.cuerpo.constData();
-    std::atomic_bool fallo{false};
-    const auto leerTramo = [&](qsizetype desde, qsizetype hasta) {
-        try {
-            for (qsizetype k = desde; k < hasta && !fallo.load(std::memory_order_relaxed); ++k) {
-                const auto &[a, b] = rangos->at(k);
-                destino[k] = BoletoV2::fromJson(Json::parse(d + a, d + b));
+
+    // The runs are taken in turn by this thread and by the shared pool's
+    // (whose threads, kept between readings, need no setting up). Whatever
+    // the pool has not begun when this thread runs out, this thread reads
+    // itself, so a busy pool only slows the reading down. A helper that
+    // starts after the last run was taken finds nothing and touches nothing
+    // else: only the shared count outlives the reading.
+    // Small runs, so that threads woken late still find work and none is
+    // left with a long run at the end.
+    constexpr qsizetype kPorHilo = 128;
+    constexpr qsizetype kPorTramo = 32;
+    const qsizetype hilos = std::clamp<qsizetype>(total / kPorHilo, 1, std::clamp(QThread::idealThreadCount(), 1, 8));
+    const qsizetype tramos = std::max<qsizetype>(1, std::min(total / kPorTramo, hilos * 8));
+    struct Reparto {
+        std::atomic<qsizetype> siguiente{0};
+        std::atomic<qsizetype> hechos{0};
+        std::atomic_bool fallo{false};
+    };
+    const auto reparto = std::make_shared<Reparto>();
+    const auto trabajar = [reparto, tramos, total, destino, d, &rangos] {
+        TextosRepetidos repetidos;
+        for (qsizetype t; (t = reparto->siguiente++) < tramos;) {
+            if (!reparto->fallo) {
+                try {
+                    for (qsizetype k = total * t / tramos; k < total * (t + 1) / tramos; ++k) {
+                        const auto &[a, b] = rangos->at(k);
+                        destino[k] = BoletoV2::fromJson(Json::parse(d + a, d + b), &repetidos);
+                    }
+                } catch (...) {
+                    reparto->fallo = true;
+                }
             }
-        } catch (...) {
-            fallo = true;
+            if (++reparto->hechos == tramos)
+                reparto->hechos.notify_all();
         }
     };
-    constexpr qsizetype kPorTramo = 512;
-    const qsizetype tramos =
-        std::clamp<qsizetype>(total / kPorTramo, 1, std::clamp(QThread::idealThreadCount(), 1, 8));
-    std::vector<std::thread> hilos;
-    hilos.reserve(static_cast<size_t>(tramos - 1));
-    for (qsizetype t = 1; t < tramos; ++t)
-        hilos.emplace_back(leerTramo, total * t / tramos, total * (t + 1) / tramos);
-    leerTramo(0, total / tramos);
-    for (std::thread &h : hilos)
-        h.join();
-    if (fallo)
+    for (qsizetype h = 1; h < hilos; ++h)
+        QThreadPool::globalInstance()->start(trabajar);
+    trabajar();
+    for (qsizetype hechos; (hechos = reparto->hechos) < tramos;)
+        reparto->hechos.wait(hechos);
+    if (reparto->fallo)
         return leerBoletosEnOrden(cruda);
     return boletos;
 }
@@ -154,8 +181,8 @@ QCoro::Task<Json> estadistica(const char *script, const char *clave, bool esList
 
 }  // namespace
 
-QCoro::Task<QList<BoletoV2>> obtenerVentasDelDia(QDate fecha, std::optional<qint64> puntoVentaId,
-                                                 std::optional<qint64> horarioId, std::optional<qint64> vendedorId) {
+QCoro::Task<FilasVentas> obtenerVentasDelDia(QDate fecha, std::optional<qint64> puntoVentaId,
+                                             std::optional<qint64> horarioId, std::optional<qint64> vendedorId) {
     Pares consulta{{QStringLiteral("fecha"), fecha.toString(QStringLiteral("yyyy-MM-dd"))}};
     if (puntoVentaId)
         consulta.append({QStringLiteral("punto_venta_id"), n(*puntoVentaId)});
@@ -167,10 +194,10 @@ QCoro::Task<QList<BoletoV2>> obtenerVentasDelDia(QDate fecha, std::optional<qint
         co_await enviar(Peticion::get(QStringLiteral("ventas_del_dia.php"), std::move(consulta)).tipoJson().utf8());
     if (cruda.estado != 200)
         throw Falla::mensaje(QStringLiteral("Error al obtener ventas del día: ") + n(cruda.estado));
-    // Thousands of tickets take a noticeable while to read: not on the window's thread.
-    // (The task is made in its own statement: GCC 12 mishandles a capturing
-    // lambda made inside a co_await expression.)
-    QCoro::Task<QList<BoletoV2>> lectura = enHilo([cruda] { return leerBoletos(cruda); });
+    // Thousands of tickets take a noticeable while to read and prepare: not
+    // on the window's thread. (The task is made in its own statement: GCC 12
+    // mishandles a capturing lambda made inside a co_await expression.)
+    QCoro::Task<FilasVentas> lectura = enHilo([cruda] { return FilasVentas::de(leerBoletos(cruda)); });
     co_return co_await std::move(lectura);
 }
 

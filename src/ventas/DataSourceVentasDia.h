@@ -4,6 +4,7 @@
 
 #include "servidor/DataSource.h"
 #include "ventas/BoletoV2.h"
+#include "ventas/FilasVentas.h"
 
 #include <QDate>
 
@@ -12,13 +13,13 @@
 namespace DataSource {
 
 // The tickets of one day, narrowed by the ids that are given, in reply
-// order. A bad status raises "Exception: Error al obtener ventas del día: " +
+// order, with their search keys and summary. A bad status raises "Exception: Error al obtener ventas del día: " +
 // code; every other failure (bad bytes, not a list, one broken ticket)
-// reaches the caller unchanged. The reply is read on a thread of its own,
-// so a day of thousands of tickets does not freeze the window.
-QCoro::Task<QList<BoletoV2>> obtenerVentasDelDia(QDate fecha, std::optional<qint64> puntoVentaId = {},
-                                                 std::optional<qint64> horarioId = {},
-                                                 std::optional<qint64> vendedorId = {});
+// reaches the caller unchanged. The reply is read and prepared off the
+// window's thread, so a day of thousands of tickets does not freeze it.
+QCoro::Task<FilasVentas> obtenerVentasDelDia(QDate fecha, std::optional<qint64> puntoVentaId = {},
+                                             std::optional<qint64> horarioId = {},
+                                             std::optional<qint64> vendedorId = {});
 
 // Every vendor; raises "Exception: Error al obtener vendedores: " + code.
 QCoro::Task<QList<Vendedor>> obtenerVendedores_v2();

@@ -70,6 +70,7 @@ int columnasResumen(int ancho) { return ancho < 600 ? 2 : ancho / 200; }
 namespace {
 
 using namespace numerosPopulares;
+using piezasVentas::etiqueta;
 
 const Json &valor(const Json &o, const char *clave) {
     static const Json nulo;
@@ -84,13 +85,6 @@ double numeroDe(const Json &o, const char *clave) {
     if (v.is_number())
         return v.get<double>();
     return v.is_string() ? QString::fromStdString(v.get<std::string>()).toDouble() : 0.0;
-}
-
-QLabel *etiqueta(const QString &t, const QString &estilo, QWidget *padre) {
-    auto *l = new QLabel(t, padre);
-    l->setTextFormat(Qt::PlainText);
-    l->setStyleSheet(estilo);
-    return l;
 }
 
 QLabel *encabezado(const QString &t, QWidget *padre) {

@@ -1,10 +1,11 @@
 #include "ventas/PanelCarrito.h"
 
 #include "ventas/BarraVerde.h"
-#include "widgets/Iconos.h"
 #include "ventas/MainLotteryScreen.h"
 #include "ventas/PanelesVenta.h"
+#include "ventas/VentasDelDiaPiezas.h"
 #include "widgets/Escritura.h"
+#include "widgets/Iconos.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -20,12 +21,7 @@ using venta::montoL;
 
 namespace {
 
-QLabel *etiqueta(const QString &texto, const QString &estilo, QWidget *padre) {
-    auto *l = new QLabel(texto, padre);
-    l->setTextFormat(Qt::PlainText);
-    l->setStyleSheet(estilo);
-    return l;
-}
+using piezasVentas::etiqueta;
 
 QPushButton *pildora(const QString &texto, const QString &icono, const QString &color, QWidget *padre) {
     auto *b = new QPushButton(iconos::icono(icono, QColor(color)), texto, padre);

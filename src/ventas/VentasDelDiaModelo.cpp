@@ -3,32 +3,6 @@
 #include <QLocale>
 #include <QThreadPool>
 
-ResumenVentas ResumenVentas::de(const QList<BoletoV2> &boletos) {
-    ResumenVentas r;
-    for (const BoletoV2 &b : boletos) {
-        if (b.anulado())
-            continue;
-        r.totalVendido += b.totalPagado;
-        ++r.boletos;
-        r.numeros += static_cast<int>(b.detalles.size());
-    }
-    return r;
-}
-
-QString ResumenVentas::promedioTexto() const {
-    return tarjetaBoleto::monto(boletos == 0 ? 0.0 : totalVendido / boletos);
-}
-
-FilasVentas FilasVentas::de(QList<BoletoV2> boletos) {
-    FilasVentas f;
-    f.claves.reserve(boletos.size());
-    for (const BoletoV2 &b : boletos)
-        f.claves.append(b.numeroBoleto.toCaseFolded());
-    f.resumen = ResumenVentas::de(boletos);
-    f.boletos = std::move(boletos);
-    return f;
-}
-
 int VentasDelDiaModelo::rowCount(const QModelIndex &padre) const {
     return padre.isValid() ? 0 : static_cast<int>(filas_.boletos.size());
 }
@@ -70,7 +44,10 @@ void VentasDelDiaModelo::setFilas(FilasVentas filas) {
     expandidos_.clear();
     endResetModel();
     emit boletosCambiados();
-    if (!filas.boletos.isEmpty())
+    // Thousands of rows take a while to free: a pool thread does it. A few
+    // are freed here, sooner than a pool thread could be woken for them.
+    constexpr qsizetype kFilasParaLiberarAparte = 4096;
+    if (filas.boletos.size() >= kFilasParaLiberarAparte)
         QThreadPool::globalInstance()->start([viejas = std::move(filas)]() mutable { viejas = {}; });
 }
 
@@ -111,7 +88,7 @@ void FiltroVentas::buscar(const QString &texto) {
     // Detached, the new filter arrives as one reset. (Open cards stay open:
     // that lives in the tickets' model.)
     setSourceModel(nullptr);
-    aguja_ = texto.toCaseFolded();
+    aguja_ = FilasVentas::clave(texto);
     setSourceModel(modelo_);
 }
 

@@ -3,32 +3,11 @@
 // the summary of the day and the texts a ticket card shows.
 
 #include "ventas/BoletoV2.h"
+#include "ventas/FilasVentas.h"
 
 #include <QAbstractListModel>
 #include <QSet>
 #include <QSortFilterProxyModel>
-
-// The figures of the summary card. A cancelled ticket is not a sale: only
-// tickets whose state is not "cancelled" count.
-struct ResumenVentas {
-    double totalVendido = 0;
-    int boletos = 0;
-    int numeros = 0;
-
-    static ResumenVentas de(const QList<BoletoV2> &boletos);
-    // "L." + the average with two decimals and no grouping; "L.0.00" without tickets.
-    QString promedioTexto() const;
-};
-
-// A reply's tickets ready for the list, prepared off the window's thread:
-// the tickets, each number case-folded for the search, and the summary.
-struct FilasVentas {
-    QList<BoletoV2> boletos;
-    QList<QString> claves;
-    ResumenVentas resumen;
-
-    static FilasVentas de(QList<BoletoV2> boletos);
-};
 
 class VentasDelDiaModelo : public QAbstractListModel {
     Q_OBJECT
@@ -51,7 +30,7 @@ public:
     void setBoletos(QList<BoletoV2> boletos) { setFilas(FilasVentas::de(std::move(boletos))); }
     const QList<BoletoV2> &boletos() const { return filas_.boletos; }
     const BoletoV2 &boleto(int fila) const { return filas_.boletos.at(fila); }
-    // The ticket's number case-folded, as the search compares it.
+    // The ticket's number as the search compares it.
     const QString &clave(int fila) const { return filas_.claves.at(fila); }
     const ResumenVentas &resumen() const { return filas_.resumen; }
     // The rows whose card is open, in order.

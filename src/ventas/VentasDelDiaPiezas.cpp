@@ -4,6 +4,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace piezasVentas {
@@ -22,6 +23,13 @@ QVBoxLayout *columnaCentrada(QWidget *fondo, int anchoMaximo) {
     columna->setMaximumWidth(anchoMaximo);
     centrado->addWidget(columna, 1);
     return new QVBoxLayout(columna);
+}
+
+QLabel *etiqueta(const QString &texto, const QString &estilo, QWidget *padre) {
+    auto *l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
+    l->setStyleSheet(estilo);
+    return l;
 }
 
 QWidget *paginaEspera(QWidget *padre, const QString &nombre) {

@@ -1,6 +1,5 @@
 #include "ventas/VentasDelDiaScreen.h"
 
-#include "platform/EnHilo.h"
 #include "platform/Reloj.h"
 #include "servidor/Desenlace.h"
 #include "servidor/Falla.h"
@@ -560,14 +559,7 @@ QCoro::Task<> VentasDelDiaScreen::_cargarVentas() {
     if (vendedorSeleccionado_)
         vendedor = vendedorSeleccionado_->idusuario;
     try {
-        QList<BoletoV2> boletos = co_await DataSource::obtenerVentasDelDia(fechaSeleccionada_.date(), pv, horario, vendedor);
-        if (!self || numero != consultaVentas_)
-            co_return;
-        // The search keys and the summary of thousands of tickets are made
-        // off the window's thread too; the window only swaps the rows in.
-        QCoro::Task<FilasVentas> preparacion =
-            enHilo([b = std::move(boletos)]() mutable { return FilasVentas::de(std::move(b)); });
-        FilasVentas filas = co_await std::move(preparacion);
+        FilasVentas filas = co_await DataSource::obtenerVentasDelDia(fechaSeleccionada_.date(), pv, horario, vendedor);
         if (!self || numero != consultaVentas_)
             co_return;
         consultaPendiente_ = false;

@@ -96,6 +96,7 @@ TEST(HorarioSorteo, ParsesTheHourAndMinuteOfAText) {
     } casos[] = {
         {"7:05", "07:05"}, {"07:05:30", "07:05"}, {"21:00", "21:00"}, {"0:0", "00:00"}, {"23:59:59.5", "23:59"},
         {"7", nullptr},    {"a:05", nullptr},     {"7:xx", nullptr},  {"", nullptr},    {"25:00", nullptr},
+        {" 7 : 05 ", "07:05"}, {"7:", nullptr},   {"7::05", nullptr}, {":05", nullptr},
     };
     for (const auto &c : casos) {
         std::string obtenido;

@@ -89,6 +89,42 @@ TEST_F(Decodificacion, IntegersAndDecimalsKeepTheirKinds) {
     EXPECT_EQ(j.dump(), R"({"entero":100,"decimal":100.0,"grande":9007199254740993})");
 }
 
+// Replies of megabytes arrive byte for byte, whatever their type and
+// whether they were compressed on the way.
+TEST_F(Decodificacion, BigRepliesArriveWhole) {
+    std::string grande = "[";
+    for (int i = 0; grande.size() < 1'000'000; ++i)
+        grande += (i ? "," : "") + cuerpo("n" + std::to_string(i) + enie);
+    grande += "]";
+    struct Caso {
+        const char *nombre;
+        std::string tipo;
+        bool comprimir;
+        std::string bytes;
+    } casos[] = {
+        {"JSON", "application/json; charset=utf-8", false, grande},
+        {"no Content-Type", "", false, grande},
+        {"compressed", "application/json", true, grande},
+        {"just above a small reply", "text/plain", false, std::string(64 * 1024 + 1, 'x')},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Respuesta r = Respuesta::json(c.bytes);
+        r.tipoContenido = c.tipo;
+        r.comprimir = c.comprimir;
+        responder("dec.php", r);
+        for (int vez = 0; vez < 2; ++vez) {
+            const servidor::RespuestaCruda recibida = esperar(servidor::enviar(Peticion::get("dec.php")));
+            EXPECT_EQ(recibida.estado, 200);
+            if (!c.tipo.empty()) {  // (without one, the stand-in's library names its own)
+                EXPECT_EQ(recibida.tipoContenido.toStdString(), c.tipo);
+            }
+            ASSERT_EQ(recibida.cuerpo.size(), static_cast<qsizetype>(c.bytes.size()));
+            EXPECT_TRUE(recibida.cuerpo.toStdString() == c.bytes);
+        }
+    }
+}
+
 // A reply announced in full but cut off after half its bytes must fail even
 // when the half that arrived happens to be valid JSON.
 TEST_F(Decodificacion, AReplyCutOffInTransitIsAFailure) {

@@ -66,6 +66,10 @@ TEST(BoletoV2, ReadsTicketsByTheirRules) {
              EXPECT_EQ(b.detalles[0].simbolo, "");
              EXPECT_DOUBLE_EQ(b.detalles[0].montoPorSorteo, 7.25);
          }},
+        {"padded date", json(R"({"fecha": " 2025-10-02 "})"),
+         [](const BoletoV2 &b) { EXPECT_EQ(b.fecha, QDate(2025, 10, 2)); }},
+        {"date with an offset is the day in UTC", json(R"({"fecha": "2025-10-02T23:30:00-03:00"})"),
+         [](const BoletoV2 &b) { EXPECT_EQ(b.fecha, QDate(2025, 10, 3)); }},
         {"cancelled", json(R"({"estado": 0})"), [](const BoletoV2 &b) { EXPECT_TRUE(b.anulado()); }},
         {"state 2 is neither", json(R"({"estado": 2})"), [](const BoletoV2 &b) { EXPECT_FALSE(b.anulado()); }},
     };
@@ -84,6 +88,7 @@ TEST(BoletoV2, BrokenTicketsFail) {
         {"total absent", json(R"({"total_pagado": null})")},
         {"bad hour", json(R"({"hora": "catorce"})")},
         {"bad date", json(R"({"fecha": "ayer"})")},
+        {"day out of its month", json(R"({"fecha": "2025-02-30"})")},
         {"line without amount", json(R"({"detalles": [{"numero_jugado": 1, "cantidad_sorteos": 1}]})")},
         {"line with draws as text", json(R"({"detalles": [{"numero_jugado": 1, "monto_por_sorteo": 5,
                                                             "cantidad_sorteos": "1"}]})")},
@@ -131,7 +136,7 @@ TEST_F(BoletoV2Peticiones, DaySalesQueryLeavesOutTheIdsNotGiven) {
 TEST_F(BoletoV2Peticiones, DaySalesKeepsReplyOrderAndFailsWhole) {
     Json dos = Json::array({boleto(json(R"({"id": 2, "numero_boleto": "B"})")), boleto(json(R"({"id": 1})"))});
     responderJson("ventas_del_dia.php", dos.dump());
-    const auto lista = esperar(DataSource::obtenerVentasDelDia(QDate(2025, 10, 2)));
+    const auto lista = esperar(DataSource::obtenerVentasDelDia(QDate(2025, 10, 2))).boletos;
     ASSERT_EQ(lista.size(), 2);
     EXPECT_EQ(lista[0].numeroBoleto, "B");
     EXPECT_EQ(lista[1].id, 1);
@@ -221,7 +226,7 @@ TEST_F(BoletoV2Peticiones, BigDaysKeepReplyOrderAndFailAsAlways) {
              {"plain", cuerpo}, {"after a byte-order mark", "\xEF\xBB\xBF" + cuerpo}}) {
         SCOPED_TRACE(nombre);
         responderJson("ventas_del_dia.php", bytes);
-        const auto lista = esperar(DataSource::obtenerVentasDelDia(QDate(2025, 10, 2)));
+        const auto lista = esperar(DataSource::obtenerVentasDelDia(QDate(2025, 10, 2))).boletos;
         ASSERT_EQ(lista.size(), kBoletos);
         for (int k = 0; k < kBoletos; ++k)
             ASSERT_TRUE(mismoBoleto(lista[k], unoAUno[k])) << "ticket " << k;
@@ -262,6 +267,35 @@ TEST_F(BoletoV2Peticiones, BigDaysKeepReplyOrderAndFailAsAlways) {
     }
 }
 
+// A big day holds a few names thousands of times: each is held once and
+// shared by the tickets that carry it, and a number the server writes in
+// capitals is its own search key.
+TEST_F(BoletoV2Peticiones, ABigDayHoldsEachRepeatedTextOnce) {
+    std::vector<std::string> piezas;
+    for (int i = 0; i < 1000; ++i) {
+        Json cambios = Json::object();
+        cambios["id"] = i + 1;
+        cambios["numero_boleto"] = "TKT-20251002-" + std::to_string(10000 + i);
+        cambios["vendedor_nombre"] = i % 2 ? "Ana" : "Beto";
+        piezas.push_back(boleto(cambios).dump());
+    }
+    responderJson("ventas_del_dia.php", listaDe(piezas));
+    const FilasVentas filas = esperar(DataSource::obtenerVentasDelDia(QDate(2025, 10, 2)));
+    ASSERT_EQ(filas.boletos.size(), 1000);
+    // Read on several threads: a text is shared at least within each one's runs.
+    qsizetype compartidos = 0;
+    for (qsizetype k = 2; k < filas.boletos.size(); ++k) {
+        const BoletoV2 &a = filas.boletos[k - 2];
+        const BoletoV2 &b = filas.boletos[k];
+        ASSERT_EQ(a.vendedorNombre, b.vendedorNombre);
+        compartidos += a.vendedorNombre.isSharedWith(b.vendedorNombre) && a.puntoVentaNombre.isSharedWith(b.puntoVentaNombre)
+            && a.detalles[0].simbolo.isSharedWith(b.detalles[0].simbolo);
+        ASSERT_TRUE(filas.claves[k].isSharedWith(filas.boletos[k].numeroBoleto)) << k;
+    }
+    EXPECT_GT(compartidos, 900);
+    EXPECT_EQ(filas.claves[0], "TKT-20251002-10000");
+}
+
 TEST_F(BoletoV2Peticiones, VendorsListAndItsStatusText) {
     responderJson("vendedores.php", R"([{"idusuario": 7, "usuario": "ana", "punto_venta_id": 3}])");
     const auto v = esperar(DataSource::obtenerVendedores_v2());
@@ -290,10 +324,10 @@ TEST_F(BoletoV2Peticiones, TicketForReprintNeverRaises) {
 
 TEST_F(BoletoV2Peticiones, SampleRepliesServeTheDaysSalesAndStatistics) {
     servidor->cargarMuestras(QUIMORA_MUESTRAS);
-    const auto todos = esperar(DataSource::obtenerVentasDelDia(QDate(2026, 12, 14)));
+    const auto todos = esperar(DataSource::obtenerVentasDelDia(QDate(2026, 12, 14))).boletos;
     EXPECT_GT(todos.size(), 20);
     EXPECT_TRUE(std::any_of(todos.cbegin(), todos.cend(), [](const BoletoV2 &b) { return b.anulado(); }));
-    const auto propios = esperar(DataSource::obtenerVentasDelDia(QDate(2026, 12, 14), 1, {}, 7));
+    const auto propios = esperar(DataSource::obtenerVentasDelDia(QDate(2026, 12, 14), 1, {}, 7)).boletos;
     ASSERT_FALSE(propios.isEmpty());
     EXPECT_TRUE(std::all_of(propios.cbegin(), propios.cend(), [](const BoletoV2 &b) { return b.vendedorId == 7; }));
     EXPECT_FALSE(esperar(DataSource::obtenerVendedores_v2()).isEmpty());

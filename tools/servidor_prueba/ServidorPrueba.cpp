@@ -127,6 +127,9 @@ bool PeticionRegistrada::tieneCabecera(const std::string &nombre) const {
     return cabeceras.count(minusculas(nombre)) > 0;
 }
 
+// From this size on a reply's body is sent from the shared reply itself.
+constexpr size_t kCuerpoGrande = 64 * 1024;
+
 ServidorPrueba::ServidorPrueba() : servidor_(std::make_unique<httplib::Server>()) {
     auto manejar = [this](const httplib::Request &req, httplib::Response &res, const std::string &cuerpo,
                           std::vector<ParteRegistrada> partes) {
@@ -141,26 +144,26 @@ ServidorPrueba::ServidorPrueba() : servidor_(std::make_unique<httplib::Server>()
         p.cuerpo = cuerpo;
         p.partes = std::move(partes);
 
-        Respuesta r;
-        bool hay;
+        Compartida elegida;
         {
             std::lock_guard lock(mutex_);
             registro_.push_back(p);
-            hay = elegir(p, r);
-            if (!hay)
+            elegida = elegir(p);
+            if (!elegida)
                 sinGuion_.push_back(p.ruta);
-            if (hay && r.compuerta) {
+            if (elegida && elegida->compuerta) {
                 if (parando_)
-                    r.compuerta->abrir();
-                compuertas_.push_back(r.compuerta);
+                    elegida->compuerta->abrir();
+                compuertas_.push_back(elegida->compuerta);
             }
         }
-        if (!hay) {
+        if (!elegida) {
             res.status = 404;
             res.set_content("{\"success\":false,\"error\":\"sin respuesta de prueba para " + p.ruta + "\"}",
                             "application/json");
             return;
         }
+        const Respuesta &r = *elegida;
         if (r.compuerta)
             r.compuerta->pasar();
         if (r.demora.count() > 0) {
@@ -179,11 +182,18 @@ ServidorPrueba::ServidorPrueba() : servidor_(std::make_unique<httplib::Server>()
         if (r.cortarCuerpo) {
             // The provider writes half of the announced length and gives up,
             // which makes the server drop the connection.
-            auto cuerpo = std::make_shared<std::string>(r.cuerpo);
-            res.set_content_provider(cuerpo->size(), r.tipoContenido,
-                                     [cuerpo](size_t, size_t, httplib::DataSink &sink) {
-                                         sink.write(cuerpo->data(), cuerpo->size() / 2);
+            res.set_content_provider(r.cuerpo.size(), r.tipoContenido,
+                                     [elegida](size_t, size_t, httplib::DataSink &sink) {
+                                         sink.write(elegida->cuerpo.data(), elegida->cuerpo.size() / 2);
                                          return false;
+                                     });
+            return;
+        }
+        if (r.cuerpo.size() >= kCuerpoGrande && !r.comprimir && !r.tipoContenido.empty()) {
+            // A big body goes out straight from the shared reply, with its length.
+            res.set_content_provider(r.cuerpo.size(), r.tipoContenido,
+                                     [elegida](size_t desde, size_t cuantos, httplib::DataSink &sink) {
+                                         return sink.write(elegida->cuerpo.data() + desde, cuantos);
                                      });
             return;
         }
@@ -253,12 +263,12 @@ std::string ServidorPrueba::base() const {
 
 void ServidorPrueba::responder(const std::string &ruta, Respuesta r) {
     std::lock_guard lock(mutex_);
-    fijas_[ruta] = std::move(r);
+    fijas_[ruta] = std::make_shared<const Respuesta>(std::move(r));
 }
 
 void ServidorPrueba::encolar(const std::string &ruta, Respuesta r) {
     std::lock_guard lock(mutex_);
-    colas_[ruta].push_back(std::move(r));
+    colas_[ruta].push_back(std::make_shared<const Respuesta>(std::move(r)));
 }
 
 void ServidorPrueba::cargarMuestras(const std::filesystem::path &carpeta) {
@@ -277,9 +287,11 @@ void ServidorPrueba::cargarCarpeta(const std::filesystem::path &carpeta, const s
             continue;
         // A picture is served as it is, at its own path.
         if (const auto ext = entrada.path().extension(); ext == ".jpg" || ext == ".png") {
+            Respuesta r;
+            r.cuerpo = leerArchivo(entrada.path());
+            r.tipoContenido = ext == ".jpg" ? "image/jpeg" : "image/png";
             Muestra m;
-            m.respuesta.cuerpo = leerArchivo(entrada.path());
-            m.respuesta.tipoContenido = ext == ".jpg" ? "image/jpeg" : "image/png";
+            m.respuesta = std::make_shared<const Respuesta>(std::move(r));
             muestras_[prefijo + entrada.path().filename().string()].push_back(std::move(m));
             continue;
         }
@@ -296,9 +308,10 @@ void ServidorPrueba::cargarCarpeta(const std::filesystem::path &carpeta, const s
                 ruta += nombre[i];
             }
         }
+        Respuesta r = Respuesta::json(leerArchivo(entrada.path()));
+        r.tipoContenido = "application/json; charset=utf-8";
         Muestra m;
-        m.respuesta = Respuesta::json(leerArchivo(entrada.path()));
-        m.respuesta.tipoContenido = "application/json; charset=utf-8";
+        m.respuesta = std::make_shared<const Respuesta>(std::move(r));
         // "<script>.php.<key>=<value>": a reply chosen by one request value;
         // "<script>.php.<METHOD>" and "<script>.php.<METHOD>.<key>=<value>"
         // also choose by the request method (GET, POST, PUT, DELETE).
@@ -331,29 +344,25 @@ void ServidorPrueba::cargarCarpeta(const std::filesystem::path &carpeta, const s
     }
 }
 
-bool ServidorPrueba::elegir(const PeticionRegistrada &p, Respuesta &r) {
+ServidorPrueba::Compartida ServidorPrueba::elegir(const PeticionRegistrada &p) {
     if (auto cola = colas_.find(p.ruta); cola != colas_.end() && !cola->second.empty()) {
-        r = cola->second.front();
+        Compartida r = std::move(cola->second.front());
         cola->second.pop_front();
-        return true;
+        return r;
     }
-    if (auto fija = fijas_.find(p.ruta); fija != fijas_.end()) {
-        r = fija->second;
-        return true;
-    }
+    if (auto fija = fijas_.find(p.ruta); fija != fijas_.end())
+        return fija->second;
     if (auto m = muestras_.find(p.ruta); m != muestras_.end()) {
         for (const auto &muestra : m->second) {
             if (!muestra.metodo.empty() && muestra.metodo != p.metodo)
                 continue;
             if (muestra.clave.empty() || jsonContiene(p.cuerpo, muestra.clave, muestra.valor)
                 || parContiene(p.cuerpo, muestra.clave, muestra.valor)
-                || parContiene(p.consulta, muestra.clave, muestra.valor)) {
-                r = muestra.respuesta;
-                return true;
-            }
+                || parContiene(p.consulta, muestra.clave, muestra.valor))
+                return muestra.respuesta;
         }
     }
-    return false;
+    return nullptr;
 }
 
 std::vector<PeticionRegistrada> ServidorPrueba::peticiones() const {

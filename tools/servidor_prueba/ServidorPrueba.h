@@ -118,9 +118,12 @@ public:
     void esperar();
 
 private:
-    struct Muestra { std::string clave, valor, metodo; Respuesta respuesta; };
+    // Replies are held shared and never copied per request: a sample of
+    // tens of megabytes would otherwise be copied twice for every request.
+    using Compartida = std::shared_ptr<const Respuesta>;
+    struct Muestra { std::string clave, valor, metodo; Compartida respuesta; };
     void cargarCarpeta(const std::filesystem::path &carpeta, const std::string &prefijo);
-    bool elegir(const PeticionRegistrada &p, Respuesta &r);
+    Compartida elegir(const PeticionRegistrada &p);
 
     std::unique_ptr<httplib::Server> servidor_;
     std::thread hilo_;
@@ -128,8 +131,8 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable parada_;
     bool parando_ = false;
-    std::map<std::string, Respuesta> fijas_;
-    std::map<std::string, std::deque<Respuesta>> colas_;
+    std::map<std::string, Compartida> fijas_;
+    std::map<std::string, std::deque<Compartida>> colas_;
     std::map<std::string, std::vector<Muestra>> muestras_;
     std::vector<PeticionRegistrada> registro_;
     std::vector<std::string> sinGuion_;
