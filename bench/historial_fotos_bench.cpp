@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QStandardPaths>
@@ -148,19 +149,30 @@ HistorialRegistrosScreen *abrir(Escenario &e) {
 void cerrar(Escenario &e, HistorialRegistrosScreen *p) {
     QPointer<HistorialRegistrosScreen> abierta(p);
     e.nav->cerrar(p);
-    hasta([&] { return !abierta && servidor::peticionesEnCurso() == 0; });
+    // Outside any running event loop a screen let go is deleted only when
+    // asked to be.
+    hasta([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !abierta && servidor::peticionesEnCurso() == 0;
+    });
     QCoreApplication::processEvents();
 }
 
 bool listada(HistorialRegistrosScreen *p) { return !p->cargando() && p->tarjetas().size() == kRegistros; }
 
-// The photographs shown, of the cards on screen only or of all of them.
+// The photographs shown, of the cards on screen only or of all of them. The
+// tiles are looked up once per card: the check runs between every two turns
+// of the event loop, and searching a long list's widgets each time would be
+// counted as the window's own pauses.
 bool fotosVistas(HistorialRegistrosScreen *p, bool soloEnPantalla) {
+    static QHash<QWidget *, QPointer<QToolButton>> tiles;
     if (!listada(p))
         return false;
     int enPantalla = 0;
     for (QWidget *t : p->tarjetas()) {
-        auto *tile = t->findChild<QToolButton *>(QStringLiteral("miniatura"));
+        QPointer<QToolButton> &tile = tiles[t];
+        if (!tile || tile->parentWidget() != t)
+            tile = t->findChild<QToolButton *>(QStringLiteral("miniatura"));
         if (!tile)
             return false;
         if (soloEnPantalla && tile->visibleRegion().isEmpty())
@@ -176,14 +188,20 @@ void BM_Historial_Fotos(benchmark::State &estado) {
     Escenario &e = escenario();
     e.listar(true);
     double peor = 0;
+    double peorApertura = 0;
     double todas = 0;
     size_t pedidas = 0;
     for (auto _ : estado) {
         e.servidor.olvidarPeticiones();
-        Pausas pausas;
+        Pausas desdeElToque;
         QElapsedTimer reloj;
         reloj.start();
         HistorialRegistrosScreen *p = abrir(e);
+        // The pauses while the list and its photographs arrive are counted
+        // from the screen shown; making the screen itself (its filters and
+        // bars) is counted apart.
+        QCoreApplication::processEvents();
+        Pausas pausas;
         if (!hasta([&] { return fotosVistas(p, true); })) {
             estado.SkipWithError("the first screenful never showed its photographs");
             break;
@@ -192,6 +210,7 @@ void BM_Historial_Fotos(benchmark::State &estado) {
         hasta([&] { return fotosVistas(p, false); });
         todas = std::max(todas, double(reloj.nsecsElapsed()) / 1e6);
         peor = std::max(peor, pausas.peorMs());
+        peorApertura = std::max(peorApertura, desdeElToque.peorMs());
         // A filter change and a refresh show the same photographs again.
         p->elegirUbicacion(1);
         hasta([&] { return fotosVistas(p, false); });
@@ -202,6 +221,7 @@ void BM_Historial_Fotos(benchmark::State &estado) {
     }
     estado.counters["todas_ms"] = todas;
     estado.counters["peor_pausa_ms"] = peor;
+    estado.counters["peor_pausa_apertura_ms"] = peorApertura;
     estado.counters["peticiones_fotos"] = double(pedidas);
     estado.counters["fotos"] = kRegistros;
     estado.counters["bytes_por_foto"] = double(e.bytesFoto);

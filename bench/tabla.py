@@ -68,6 +68,8 @@ if fotos:
     fila(f"Records history {n} photos: first screenful shown", ms(fotos), ms(sin_fotos) if sin_fotos else None, "ms")
     fila(f"Records history {n} photos: all shown", fotos.get("todas_ms"), None, "ms")
     fila(f"Records history {n} photos: worst pause", fotos.get("peor_pausa_ms"), 16.0, "ms")
+    fila(f"Records history {n} photos: worst pause, screen's making included", fotos.get("peor_pausa_apertura_ms"),
+         16.0, "ms")
     fila(f"Records history {n} photos: requests (open, filter, refresh)", fotos.get("peticiones_fotos"), float(n), "")
 
 ancho = [max(len(f[i]) for f in filas + [("Figure", "Value", "Baseline", "Ratio")]) for i in range(4)]

@@ -16,6 +16,7 @@
 #include "widgets/TextoLiteral.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGraphicsPixmapItem>
 #include <QGridLayout>
@@ -27,6 +28,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -59,7 +61,6 @@ QLabel *sinImagen(QWidget *padre) {
     l->setFixedSize(56, 56);
     l->setAlignment(Qt::AlignCenter);
     l->setPixmap(iconos::pixmap(QStringLiteral("anular"), 26, QColor(0x9E, 0x9E, 0x9E)));
-    l->setStyleSheet(QStringLiteral("background:#EEEEEE; border-radius:8px;"));
     l->setToolTip(QStringLiteral("Sin imagen"));
     return l;
 }
@@ -79,10 +80,10 @@ QWidget *chip(const QString &titulo, double valor, QWidget *padre) {
     c->setSpacing(1);
     auto *t = new QLabel(titulo, w);
     t->setTextFormat(Qt::PlainText);
-    t->setStyleSheet(QStringLiteral("color:#757575; font-size:8pt;"));
+    t->setProperty("rol", QStringLiteral("tituloCifra"));
     auto *v = new QLabel(montoL(valor), w);
     v->setTextFormat(Qt::PlainText);
-    v->setStyleSheet(QStringLiteral("font-weight:600;"));
+    v->setProperty("rol", QStringLiteral("titulo"));
     c->addWidget(t);
     c->addWidget(v);
     return w;
@@ -287,10 +288,29 @@ HistorialRegistrosScreen::HistorialRegistrosScreen(const UserModel &user, bool e
     auto *fuera = new QHBoxLayout(contenido);
     fuera->setContentsMargins(12, 12, 12, 12);
     lista_ = new QWidget(contenido);
-    filas_ = new QVBoxLayout(lista_);
-    filas_->setContentsMargins(0, 0, 0, 0);
-    filas_->setSpacing(10);
+    // The cards' looks in one sheet: a sheet of its own on each of the cards'
+    // hundreds of pieces made building a long list freeze the window.
+    lista_->setStyleSheet(QStringLiteral(
+        "#tarjetaRegistro{background:white; border:1px solid #E0E0E0; border-radius:10px;}"
+        "#tarjetaRegistro:focus{border:2px solid #EF6C00;}"
+        "QLabel[rol=\"titulo\"]{font-weight:600;}"
+        "QLabel[rol=\"gris\"]{color:#616161;}"
+        "QLabel[rol=\"tituloCifra\"]{color:#757575; font-size:8pt;}"
+        "QLabel[rol=\"ubicacion\"]{background:#FFF3E0; color:#E65100; border-radius:6px; padding:1px 6px;}"
+        "QLabel[rol=\"editar\"]{color:#EF6C00; font-size:9pt;}"
+        "QFrame[rol=\"divisor\"]{color:#E0E0E0;}"
+        "QToolButton#miniatura{border:none; border-radius:8px; background:#EEEEEE;}"
+        "QLabel#sinImagen{background:#EEEEEE; border-radius:8px;}"));
+    columnaLista_ = new QVBoxLayout(lista_);
+    columnaLista_->setContentsMargins(0, 0, 0, 0);
+    columnaLista_->addStretch(1);
     fuera->addWidget(lista_);
+    // A timer, not a queued call: what one turn made is shown and painted,
+    // and input is handled, before the next turn.
+    turno_ = new QTimer(this);
+    turno_->setSingleShot(true);
+    turno_->setInterval(0);
+    connect(turno_, &QTimer::timeout, this, &HistorialRegistrosScreen::alTurno);
     scroll->setWidget(contenido);
     pila_->addWidget(espera);
     pila_->addWidget(vacio);
@@ -454,7 +474,6 @@ QWidget *HistorialRegistrosScreen::tileImagen(const RegistroConUsuario &r, QWidg
     b->setAccessibleName(QStringLiteral("Ver imagen de cierre ") + diaDeRegistro(r.fecha, false));
     b->setToolTip(QStringLiteral("Ver imagen"));
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QToolButton{border:none; border-radius:8px; background:#EEEEEE;}"));
     connect(b, &QToolButton::clicked, this, [this, r] { _verImagen(r); });
     miniaturas_->pedir(b, *r.imagenCierre);
     return b;
@@ -477,18 +496,16 @@ QWidget *HistorialRegistrosScreen::tarjeta(const RegistroConUsuario &r, QWidget 
         t = new QFrame(padre);
     }
     t->setObjectName(QStringLiteral("tarjetaRegistro"));
-    t->setStyleSheet(QStringLiteral("#tarjetaRegistro{background:white; border:1px solid #E0E0E0; border-radius:10px;}"
-                                    "#tarjetaRegistro:focus{border:2px solid #EF6C00;}"));
     auto titulo = [t](const QString &texto) {
         auto *l = new QLabel(texto, t);
         l->setTextFormat(Qt::PlainText);
-        l->setStyleSheet(QStringLiteral("font-weight:600;"));
+        l->setProperty("rol", QStringLiteral("titulo"));
         return l;
     };
     auto gris = [t](const QString &texto) {
         auto *l = new QLabel(texto, t);
         l->setTextFormat(Qt::PlainText);
-        l->setStyleSheet(QStringLiteral("color:#616161;"));
+        l->setProperty("rol", QStringLiteral("gris"));
         return l;
     };
     if (escritorio_) {
@@ -503,7 +520,7 @@ QWidget *HistorialRegistrosScreen::tarjeta(const RegistroConUsuario &r, QWidget 
         ci->addWidget(titulo(diaDeRegistro(r.fecha, true)));
         auto *tag = new QLabel(r.nombreUbicacion, izquierda);
         tag->setTextFormat(Qt::PlainText);
-        tag->setStyleSheet(QStringLiteral("background:#FFF3E0; color:#E65100; border-radius:6px; padding:1px 6px;"));
+        tag->setProperty("rol", QStringLiteral("ubicacion"));
         ci->addWidget(tag, 0, Qt::AlignLeft);
         auto *filaUsuario = new QHBoxLayout;
         filaUsuario->setSpacing(4);
@@ -511,7 +528,7 @@ QWidget *HistorialRegistrosScreen::tarjeta(const RegistroConUsuario &r, QWidget 
         persona->setPixmap(iconos::pixmap(QStringLiteral("persona"), 14, QColor(0x75, 0x75, 0x75)));
         auto *usuario = new QLabel(izquierda);
         usuario->setTextFormat(Qt::PlainText);
-        usuario->setStyleSheet(QStringLiteral("color:#616161;"));
+        usuario->setProperty("rol", QStringLiteral("gris"));
         usuario->setText(usuario->fontMetrics().elidedText(r.nombreUsuario, Qt::ElideRight, 140));
         usuario->setToolTip(ayudaLiteral(r.nombreUsuario));
         filaUsuario->addWidget(persona);
@@ -521,7 +538,7 @@ QWidget *HistorialRegistrosScreen::tarjeta(const RegistroConUsuario &r, QWidget 
         fila->addWidget(izquierda);
         auto *divisor = new QFrame(t);
         divisor->setFrameShape(QFrame::VLine);
-        divisor->setStyleSheet(QStringLiteral("color:#E0E0E0;"));
+        divisor->setProperty("rol", QStringLiteral("divisor"));
         fila->addWidget(divisor);
         fila->addWidget(chip(QStringLiteral("Venta"), r.ventaTotalCaja, t), 1);
         fila->addWidget(chip(QStringLiteral("Transf."), r.transferencia, t), 1);
@@ -542,7 +559,7 @@ QWidget *HistorialRegistrosScreen::tarjeta(const RegistroConUsuario &r, QWidget 
         col->addLayout(arriba);
         auto *linea = new QFrame(t);
         linea->setFrameShape(QFrame::HLine);
-        linea->setStyleSheet(QStringLiteral("color:#E0E0E0;"));
+        linea->setProperty("rol", QStringLiteral("divisor"));
         col->addWidget(linea);
         auto *montos = new QHBoxLayout;
         montos->addWidget(chip(QStringLiteral("Venta"), r.ventaTotalCaja, t), 1);
@@ -551,7 +568,7 @@ QWidget *HistorialRegistrosScreen::tarjeta(const RegistroConUsuario &r, QWidget 
         col->addLayout(montos);
         if (esReportador_) {
             auto *editar = new QLabel(QStringLiteral("✎ Toca para editar"), t);
-            editar->setStyleSheet(QStringLiteral("color:#EF6C00; font-size:9pt;"));
+            editar->setProperty("rol", QStringLiteral("editar"));
             col->addWidget(editar, 0, Qt::AlignRight);
         }
     }
@@ -567,11 +584,63 @@ void HistorialRegistrosScreen::redibujar() {
     pintarFiltros();
     tarjetas_.clear();
     miniaturas_->nuevaLista();
-    indicadores::llenarLista(pila_, filas_, cargando_, int(registros_.size()), [this](int i) {
-        QWidget *t = tarjeta(registros_[i], lista_);
-        tarjetas_.append(t);
-        return t;
-    });
+    // Dozens of cards take longer than a frame to make or to delete: the
+    // old cards are hidden at once and deleted a few at each turn of the
+    // event loop; the first screenful of new ones is made at once, the rest
+    // a few at each turn, so the window keeps answering meanwhile.
+    if (grupo_) {
+        grupo_->hide();
+        porSoltar_.append(grupo_);
+        grupo_ = nullptr;
+    }
+    siguiente_ = 0;
+    if (cargando_ || registros_.isEmpty()) {
+        pila_->setCurrentIndex(cargando_ ? 0 : 1);
+    } else {
+        grupo_ = new QWidget(lista_);
+        filas_ = new QVBoxLayout(grupo_);
+        filas_->setContentsMargins(0, 0, 0, 0);
+        filas_->setSpacing(10);
+        columnaLista_->insertWidget(0, grupo_);
+        for (int alto = 0; siguiente_ < registros_.size() && alto < pila_->height();)
+            alto += agregarTarjeta()->sizeHint().height() + filas_->spacing();
+        pila_->setCurrentIndex(2);
+    }
+    if (cargando() || !porSoltar_.isEmpty())
+        turno_->start();
+}
+
+bool HistorialRegistrosScreen::cargando() const {
+    return cargando_ || (grupo_ && siguiente_ < registros_.size());
+}
+
+QWidget *HistorialRegistrosScreen::agregarTarjeta() {
+    QWidget *t = tarjeta(registros_[siguiente_++], grupo_);
+    filas_->addWidget(t);
+    tarjetas_.append(t);
+    return t;
+}
+
+void HistorialRegistrosScreen::alTurno() {
+    // A few milliseconds of work leave the rest of the frame to showing
+    // what was made, painting and the person's input.
+    constexpr int kMsPorTurno = 3;
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!porSoltar_.isEmpty() && reloj.elapsed() < kMsPorTurno) {
+        QWidget *viejo = porSoltar_.first();
+        const QList<QWidget *> tarjetas = viejo->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        if (tarjetas.isEmpty()) {
+            delete porSoltar_.takeFirst();
+            continue;
+        }
+        for (qsizetype k = 0; k < tarjetas.size() && reloj.elapsed() < kMsPorTurno; ++k)
+            delete tarjetas[k];
+    }
+    while (!cargando_ && grupo_ && siguiente_ < registros_.size() && reloj.elapsed() < kMsPorTurno)
+        agregarTarjeta();
+    if (cargando() || !porSoltar_.isEmpty())
+        turno_->start();
 }
 
 void HistorialRegistrosScreen::resizeEvent(QResizeEvent *e) {

@@ -19,6 +19,7 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
@@ -76,7 +77,8 @@ public:
     QDate ultimoDia() const;
     const QList<Ubicacion> &ubicaciones() const { return ubicaciones_; }
     const QList<RegistroConUsuario> &registros() const { return registros_; }
-    bool cargando() const { return cargando_; }
+    // Loading, or still making the cards of a long list.
+    bool cargando() const;
     bool escritorio() const { return escritorio_; }
     QString nombreUbicacionAsignada() const;
 
@@ -104,6 +106,8 @@ private:
     QWidget *tarjeta(const RegistroConUsuario &r, QWidget *padre);
     QWidget *tileImagen(const RegistroConUsuario &r, QWidget *padre);
     void redibujar();
+    QWidget *agregarTarjeta();
+    void alTurno();
     void pintarFiltros();
     void disponer();
 
@@ -130,7 +134,14 @@ private:
     QPushButton *refrescar_;
     QStackedWidget *pila_;
     QWidget *lista_;
-    QVBoxLayout *filas_;
+    QVBoxLayout *columnaLista_;
+    // The cards of the list shown, in a group of their own; the groups of
+    // lists replaced, hidden, wait to be deleted a few cards at a time.
+    QWidget *grupo_ = nullptr;
+    QVBoxLayout *filas_ = nullptr;
+    int siguiente_ = 0;  // the next record whose card is to be made
+    QList<QWidget *> porSoltar_;
+    QTimer *turno_;
     QList<QWidget *> tarjetas_;
     // The photographs of this opening of the screen, kept across lists.
     MiniaturasHistorial *miniaturas_;

@@ -391,6 +391,46 @@ TEST_F(Historial, AClosedScreenIsLeftAloneWhenItsPhotographsArrive) {
     EXPECT_EQ(fotos[size_t(n - 1)]->llegadas(), 0);
 }
 
+// A long list fills in over several turns of the event loop. A newer list
+// replaces it whole, however far it had got, and the cards of the lists
+// replaced are all deleted in the end.
+TEST_F(Historial, ALongListFillsInAndANewerOneReplacesItWhole) {
+    const auto lista = [](int n, const std::string &ubicacion) {
+        std::string s = "[";
+        for (int i = 0; i < n; ++i)
+            s += std::string(i ? "," : "") + R"({"id":)" + std::to_string(i) + R"(,"ubicacion_id":1,"fecha":"2026-12-)"
+                + std::to_string(10 + i % 20) + R"(","nombre_usuario":"ana","nombre_ubicacion":")" + ubicacion + "\"}";
+        return s + "]";
+    };
+    const auto tarjetasVivas = [](QWidget *p) {
+        return p->findChildren<QWidget *>(QStringLiteral("tarjetaRegistro")).size();
+    };
+    const auto deUbicacion = [](QWidget *tarjeta, const QString &ubicacion) {
+        const QList<QLabel *> textos = tarjeta->findChildren<QLabel *>();
+        return std::any_of(textos.begin(), textos.end(), [&](QLabel *l) { return l->text() == ubicacion; });
+    };
+    responderInd("listar_registros.php", lista(40, "Batalla"));
+    HistorialRegistrosScreen *p = abrir(usuarioDe("admin", 5), false);
+    ASSERT_EQ(p->tarjetas().size(), 40);
+    // In the records' order, one under the other (once the last ones are laid out).
+    ASSERT_TRUE(QTest::qWaitFor([p] { return p->tarjetas().last()->isVisible() && p->tarjetas().last()->y() > 0; }, 5000));
+    for (qsizetype i = 1; i < p->tarjetas().size(); ++i)
+        ASSERT_LT(p->tarjetas()[i - 1]->y(), p->tarjetas()[i]->y()) << i;
+
+    responderInd("listar_registros.php", lista(40, "Centro"));
+    p->_cargarRegistros();
+    ASSERT_TRUE(QTest::qWaitFor([p] { return !p->registros().isEmpty() && p->registros()[0].nombreUbicacion == "Centro"; },
+                                5000));
+    // However many of these cards are made by now, the next list takes their place.
+    responderInd("listar_registros.php", lista(25, "Norte"));
+    p->_cargarRegistros();
+    ASSERT_TRUE(QTest::qWaitFor([p] { return !p->cargando() && p->registros().size() == 25; }, 5000));
+    ASSERT_EQ(p->tarjetas().size(), 25);
+    for (QWidget *t : p->tarjetas())
+        EXPECT_TRUE(deUbicacion(t, QStringLiteral("Norte")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tarjetasVivas(p) == 25; }, 5000)) << tarjetasVivas(p);
+}
+
 TEST(MiniaturasHistorial, APhotographIsDecodedJustCoveringTheTile) {
     struct Caso {
         QSize foto;
