@@ -374,7 +374,7 @@ struct EnCurso {
 
 int peticionesEnCurso() { return enCurso; }
 
-QCoro::Task<RespuestaCruda> enviar(Peticion p) {
+QCoro::Task<RespuestaCruda> enviar(Peticion p, LecturaEnHilo leer) {
     const EnCurso cuenta;
     iniciarCurl();
     auto envio = std::make_shared<Envio>();
@@ -419,9 +419,11 @@ QCoro::Task<RespuestaCruda> enviar(Peticion p) {
     auto carrera = std::make_shared<Carrera>();
     QFuture<RespuestaCruda> futuro = carrera->promesa.future();
     carrera->promesa.start();
-    QThread *hilo = QThread::create([carrera, envio] {
+    QThread *hilo = QThread::create([carrera, envio, leer = std::move(leer)] {
         try {
             RespuestaCruda r = transferir(*envio);
+            if (leer)
+                r.leido = leer(r);
             carrera->resolver([&](QPromise<RespuestaCruda> &pr) { pr.addResult(std::move(r)); });
         } catch (...) {
             const std::exception_ptr e = std::current_exception();

@@ -9,6 +9,9 @@
 
 #include <QUrl>
 
+#include <any>
+#include <functional>
+
 namespace servidor {
 
 // Constans.url_global + "/quimora/" + script, with the query for a GET.
@@ -24,12 +27,20 @@ struct RespuestaCruda {
     int estado = 0;
     QByteArray tipoContenido;
     QByteArray cuerpo;
+    // What the reading given to enviar made of the reply (empty without one).
+    std::any leido;
 };
+
+// Reads a reply where it arrived, off the window's thread. What it raises
+// is raised by enviar.
+using LecturaEnHilo = std::function<std::any(const RespuestaCruda &)>;
 
 // Sends the request and waits for the whole reply. No reply at all (no
 // connection, host not found) and a passed time limit raise a Falla; any
-// status is returned as it came.
-QCoro::Task<RespuestaCruda> enviar(Peticion p);
+// status is returned as it came. A big reply can be read by `leer` on the
+// transfer's own thread as soon as it is complete, which spares the window's
+// thread a wake-up and a hand-over to another thread.
+QCoro::Task<RespuestaCruda> enviar(Peticion p, LecturaEnHilo leer = {});
 
 // Turns the body into text as the request says; bytes invalid in the chosen
 // encoding raise a Falla.

@@ -1,6 +1,5 @@
 #include "ventas/DataSourceVentasDia.h"
 
-#include "platform/EnHilo.h"
 #include "registros/LectorJson.h"
 
 #include <QThread>
@@ -190,15 +189,19 @@ QCoro::Task<FilasVentas> obtenerVentasDelDia(QDate fecha, std::optional<qint64> 
         consulta.append({QStringLiteral("horario_id"), n(*horarioId)});
     if (vendedorId)
         consulta.append({QStringLiteral("vendedor_id"), n(*vendedorId)});
-    const RespuestaCruda cruda =
-        co_await enviar(Peticion::get(QStringLiteral("ventas_del_dia.php"), std::move(consulta)).tipoJson().utf8());
+    // Thousands of tickets take a noticeable while to read and prepare: they
+    // are read where the reply arrives, off the window's thread, and only a
+    // reply with the right status is read.
+    LecturaEnHilo lectura = [](const RespuestaCruda &c) -> std::any {
+        if (c.estado != 200)
+            return {};
+        return FilasVentas::de(leerBoletos(c));
+    };
+    RespuestaCruda cruda = co_await enviar(
+        Peticion::get(QStringLiteral("ventas_del_dia.php"), std::move(consulta)).tipoJson().utf8(), std::move(lectura));
     if (cruda.estado != 200)
         throw Falla::mensaje(QStringLiteral("Error al obtener ventas del día: ") + n(cruda.estado));
-    // Thousands of tickets take a noticeable while to read and prepare: not
-    // on the window's thread. (The task is made in its own statement: GCC 12
-    // mishandles a capturing lambda made inside a co_await expression.)
-    QCoro::Task<FilasVentas> lectura = enHilo([cruda] { return FilasVentas::de(leerBoletos(cruda)); });
-    co_return co_await std::move(lectura);
+    co_return std::any_cast<FilasVentas>(std::move(cruda.leido));
 }
 
 QCoro::Task<QList<Vendedor>> obtenerVendedores_v2() {

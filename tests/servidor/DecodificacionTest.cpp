@@ -9,6 +9,10 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
+
+#include <any>
+#include <atomic>
 
 using namespace apoyo;
 using servidor::Peticion;
@@ -123,6 +127,26 @@ TEST_F(Decodificacion, BigRepliesArriveWhole) {
             EXPECT_TRUE(recibida.cuerpo.toStdString() == c.bytes);
         }
     }
+}
+
+// A reply can be read where it arrives, off the window's thread; what the
+// reading raises is what the request raises.
+TEST_F(Decodificacion, AReplyIsReadWhereItArrives) {
+    responderJson("dec.php", R"({"n": 1})");
+    QThread *ventana = QThread::currentThread();
+    std::atomic<QThread *> donde{nullptr};
+    servidor::RespuestaCruda r = esperar(servidor::enviar(Peticion::get("dec.php"), [&](const servidor::RespuestaCruda &c) {
+        donde = QThread::currentThread();
+        return std::any(c.cuerpo.size());
+    }));
+    EXPECT_NE(donde.load(), nullptr);
+    EXPECT_NE(donde.load(), ventana);
+    EXPECT_EQ(std::any_cast<qsizetype>(r.leido), r.cuerpo.size());
+
+    const QString texto = textoFalla(servidor::enviar(Peticion::get("dec.php"), [](const servidor::RespuestaCruda &) -> std::any {
+        throw servidor::Falla::mensaje(QStringLiteral("lectura rota"));
+    }));
+    EXPECT_TRUE(texto.contains(QStringLiteral("lectura rota"))) << texto.toStdString();
 }
 
 // A reply announced in full but cut off after half its bytes must fail even
