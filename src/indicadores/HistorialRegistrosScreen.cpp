@@ -624,7 +624,7 @@ QWidget *HistorialRegistrosScreen::agregarTarjeta() {
 void HistorialRegistrosScreen::alTurno() {
     // A few milliseconds of work leave the rest of the frame to showing
     // what was made, painting and the person's input.
-    constexpr int kMsPorTurno = 3;
+    constexpr int kMsPorTurno = 2;
     QElapsedTimer reloj;
     reloj.start();
     while (!porSoltar_.isEmpty() && reloj.elapsed() < kMsPorTurno) {
