@@ -1,8 +1,14 @@
 #include "widgets/Iconos.h"
 
+#include <QApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QSvgRenderer>
+
+#include <memory>
 
 namespace iconos {
 
@@ -84,24 +90,80 @@ QPixmap pixmap(const QString &nombre, int lado, const QColor &color) {
     return pixmapDeTrazo(trazos().value(nombre), lado, color);
 }
 
-QPixmap pixmapDeTrazo(const QString &trazo, int lado, const QColor &color) {
-    const QString svg = QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'>"
-                                       "<path d='%1' fill='none' stroke='%2' stroke-width='2' "
-                                       "stroke-linecap='round' stroke-linejoin='round'/></svg>")
-                            .arg(trazo, color.name());
-    QSvgRenderer r(svg.toUtf8());
-    QPixmap p(lado, lado);
+namespace {
+
+QByteArray svgDeTrazo(const QString &trazo, const QColor &color) {
+    return QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'>"
+                          "<path d='%1' fill='none' stroke='%2' stroke-width='2' "
+                          "stroke-linecap='round' stroke-linejoin='round'/></svg>")
+        .arg(trazo, color.name())
+        .toUtf8();
+}
+
+QPixmap dibujar(QSvgRenderer &r, const QSize &tamano) {
+    QPixmap p(tamano);
     p.fill(Qt::transparent);
     QPainter pintor(&p);
     r.render(&pintor);
     return p;
 }
 
+// Draws the outline at the size asked for, when it is first asked for: a
+// window builds dozens of icons, most shown at one size and some never.
+class MotorDeTrazo : public QIconEngine {
+public:
+    MotorDeTrazo(QString trazo, QColor color) : trazo_(std::move(trazo)), color_(color) {}
+
+    QPixmap pixmap(const QSize &tamano, QIcon::Mode modo, QIcon::State) override {
+        if (tamano.isEmpty())
+            return {};
+        const quint64 clave = (quint64(tamano.width()) << 32) | (quint64(tamano.height()) << 8) | quint64(modo);
+        if (const auto it = hechos_.constFind(clave); it != hechos_.constEnd())
+            return *it;
+        if (!renderer_)
+            renderer_ = std::make_unique<QSvgRenderer>(svgDeTrazo(trazo_, color_));
+        QPixmap p = dibujar(*renderer_, tamano);
+        if (modo != QIcon::Normal) {
+            QStyleOption opcion;
+            opcion.palette = QApplication::palette();
+            p = QApplication::style()->generatedIconPixmap(modo, p, &opcion);
+        }
+        hechos_.insert(clave, p);
+        return p;
+    }
+    void paint(QPainter *pintor, const QRect &rect, QIcon::Mode modo, QIcon::State estado) override {
+        const qreal escala = pintor->device() ? pintor->device()->devicePixelRatioF() : 1.0;
+        QPixmap p = pixmap(rect.size() * escala, modo, estado);
+        p.setDevicePixelRatio(escala);
+        pintor->drawPixmap(rect, p);
+    }
+    QSize actualSize(const QSize &tamano, QIcon::Mode, QIcon::State) override {
+        const int lado = std::min(tamano.width(), tamano.height());
+        return {lado, lado};
+    }
+    // The sizes these icons were always offered at.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
+    }
+    QIconEngine *clone() const override { return new MotorDeTrazo(trazo_, color_); }
+    QString key() const override { return QStringLiteral("iconos::trazo"); }
+
+private:
+    QString trazo_;
+    QColor color_;
+    std::unique_ptr<QSvgRenderer> renderer_;
+    QHash<quint64, QPixmap> hechos_;
+};
+
+}  // namespace
+
+QPixmap pixmapDeTrazo(const QString &trazo, int lado, const QColor &color) {
+    QSvgRenderer r(svgDeTrazo(trazo, color));
+    return dibujar(r, QSize(lado, lado));
+}
+
 QIcon icono(const QString &nombre, const QColor &color) {
-    QIcon i;
-    for (int lado : {16, 24, 32, 48, 64})
-        i.addPixmap(pixmap(nombre, lado, color));
-    return i;
+    return QIcon(new MotorDeTrazo(trazos().value(nombre), color));
 }
 
 }  // namespace iconos
