@@ -9,7 +9,6 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <memory>
 
 using namespace servidor;
@@ -107,14 +106,14 @@ QList<BoletoV2> leerBoletos(const RespuestaCruda &cruda) {
     BoletoV2 *destino = boletos.data();
     const char *d = cruda.cuerpo.constData();
 
-    // The runs are taken in turn by this thread and by the shared pool's
-    // (whose threads, kept between readings, need no setting up). Whatever
-    // the pool has not begun when this thread runs out, this thread reads
-    // itself, so a busy pool only slows the reading down. A helper that
-    // starts after the last run was taken finds nothing and touches nothing
-    // else: only the shared count outlives the reading.
-    // Small runs, so that threads woken late still find work and none is
-    // left with a long run at the end.
+    // Small runs of tickets are taken in turn by this thread and by the
+    // shared pool's (whose threads, kept between readings, need no setting
+    // up), so threads woken late still find work and none is left with a
+    // long run at the end. Whatever the pool has not begun when this thread
+    // runs out, this thread reads itself, so a busy pool only slows the
+    // reading down. A helper that starts after the last run was taken finds
+    // nothing and touches nothing else: only the shared count outlives the
+    // reading.
     constexpr qsizetype kPorHilo = 128;
     constexpr qsizetype kPorTramo = 32;
     const qsizetype hilos = std::clamp<qsizetype>(total / kPorHilo, 1, std::clamp(QThread::idealThreadCount(), 1, 8));
