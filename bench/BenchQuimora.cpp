@@ -268,7 +268,7 @@ void BM_VentasDelDia_AbrirTarjeta(benchmark::State &estado) {
 
 // Start-up: a child process that quits once its first window is painted and
 // reports that moment and its peak memory so far.
-void arranque(benchmark::State &estado, const char *programa) {
+void arranque(benchmark::State &estado, const char *programa, const char *argumento = nullptr) {
     const QString ruta = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(programa);
     const QByteArray local = ruta.toLocal8Bit();
     QTemporaryDir carpeta;
@@ -281,7 +281,7 @@ void arranque(benchmark::State &estado, const char *programa) {
         clock_gettime(CLOCK_MONOTONIC, &inicio);
         const pid_t pid = fork();
         if (pid == 0) {
-            execl(local.constData(), local.constData(), static_cast<char *>(nullptr));
+            execl(local.constData(), local.constData(), argumento, static_cast<char *>(nullptr));
             _exit(127);
         }
         int st = 0;
@@ -302,6 +302,7 @@ void arranque(benchmark::State &estado, const char *programa) {
 
 void BM_Arranque_Login(benchmark::State &e) { arranque(e, "quimora-bench-arranque"); }
 void BM_Arranque_VentanaVacia(benchmark::State &e) { arranque(e, "quimora-bench-ventana"); }
+void BM_Arranque_VentanaConTexto(benchmark::State &e) { arranque(e, "quimora-bench-ventana", "--texto"); }
 
 // A ticket of four lines as the sale screen prints it.
 struct Ticket {
@@ -354,6 +355,7 @@ void BM_Reimpresion_Pdf(benchmark::State &estado) {
 
 BENCHMARK(BM_Arranque_Login)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Arranque_VentanaVacia)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Arranque_VentanaConTexto)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 #define DIA(b) BENCHMARK(b)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->UseManualTime()->Unit(benchmark::kMillisecond)
 DIA(BM_VentasDelDia_Listar)->Iterations(3);
 DIA(BM_VentasDelDia_ParseNlohmann)->Iterations(3);

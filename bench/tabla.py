@@ -17,7 +17,12 @@ for archivo in sys.argv[1:]:
                  "build with -DCMAKE_BUILD_TYPE=Release (scripts/bench.sh does).")
     tipos.add(tipo)
     for b in datos["benchmarks"]:
-        nombre = b["name"].split("/iterations")[0].replace("/manual_time", "")
+        # With repetitions, a figure is its median (the other aggregates are no figure).
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        nombre = b["name"].split("/iterations")[0].replace("/manual_time", "").removesuffix("_median")
+        if b.get("run_type") != "aggregate" and por_nombre.get(nombre, {}).get("run_type") == "aggregate":
+            continue
         por_nombre[nombre] = b
 print(f"Build type: {', '.join(sorted(tipos))}")
 
@@ -52,9 +57,17 @@ for n in (1000, 4000, 16000, 64000):
 
 login = por_nombre.get("BM_Arranque_Login")
 vacia = por_nombre.get("BM_Arranque_VentanaVacia")
+texto = por_nombre.get("BM_Arranque_VentanaConTexto")
 if login and vacia:
     fila("Start-up to painted login", ms(login), ms(vacia), "ms")
     fila("Start-up peak memory", login["memoria_pico_bytes"] / 2**20, vacia["memoria_pico_bytes"] / 2**20, "MB")
+if texto and vacia:
+    # What any text costs a window: the floor under the login's start.
+    fila("Start-up of a bare window with one label", ms(texto), ms(vacia), "ms")
+    fila("Start-up peak memory, bare window with one label", texto["memoria_pico_bytes"] / 2**20,
+         vacia["memoria_pico_bytes"] / 2**20, "MB")
+if login and texto:
+    fila("Start-up to painted login, beside the window with one label", ms(login), ms(texto), "ms")
 for clave, texto in (("BM_Recibo_EscPos", "Ticket ESC/POS bytes"), ("BM_Recibo_Pdf", "Ticket PDF"),
                      ("BM_Reimpresion_Pdf", "Reprint PDF")):
     b = por_nombre.get(clave)

@@ -2,7 +2,7 @@
 # Builds the benchmarks optimized (in build-bench, apart from the tests'
 # build) and prints each figure beside its baseline (the baseline of the
 # day's-sales listing is nlohmann parsing the same bytes; of the start-up, a
-# bare Qt Widgets window; of the pauses, keystrokes and card openings, one
+# bare Qt Widgets window, and beside it the same window with one label; of the pauses, keystrokes and card openings, one
 # 60 Hz frame; of the memory, 2 KB per ticket; of the records history's first
 # photographs, the same list without photographs; of its photograph requests,
 # one per photograph), with the build type measured.
