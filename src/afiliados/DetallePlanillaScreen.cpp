@@ -19,6 +19,7 @@
 #include "widgets/Dialogos.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
+#include "widgets/TextoLiteral.h"
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
@@ -54,13 +55,7 @@ bool negativo(double v) { return montos::aCentavos(v) < 0; }
 
 // Names and notes from the server show as written; the few texts laid out
 // with markup of our own ask for it.
-QLabel *texto(const QString &t, QWidget *padre, const QString &estilo = {}) {
-    auto *l = new QLabel(t, padre);
-    l->setTextFormat(Qt::PlainText);
-    if (!estilo.isEmpty())
-        l->setStyleSheet(estilo);
-    return l;
-}
+using literal::etiqueta;
 
 QString color(const char *c, bool negrita = false) {
     return QStringLiteral("color: %1;%2").arg(QLatin1String(c), negrita ? QStringLiteral(" font-weight: bold;") : QString());
@@ -104,8 +99,8 @@ QWidget *metrica(const QString &etiqueta, double valor, const char *c, QWidget *
     auto *v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(1);
-    v->addWidget(texto(etiqueta, w, QStringLiteral("color: #757575; font-size: 9pt;")));
-    v->addWidget(texto(dinero(valor), w, color(c, true)));
+    v->addWidget(literal::etiqueta(etiqueta, w, QStringLiteral("color: #757575; font-size: 9pt;")));
+    v->addWidget(literal::etiqueta(dinero(valor), w, color(c, true)));
     return w;
 }
 
@@ -127,27 +122,27 @@ DialogoEntregoRecibio::DialogoEntregoRecibio(const Json &sorteo, QString tipo, Q
     info->setStyleSheet(QStringLiteral("background: #F5F5F5; border-radius: 6px;"));
     auto *fi = new QHBoxLayout(info);
     auto *izq = new QVBoxLayout;
-    izq->addWidget(texto(QStringLiteral("Jornada ") + textoPlano(sorteo, "jornada") + QStringLiteral(" — ") +
-                             textoO(sorteo, "hora"),
-                         info, QStringLiteral("font-weight: bold;")));
-    izq->addWidget(texto(textoO(sorteo, "fecha"), info, QStringLiteral("color: #616161;")));
+    izq->addWidget(etiqueta(QStringLiteral("Jornada ") + textoPlano(sorteo, "jornada") + QStringLiteral(" — ") +
+                                textoO(sorteo, "hora"),
+                            info, QStringLiteral("font-weight: bold;")));
+    izq->addWidget(etiqueta(textoO(sorteo, "fecha"), info, QStringLiteral("color: #616161;")));
     fi->addLayout(izq, 1);
     auto *der = new QVBoxLayout;
     const double caja = _toDouble(sorteo, "caja");
-    der->addWidget(texto(QStringLiteral("Caja actual:"), info, QStringLiteral("color: #616161; font-size: 9pt;")), 0, Qt::AlignRight);
-    der->addWidget(texto(dinero(caja), info, color(negativo(caja) ? kRojo : kVerde, true)), 0, Qt::AlignRight);
+    der->addWidget(etiqueta(QStringLiteral("Caja actual:"), info, QStringLiteral("color: #616161; font-size: 9pt;")), 0, Qt::AlignRight);
+    der->addWidget(etiqueta(dinero(caja), info, color(negativo(caja) ? kRojo : kVerde, true)), 0, Qt::AlignRight);
     fi->addLayout(der);
     cuerpo->addWidget(info);
 
     const QColor tinte = QColor(QLatin1String(c));
-    cuerpo->addWidget(texto(retiro ? QStringLiteral("Este monto REDUCIRÁ la caja") : QStringLiteral("Este monto AUMENTARÁ la caja"), this,
-                            QStringLiteral("background: rgba(%1, %2, %3, 30); color: %4; padding: 8px; border-radius: 6px;")
-                                .arg(tinte.red()).arg(tinte.green()).arg(tinte.blue()).arg(QLatin1String(c))));
+    cuerpo->addWidget(etiqueta(retiro ? QStringLiteral("Este monto REDUCIRÁ la caja") : QStringLiteral("Este monto AUMENTARÁ la caja"), this,
+                               QStringLiteral("background: rgba(%1, %2, %3, 30); color: %4; padding: 8px; border-radius: 6px;")
+                                   .arg(tinte.red()).arg(tinte.green()).arg(tinte.blue()).arg(QLatin1String(c))));
 
-    auto *lm = texto(QStringLiteral("Monto *"), this);
+    auto *lm = etiqueta(QStringLiteral("Monto *"), this);
     cuerpo->addWidget(lm);
     auto *filaMonto = new QHBoxLayout;
-    filaMonto->addWidget(texto(QStringLiteral("L. "), this));
+    filaMonto->addWidget(etiqueta(QStringLiteral("L. "), this));
     monto_campo_ = new QLineEdit(this);
     monto_campo_->setAccessibleName(QStringLiteral("Monto *"));
     monto_campo_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -155,7 +150,7 @@ DialogoEntregoRecibio::DialogoEntregoRecibio(const Json &sorteo, QString tipo, Q
     filaMonto->addWidget(monto_campo_, 1);
     cuerpo->addLayout(filaMonto);
 
-    auto *ld = texto(QStringLiteral("Descripción (opcional)"), this);
+    auto *ld = etiqueta(QStringLiteral("Descripción (opcional)"), this);
     cuerpo->addWidget(ld);
     descripcion_ = new QLineEdit(this);
     descripcion_->setAccessibleName(QStringLiteral("Descripción (opcional)"));
@@ -188,17 +183,17 @@ DialogoCerrarPlanilla::DialogoCerrarPlanilla(QWidget *parent) : QDialog(parent) 
     setObjectName(QStringLiteral("dialogoCerrarPlanilla"));
     auto armazon = armarDialogo(this, QStringLiteral("Cerrar Planilla"), iconos::pixmap(QStringLiteral("candado"), 22, QColor(QLatin1String(kNaranja))));
     auto *c = armazon.cuerpo;
-    c->addWidget(texto(QStringLiteral("¿Estás seguro de cerrar esta planilla?"), this, QStringLiteral("font-weight: bold;")));
-    auto *info = texto(QStringLiteral("<b>ⓘ Al cerrar la planilla:</b><br>"
-                                      "• Se confirmarán los ahorros SOLO de vendedores que vendieron esta semana<br>"
-                                      "• Vendedores sin ventas o con comisión insuficiente NO recibirán ahorro<br>"
-                                      "• Esta acción no se puede deshacer"),
-                       this, QStringLiteral("background: #E3F2FD; padding: 10px; border-radius: 6px;"));
+    c->addWidget(etiqueta(QStringLiteral("¿Estás seguro de cerrar esta planilla?"), this, QStringLiteral("font-weight: bold;")));
+    auto *info = etiqueta(QStringLiteral("<b>ⓘ Al cerrar la planilla:</b><br>"
+                                         "• Se confirmarán los ahorros SOLO de vendedores que vendieron esta semana<br>"
+                                         "• Vendedores sin ventas o con comisión insuficiente NO recibirán ahorro<br>"
+                                         "• Esta acción no se puede deshacer"),
+                          this, QStringLiteral("background: #E3F2FD; padding: 10px; border-radius: 6px;"));
     info->setTextFormat(Qt::RichText);
     info->setWordWrap(true);
     c->addWidget(info);
-    auto *aviso = texto(QStringLiteral("⚠ Los montos de ahorro mostrados son proyectados. Al cerrar se confirman como reales."), this,
-                        QStringLiteral("background: #FFF3E0; padding: 10px; border-radius: 6px;"));
+    auto *aviso = etiqueta(QStringLiteral("⚠ Los montos de ahorro mostrados son proyectados. Al cerrar se confirman como reales."), this,
+                           QStringLiteral("background: #FFF3E0; padding: 10px; border-radius: 6px;"));
     aviso->setWordWrap(true);
     c->addWidget(aviso);
     auto *cancelar = botonDialogo(this, QStringLiteral("Cancelar"));
@@ -222,14 +217,14 @@ DialogoPlanillaCerrada::DialogoPlanillaCerrada(const Json &r, QWidget *parent) :
         lineas_ << linea;
     };
     const QString mensaje = r.is_object() ? textoO(r, "message") : QString();
-    auto *m = texto(mensaje, contenido);
+    auto *m = etiqueta(mensaje, contenido);
     m->setWordWrap(true);
     agregar(m, mensaje);
     const Json &datos = r.is_object() ? objetoO(r, "data") : Json::object();
     const Json &con = listaO(datos, "vendedores_con_ahorro");
     const Json &sin = listaO(datos, "vendedores_sin_ahorro");
     if (!con.empty()) {
-        agregar(texto(QStringLiteral("Ahorros generados:"), contenido, QStringLiteral("font-weight: bold;")),
+        agregar(etiqueta(QStringLiteral("Ahorros generados:"), contenido, QStringLiteral("font-weight: bold;")),
                 QStringLiteral("Ahorros generados:"));
         for (const Json &e : con) {
             auto *fila = new QWidget(contenido);
@@ -237,18 +232,18 @@ DialogoPlanillaCerrada::DialogoPlanillaCerrada(const Json &r, QWidget *parent) :
             h->setContentsMargins(0, 0, 0, 0);
             const QString nombre = QStringLiteral("✅ ") + textoO(e, "nombre");
             const QString cantidad = montoSimple(_toDouble(e, "monto"));
-            h->addWidget(texto(nombre, fila), 1);
-            h->addWidget(texto(cantidad, fila, color(kVerde, true)));
+            h->addWidget(etiqueta(nombre, fila), 1);
+            h->addWidget(etiqueta(cantidad, fila, color(kVerde, true)));
             agregar(fila, nombre + QStringLiteral("  ") + cantidad);
         }
     }
     if (!sin.empty()) {
-        agregar(texto(QStringLiteral("Sin ahorro:"), contenido, QStringLiteral("font-weight: bold;")), QStringLiteral("Sin ahorro:"));
+        agregar(etiqueta(QStringLiteral("Sin ahorro:"), contenido, QStringLiteral("font-weight: bold;")), QStringLiteral("Sin ahorro:"));
         for (const Json &e : sin) {
             const QString nombre = QStringLiteral("❌ ") + textoO(e, "nombre");
-            agregar(texto(nombre, contenido), nombre);
+            agregar(etiqueta(nombre, contenido), nombre);
             const QString razon = QStringLiteral("   ") + textoO(e, "razon");
-            agregar(texto(razon, contenido, QStringLiteral("color: #757575; font-size: 9pt;")), razon);
+            agregar(etiqueta(razon, contenido, QStringLiteral("color: #757575; font-size: 9pt;")), razon);
         }
     }
     v->addStretch();
@@ -418,7 +413,7 @@ void DetallePlanillaScreen::_reconstruir() {
     } else if (!detalle_) {
         w = new QWidget(this);
         auto *v = new QVBoxLayout(w);
-        v->addWidget(texto(QStringLiteral("No se pudo cargar el detalle"), w, QStringLiteral("color: #616161; font-size: 12pt;")), 0,
+        v->addWidget(etiqueta(QStringLiteral("No se pudo cargar el detalle"), w, QStringLiteral("color: #616161; font-size: 12pt;")), 0,
                      Qt::AlignCenter);
     } else if (disposicion_ == DisposicionDetalle::Movil) {
         w = new QWidget(this);
@@ -482,7 +477,7 @@ QWidget *DetallePlanillaScreen::_buildTablaGenerales() {
     auto *icono = new QLabel(panel);
     icono->setPixmap(iconos::pixmapDeTrazo(QLatin1String(kTabla), 20, QColor(0x15, 0x65, 0xC0)));
     cab->addWidget(icono);
-    cab->addWidget(texto(QStringLiteral("Tabla General - 21 Sorteos"), panel, QStringLiteral("font-weight: bold; font-size: 12pt;")));
+    cab->addWidget(etiqueta(QStringLiteral("Tabla General - 21 Sorteos"), panel, QStringLiteral("font-weight: bold; font-size: 12pt;")));
     cab->addStretch();
     v->addLayout(cab);
 
@@ -499,19 +494,19 @@ QWidget *DetallePlanillaScreen::_buildTablaGenerales() {
                               QStringLiteral("Caja"), QStringLiteral("Acciones")};
     for (int i = 0; i < titulos.size(); ++i) {
         const char *c = i == 10 ? kRetiro : i == 11 ? kDeposito : "#212121";
-        auto *l = texto(titulos[i], tabla, color(c, true));
+        auto *l = etiqueta(titulos[i], tabla, color(c, true));
         g->addWidget(l, 0, i, (i >= 3 && i <= 9) ? Qt::AlignRight : Qt::AlignLeft);
     }
     const auto num = [&](int f, int col, double valor, const char *c, bool negrita = false) {
-        g->addWidget(texto(dinero(valor), tabla, color(c, negrita)), f, col, Qt::AlignRight | Qt::AlignVCenter);
+        g->addWidget(etiqueta(dinero(valor), tabla, color(c, negrita)), f, col, Qt::AlignRight | Qt::AlignVCenter);
     };
     const auto badge = [&](int f, int col, double valor, bool grande) {
         const char *c = negativo(valor) ? kRojo : kVerde;
-        g->addWidget(texto(dinero(valor), tabla,
-                           QStringLiteral("color: %1; font-weight: bold; background: %2; padding: %3; border-radius: 6px;%4")
-                               .arg(QLatin1String(c), negativo(valor) ? QStringLiteral("#FFEBEE") : QStringLiteral("#E8F5E9"),
-                                    grande ? QStringLiteral("6px 10px") : QStringLiteral("2px 6px"),
-                                    grande ? QStringLiteral(" font-size: 11pt;") : QString())),
+        g->addWidget(etiqueta(dinero(valor), tabla,
+                              QStringLiteral("color: %1; font-weight: bold; background: %2; padding: %3; border-radius: 6px;%4")
+                                  .arg(QLatin1String(c), negativo(valor) ? QStringLiteral("#FFEBEE") : QStringLiteral("#E8F5E9"),
+                                       grande ? QStringLiteral("6px 10px") : QStringLiteral("2px 6px"),
+                                       grande ? QStringLiteral(" font-size: 11pt;") : QString())),
                      f, col, Qt::AlignRight | Qt::AlignVCenter);
     };
     const Json &d = *detalle_;
@@ -521,10 +516,10 @@ QWidget *DetallePlanillaScreen::_buildTablaGenerales() {
         const Json &s = sorteos[i];
         if (!s.is_object())
             continue;
-        g->addWidget(texto(textoPlano(s, "jornada"), tabla), f, 0);
-        g->addWidget(texto(textoO(s, "hora"), tabla), f, 1);
-        g->addWidget(texto(textoO(s, "numero_ganador", QStringLiteral("-")), tabla,
-                           QStringLiteral("background: #EDE7F6; color: #4A148C; font-weight: bold; padding: 2px 6px; border-radius: 8px;")),
+        g->addWidget(etiqueta(textoPlano(s, "jornada"), tabla), f, 0);
+        g->addWidget(etiqueta(textoO(s, "hora"), tabla), f, 1);
+        g->addWidget(etiqueta(textoO(s, "numero_ganador", QStringLiteral("-")), tabla,
+                              QStringLiteral("background: #EDE7F6; color: #4A148C; font-weight: bold; padding: 2px 6px; border-radius: 8px;")),
                      f, 2, Qt::AlignLeft);
         num(f, 3, _toDouble(s, "total_venta"), "#212121");
         const double premio = _toDouble(s, "total_premios");
@@ -548,7 +543,7 @@ QWidget *DetallePlanillaScreen::_buildTablaGenerales() {
     banda->setStyleSheet(QStringLiteral("background: #FFF8E1; border-radius: 4px;"));
     g->addWidget(banda, f, 0, 1, 14);
     const Json &tg = objetoO(d, "totales_general");
-    g->addWidget(texto(QStringLiteral("TOTALES"), tabla, QStringLiteral("font-weight: bold; background: transparent;")), f, 0);
+    g->addWidget(etiqueta(QStringLiteral("TOTALES"), tabla, QStringLiteral("font-weight: bold; background: transparent;")), f, 0);
     num(f, 3, _toDouble(tg, "total_venta"), "#212121", true);
     num(f, 4, _toDouble(tg, "total_premios"), kNaranja, true);
     num(f, 6, _toDouble(tg, "total_falto"), kRojo, true);
@@ -560,11 +555,11 @@ QWidget *DetallePlanillaScreen::_buildTablaGenerales() {
     if (positivo(retiros))
         num(f, 10, retiros, kRetiro, true);
     else
-        g->addWidget(texto(QStringLiteral("--"), tabla, color(kGris, true)), f, 10, Qt::AlignRight);
+        g->addWidget(etiqueta(QStringLiteral("--"), tabla, color(kGris, true)), f, 10, Qt::AlignRight);
     if (positivo(ajustes))
         num(f, 11, ajustes, kDeposito, true);
     else
-        g->addWidget(texto(QStringLiteral("--"), tabla, color(kGris, true)), f, 11, Qt::AlignRight);
+        g->addWidget(etiqueta(QStringLiteral("--"), tabla, color(kGris, true)), f, 11, Qt::AlignRight);
     badge(f, 12, _toDouble(tg, "caja_final"), true);
     g->setRowStretch(f + 1, 1);
     g->setColumnStretch(14, 1);
@@ -656,8 +651,8 @@ QWidget *DetallePlanillaScreen::_buildPlanillaRovedo() {
     auto *icono = new QLabel(cab);
     icono->setPixmap(iconos::pixmapDeTrazo(QLatin1String(kAsignacion), 20, QColor(0x2E, 0x7D, 0x32)));
     ch->addWidget(icono);
-    ch->addWidget(texto(QStringLiteral("Planilla ") + planilla_.coordinadorNombre.value_or(QString()), cab,
-                        QStringLiteral("font-weight: bold; font-size: 12pt; color: #1B5E20;")),
+    ch->addWidget(etiqueta(QStringLiteral("Planilla ") + planilla_.coordinadorNombre.value_or(QString()), cab,
+                           QStringLiteral("font-weight: bold; font-size: 12pt; color: #1B5E20;")),
                   1);
     v->addWidget(cab);
 
@@ -713,8 +708,8 @@ QWidget *DetallePlanillaScreen::_buildTotalesCard(const Json &t) {
     const auto fila = [&](const QString &etiqueta, double valor, bool negrita = false) {
         auto *h = new QHBoxLayout;
         const QString estilo = negrita ? QStringLiteral("font-weight: bold; font-size: 12pt;") : QString();
-        h->addWidget(texto(etiqueta, card, estilo), 1);
-        h->addWidget(texto(dinero(valor), card, estilo));
+        h->addWidget(literal::etiqueta(etiqueta, card, estilo), 1);
+        h->addWidget(literal::etiqueta(dinero(valor), card, estilo));
         v->addLayout(h);
     };
     fila(QStringLiteral("Total Ventas"), _toDouble(t, "total_ventas"));
@@ -741,8 +736,8 @@ QWidget *DetallePlanillaScreen::_buildTotalesCard(const Json &t) {
         auto *ic = new QLabel(caja_);
         ic->setPixmap(iconos::pixmapDeTrazo(QStringLiteral("M5 11a7 5 0 0 1 13-2h2v4h-2a7 5 0 0 1-3 3v3h-3v-2h-2v2H7v-3a6 5 0 0 1-2-5z"), 18, Qt::white));
         h->addWidget(ic);
-        h->addWidget(texto(QStringLiteral("Ahorro Celvano"), caja_), 1);
-        h->addWidget(texto(dinero(ahorros), caja_, QStringLiteral("font-weight: bold;")));
+        h->addWidget(etiqueta(QStringLiteral("Ahorro Celvano"), caja_), 1);
+        h->addWidget(etiqueta(dinero(ahorros), caja_, QStringLiteral("font-weight: bold;")));
         v->addWidget(caja_);
     }
     return card;
@@ -766,10 +761,10 @@ QWidget *DetallePlanillaScreen::_buildVendedorPlanillaCard(const Json &fila) {
     auto *v = new QVBoxLayout(card);
     auto *cab = new QHBoxLayout;
     const QString nombre = textoO(fila, "nombre");
-    cab->addWidget(texto(nombre, card, coordinador ? QStringLiteral("font-weight: bold; font-size: 12pt;") : QStringLiteral("font-weight: bold;")));
+    cab->addWidget(etiqueta(nombre, card, coordinador ? QStringLiteral("font-weight: bold; font-size: 12pt;") : QStringLiteral("font-weight: bold;")));
     if (coordinador)
-        cab->addWidget(texto(QStringLiteral("COORDINADOR"), card,
-                             QStringLiteral("background: #7B1FA2; color: white; font-size: 8pt; font-weight: bold; padding: 2px 6px; border-radius: 6px;")));
+        cab->addWidget(etiqueta(QStringLiteral("COORDINADOR"), card,
+                                QStringLiteral("background: #7B1FA2; color: white; font-size: 8pt; font-weight: bold; padding: 2px 6px; border-radius: 6px;")));
     cab->addStretch();
     auto *ver = new QToolButton(card);
     ver->setText(QStringLiteral("›"));
@@ -796,8 +791,8 @@ QWidget *DetallePlanillaScreen::_buildVendedorPlanillaCard(const Json &fila) {
         ic->setPixmap(iconos::pixmapDeTrazo(QStringLiteral("M5 11a7 5 0 0 1 13-2h2v4h-2a7 5 0 0 1-3 3v3h-3v-2h-2v2H7v-3a6 5 0 0 1-2-5z"), 16,
                                             QColor(QLatin1String(c))));
         h->addWidget(ic);
-        h->addWidget(texto(abierta ? QStringLiteral("Ahorro Proyectado") : QStringLiteral("Ahorro Confirmado"), card, color(c)), 1);
-        h->addWidget(texto(dinero(ahorro), card, color(c, true)));
+        h->addWidget(etiqueta(abierta ? QStringLiteral("Ahorro Proyectado") : QStringLiteral("Ahorro Confirmado"), card, color(c)), 1);
+        h->addWidget(etiqueta(dinero(ahorro), card, color(c, true)));
         v->addLayout(h);
     }
     return card;
@@ -822,8 +817,8 @@ void DetallePlanillaScreen::_rellenarConsolidado() {
         return;
     }
     if (pagos_->falla) {
-        auto *l = texto(QStringLiteral("No se pudieron obtener los abonos de préstamos: ") + *pagos_->falla, padre,
-                        QStringLiteral("background: #FFEBEE; color: #C62828; padding: 10px; border-radius: 8px;"));
+        auto *l = etiqueta(QStringLiteral("No se pudieron obtener los abonos de préstamos: ") + *pagos_->falla, padre,
+                           QStringLiteral("background: #FFEBEE; color: #C62828; padding: 10px; border-radius: 8px;"));
         l->setObjectName(QStringLiteral("fallaAbonos"));
         l->setWordWrap(true);
         caja->addWidget(l);
@@ -836,7 +831,7 @@ void DetallePlanillaScreen::_rellenarConsolidado() {
     resumen->setObjectName(QStringLiteral("resumenConsolidado"));
     resumen->setStyleSheet(QStringLiteral("#resumenConsolidado { background: white; border: 1px solid #E0E0E0; border-radius: 10px; }"));
     auto *rv = new QVBoxLayout(resumen);
-    rv->addWidget(texto(QStringLiteral("☰ RESUMEN CONSOLIDADO"), resumen, QStringLiteral("font-weight: bold; color: #283593;")));
+    rv->addWidget(etiqueta(QStringLiteral("☰ RESUMEN CONSOLIDADO"), resumen, QStringLiteral("font-weight: bold; color: #283593;")));
     auto *scroll = new QScrollArea(resumen);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -846,7 +841,7 @@ void DetallePlanillaScreen::_rellenarConsolidado() {
     g->setSpacing(0);
     const QStringList titulos{QStringLiteral("Nombre"), QStringLiteral("Pago"), QStringLiteral("Ahorro"), QStringLiteral("Abono Préstamo")};
     const auto celda = [&](int f, int c, const QString &t, const QString &estilo) {
-        auto *l = texto(t, tabla, estilo + QStringLiteral(" padding: 0 8px;"));
+        auto *l = etiqueta(t, tabla, estilo + QStringLiteral(" padding: 0 8px;"));
         l->setMinimumHeight(40);
         l->setAlignment((c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         g->addWidget(l, f, c);
@@ -894,12 +889,12 @@ void DetallePlanillaScreen::_rellenarConsolidado() {
     auto *ic = new QLabel(balance);
     ic->setPixmap(iconos::pixmap(QStringLiteral("calculadora"), 18, QColor(0x28, 0x35, 0x93)));
     bt->addWidget(ic);
-    bt->addWidget(texto(QStringLiteral("BALANCE FINAL"), balance, QStringLiteral("font-weight: bold; color: #283593;")), 1);
+    bt->addWidget(etiqueta(QStringLiteral("BALANCE FINAL"), balance, QStringLiteral("font-weight: bold; color: #283593;")), 1);
     bv->addLayout(bt);
     const auto linea = [&](const QString &etiqueta, double valor, const char *c, bool isNegative) {
         auto *h = new QHBoxLayout;
-        h->addWidget(texto(etiqueta, balance), 1);
-        h->addWidget(texto((isNegative ? QStringLiteral("-") : QString()) + dinero(valor), balance, color(c, true)));
+        h->addWidget(literal::etiqueta(etiqueta, balance), 1);
+        h->addWidget(literal::etiqueta((isNegative ? QStringLiteral("-") : QString()) + dinero(valor), balance, color(c, true)));
         bv->addLayout(h);
     };
     linea(QStringLiteral("Saldo Caja Cierre"), cajaFinal, kAzul, false);
@@ -914,7 +909,7 @@ void DetallePlanillaScreen::_rellenarConsolidado() {
     bv->addWidget(sep);
     const double saldo = saldoFinalPlanilla(cajaFinal, empresa, filas);
     const bool bajo = negativo(saldo);
-    auto *banda = texto(QStringLiteral("%1  SALDO FINAL").arg(bajo ? QStringLiteral("↘") : QStringLiteral("↗")), balance);
+    auto *banda = etiqueta(QStringLiteral("%1  SALDO FINAL").arg(bajo ? QStringLiteral("↘") : QStringLiteral("↗")), balance);
     auto *bandaFila = new QFrame(balance);
     bandaFila->setObjectName(QStringLiteral("saldoFinal"));
     bandaFila->setStyleSheet(QStringLiteral("#saldoFinal { background: %1; border-radius: 8px; } QLabel { color: white; font-weight: bold; font-size: 12pt; }")
@@ -922,7 +917,7 @@ void DetallePlanillaScreen::_rellenarConsolidado() {
     auto *bh = new QHBoxLayout(bandaFila);
     banda->setParent(bandaFila);
     bh->addWidget(banda, 1);
-    auto *cifra = texto(dinero(saldo), bandaFila);
+    auto *cifra = etiqueta(dinero(saldo), bandaFila);
     cifra->setObjectName(QStringLiteral("cifraSaldoFinal"));
     bh->addWidget(cifra);
     bv->addWidget(bandaFila);
@@ -939,12 +934,12 @@ QWidget *DetallePlanillaScreen::_buildSaldoCelvanoCard(const Json &t) {
     card->setStyleSheet(QStringLiteral("#saldoCelvano { background: %1; border-radius: 10px; } QLabel { color: white; }")
                             .arg(QLatin1String(bajo ? kRojo : kVerde)));
     auto *col = new QVBoxLayout(card);
-    col->addWidget(texto((bajo ? QStringLiteral("↘ ") : QStringLiteral("↗ ")) + QStringLiteral("SALDO DISPONIBLE CELVANO"), card,
-                         QStringLiteral("font-weight: bold;")));
-    auto *cifra = texto(dinero(v), card, QStringLiteral("font-weight: bold; font-size: 20pt;"));
+    col->addWidget(etiqueta((bajo ? QStringLiteral("↘ ") : QStringLiteral("↗ ")) + QStringLiteral("SALDO DISPONIBLE CELVANO"), card,
+                            QStringLiteral("font-weight: bold;")));
+    auto *cifra = etiqueta(dinero(v), card, QStringLiteral("font-weight: bold; font-size: 20pt;"));
     cifra->setObjectName(QStringLiteral("cifraCelvano"));
     col->addWidget(cifra);
-    col->addWidget(texto(QStringLiteral("Ventas - Comisiones - Premios - Ahorros - Salario"), card, QStringLiteral("font-size: 9pt;")));
+    col->addWidget(etiqueta(QStringLiteral("Ventas - Comisiones - Premios - Ahorros - Salario"), card, QStringLiteral("font-size: 9pt;")));
     const double ahorros = _toDouble(t, "total_ahorros");
     const double salario = _toDouble(t, "salario_coordinador");
     if (positivo(ahorros) || positivo(salario)) {
@@ -952,11 +947,11 @@ QWidget *DetallePlanillaScreen::_buildSaldoCelvanoCard(const Json &t) {
         caja->setObjectName(QStringLiteral("cajaDeducciones"));
         caja->setStyleSheet(QStringLiteral("#cajaDeducciones { background: rgba(255,255,255,45); border-radius: 6px; }"));
         auto *cv = new QVBoxLayout(caja);
-        cv->addWidget(texto(QStringLiteral("ⓘ Deducciones:"), caja, QStringLiteral("font-weight: bold;")));
+        cv->addWidget(etiqueta(QStringLiteral("ⓘ Deducciones:"), caja, QStringLiteral("font-weight: bold;")));
         if (positivo(ahorros))
-            cv->addWidget(texto(QStringLiteral("• Ahorros:") + dinero(ahorros), caja));
+            cv->addWidget(etiqueta(QStringLiteral("• Ahorros:") + dinero(ahorros), caja));
         if (positivo(salario))
-            cv->addWidget(texto(QStringLiteral("• Salario Coordinador: ") + dinero(salario), caja));
+            cv->addWidget(etiqueta(QStringLiteral("• Salario Coordinador: ") + dinero(salario), caja));
         col->addWidget(caja);
     }
     return card;

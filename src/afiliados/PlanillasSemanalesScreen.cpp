@@ -14,6 +14,7 @@
 #include "widgets/Dialogos.h"
 #include "widgets/Progreso.h"
 #include "widgets/SelectorFecha.h"
+#include "widgets/TextoLiteral.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -41,11 +42,7 @@ QString fechaLarga(const QDate &d) {
 QString nombreSorteo(const HorarioSorteo &h) { return h.nombre + QStringLiteral(" - ") + Constans::formatearHora(h.hora); }
 
 QLabel *etiqueta(const QString &texto, QWidget *padre, const char *estilo) {
-    auto *l = new QLabel(texto, padre);
-    l->setTextFormat(Qt::PlainText);
-    if (estilo)
-        l->setStyleSheet(QLatin1String(estilo));
-    return l;
+    return literal::etiqueta(texto, padre, QLatin1String(estilo));
 }
 
 QString porcentaje(double p) {

@@ -3,6 +3,7 @@
 #include "platform/Reloj.h"
 #include "shell/Constans.h"
 #include "widgets/Iconos.h"
+#include "widgets/TextoLiteral.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -28,13 +29,7 @@ const QColor kTeal(0x00, 0x79, 0x6B);
 const QColor kNaranjaProfundo(0xE6, 0x4A, 0x19);
 const QColor kGris(0x75, 0x75, 0x75);
 
-QLabel *etiqueta(const QString &t, QWidget *padre, const QString &estilo = {}) {
-    auto *l = new QLabel(t, padre);
-    l->setTextFormat(Qt::PlainText);
-    if (!estilo.isEmpty())
-        l->setStyleSheet(estilo);
-    return l;
-}
+using literal::etiqueta;
 
 QWidget *parMonto(const QString &titulo, double monto, const QColor &color, const QString &nombre, QWidget *padre) {
     auto *w = new QWidget(padre);

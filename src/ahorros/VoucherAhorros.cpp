@@ -15,6 +15,7 @@
 #include "ventas/SeleccionImpresora.h"
 #include "widgets/Dialogos.h"
 #include "widgets/Iconos.h"
+#include "widgets/TextoLiteral.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -153,13 +154,7 @@ QByteArray pdfVoucher(const DatosVoucher &d) {
 
 namespace {
 
-QLabel *etiqueta(const QString &t, QWidget *padre, const QString &css = {}) {
-    auto *l = new QLabel(t, padre);
-    l->setTextFormat(Qt::PlainText);
-    if (!css.isEmpty())
-        l->setStyleSheet(css);
-    return l;
-}
+using literal::etiqueta;
 
 QFrame *regla(QWidget *padre, int grosor = 1) {
     auto *f = new QFrame(padre);

@@ -11,6 +11,7 @@
 #include "widgets/Dialogos.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
+#include "widgets/TextoLiteral.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -100,13 +101,7 @@ namespace {
 
 QString entero(double v) { return QString::number(qRound64(v)); }
 
-QLabel *etiqueta(const QString &t, QWidget *padre, const QString &estilo = {}) {
-    auto *l = new QLabel(t, padre);
-    l->setTextFormat(Qt::PlainText);
-    if (!estilo.isEmpty())
-        l->setStyleSheet(estilo);
-    return l;
-}
+using literal::etiqueta;
 
 QFrame *tarjeta(QWidget *padre) {
     auto *f = new QFrame(padre);

@@ -6,10 +6,10 @@
 #include "shell/Rutas.h"
 #include "ventas/ClientesScreen.h"
 #include "ventas/DataSourceClientes.h"
-#include "ventas/VentasDelDiaPiezas.h"
 #include "widgets/Dialogos.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
+#include "widgets/TextoLiteral.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -28,7 +28,7 @@ const QColor azul(0x15, 0x65, 0xC0);
 
 // Texts on a client's card let the clicks through to the card.
 QLabel *etiqueta(const QString &texto, const QString &estilo, QWidget *padre) {
-    QLabel *l = piezasVentas::etiqueta(texto, estilo, padre);
+    QLabel *l = literal::etiqueta(texto, padre, estilo);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     return l;
 }

@@ -7,6 +7,7 @@
 #include "ventas/VentasDelDiaPiezas.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
+#include "widgets/TextoLiteral.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -70,7 +71,7 @@ int columnasResumen(int ancho) { return ancho < 600 ? 2 : ancho / 200; }
 namespace {
 
 using namespace numerosPopulares;
-using piezasVentas::etiqueta;
+using literal::etiqueta;
 
 const Json &valor(const Json &o, const char *clave) {
     static const Json nulo;
@@ -88,7 +89,7 @@ double numeroDe(const Json &o, const char *clave) {
 }
 
 QLabel *encabezado(const QString &t, QWidget *padre) {
-    return etiqueta(t, QStringLiteral("font-size: 14pt; font-weight: bold; color: #212121;"), padre);
+    return etiqueta(t, padre, QStringLiteral("font-size: 14pt; font-weight: bold; color: #212121;"));
 }
 
 using piezasVentas::tarjeta;
@@ -135,10 +136,9 @@ void lineasTarjeta(QHBoxLayout *fila, QWidget *t, const QStringList &lineas) {
     auto *medio = new QVBoxLayout;
     medio->setSpacing(1);
     for (qsizetype i = 0; i < lineas.size(); ++i)
-        medio->addWidget(etiqueta(lineas[i],
+        medio->addWidget(etiqueta(lineas[i], t,
                                   i == 0 ? QStringLiteral("font-weight: bold; font-size: 11pt;")
-                                         : QStringLiteral("color: #616161;"),
-                                  t));
+                                         : QStringLiteral("color: #616161;")));
     fila->addLayout(medio, 1);
 }
 
@@ -146,9 +146,9 @@ void lineasTarjeta(QHBoxLayout *fila, QWidget *t, const QStringList &lineas) {
 QVBoxLayout *columnaMonto(const QString &monto, const QString &leyenda, const QString &color, QWidget *padre) {
     auto *derecha = new QVBoxLayout;
     derecha->setSpacing(1);
-    auto *m = etiqueta(monto, QStringLiteral("font-weight: bold; font-size: 12pt; color: %1;").arg(color), padre);
+    auto *m = etiqueta(monto, padre, QStringLiteral("font-weight: bold; font-size: 12pt; color: %1;").arg(color));
     m->setAlignment(Qt::AlignRight);
-    auto *l = etiqueta(leyenda, QStringLiteral("color: #757575; font-size: 9pt;"), padre);
+    auto *l = etiqueta(leyenda, padre, QStringLiteral("color: #757575; font-size: 9pt;"));
     l->setAlignment(Qt::AlignRight);
     derecha->addWidget(m);
     derecha->addWidget(l);
@@ -364,7 +364,7 @@ QWidget *NumerosPopularesScreen::_buildFiltersSection() {
     col->setSpacing(8);
 
     auto *fila = new QHBoxLayout;
-    fila->addWidget(etiqueta(QStringLiteral("Período: "), QStringLiteral("font-weight: bold; color: #424242;"), area));
+    fila->addWidget(etiqueta(QStringLiteral("Período: "), area, QStringLiteral("font-weight: bold; color: #424242;")));
     auto *chipsArea = new QScrollArea(area);
     chipsArea->setFrameShape(QFrame::NoFrame);
     chipsArea->setWidgetResizable(true);
@@ -395,7 +395,7 @@ QWidget *NumerosPopularesScreen::_buildFiltersSection() {
         col->addWidget(linea);
         auto *rejilla = new QGridLayout;
         rejilla->setHorizontalSpacing(8);
-        auto *lpv = etiqueta(QStringLiteral("Punto de Venta: "), QStringLiteral("font-weight: bold; color: #424242;"), area);
+        auto *lpv = etiqueta(QStringLiteral("Punto de Venta: "), area, QStringLiteral("font-weight: bold; color: #424242;"));
         rejilla->addWidget(lpv, 0, 0);
         auto *pv = new QStackedWidget(area);
         esperaPuntosVenta_ = new Progreso(pv, QColor(0x15, 0x65, 0xC0), 18);
@@ -424,8 +424,8 @@ QWidget *NumerosPopularesScreen::_buildFiltersSection() {
             elegirPuntoVenta(id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt);
         });
 
-        auto *ls = etiqueta(QStringLiteral("Sorteo:               "), QStringLiteral("font-weight: bold; color: #424242;"),
-                            area);
+        auto *ls = etiqueta(QStringLiteral("Sorteo:               "), area,
+                            QStringLiteral("font-weight: bold; color: #424242;"));
         rejilla->addWidget(ls, 1, 0);
         comboSorteo_ = new QComboBox(area);
         comboSorteo_->setObjectName(QStringLiteral("filtroSorteo"));
@@ -446,7 +446,7 @@ QWidget *NumerosPopularesScreen::_buildFiltersSection() {
     } else {
         auto *info = new QHBoxLayout;
         info->addWidget(icono(QStringLiteral("info"), 16, QColor(0x19, 0x76, 0xD2), area));
-        info->addWidget(etiqueta(QStringLiteral("Viendo datos de su punto de venta"), QStringLiteral("color: #1565C0;"), area),
+        info->addWidget(etiqueta(QStringLiteral("Viendo datos de su punto de venta"), area, QStringLiteral("color: #1565C0;")),
                         1);
         col->addLayout(info);
     }
@@ -638,28 +638,28 @@ void NumerosPopularesScreen::_construirEstadisticas() {
         const auto [t, fila] = tarjetaFila(w);
         fila->addWidget(insignia(QStringLiteral("tienda"), QColor(0xE3, 0xF2, 0xFD), QColor(0x15, 0x65, 0xC0), t));
         lineasTarjeta(fila, t, {texto(e, "punto_venta"), texto(e, "boletos_vendidos") + QStringLiteral(" boletos vendidos")});
-        fila->addWidget(etiqueta(dinero(valor(e, "monto_total"), 2),
-                                 QStringLiteral("font-weight: bold; font-size: 12pt; color: #2E7D32;"), t));
+        fila->addWidget(etiqueta(dinero(valor(e, "monto_total"), 2), t,
+                                 QStringLiteral("font-weight: bold; font-size: 12pt; color: #2E7D32;")));
         col->addWidget(t);
     }
     auto *caja = tarjeta(w);
     auto *cajaCol = new QVBoxLayout(caja);
     cajaCol->setContentsMargins(14, 12, 14, 14);
-    cajaCol->addWidget(etiqueta(QStringLiteral("Distribución de Ventas"), QStringLiteral("font-weight: bold; font-size: 12pt;"),
-                                caja));
+    cajaCol->addWidget(etiqueta(QStringLiteral("Distribución de Ventas"), caja,
+                                QStringLiteral("font-weight: bold; font-size: 12pt;")));
     if (estadisticas_.empty()) {
-        cajaCol->addWidget(etiqueta(QStringLiteral("No hay datos disponibles"), QStringLiteral("color: #757575;"), caja));
+        cajaCol->addWidget(etiqueta(QStringLiteral("No hay datos disponibles"), caja, QStringLiteral("color: #757575;")));
     } else {
         auto *rejilla = new QGridLayout;
         rejilla->setHorizontalSpacing(10);
         int f = 0;
         for (const Json &e : estadisticas_) {
-            rejilla->addWidget(etiqueta(texto(e, "punto_venta"), QString(), caja), f, 0);
+            rejilla->addWidget(etiqueta(texto(e, "punto_venta"), caja), f, 0);
             auto *barra = new BarraDistribucion(fraccion(numeroDe(e, "boletos_vendidos"), mayor), caja);
             barra->setObjectName(QStringLiteral("barraDistribucion"));
             barra->setAccessibleName(texto(e, "punto_venta"));
             rejilla->addWidget(barra, f, 1);
-            rejilla->addWidget(etiqueta(texto(e, "boletos_vendidos"), QStringLiteral("color: #424242;"), caja), f, 2);
+            rejilla->addWidget(etiqueta(texto(e, "boletos_vendidos"), caja, QStringLiteral("color: #424242;")), f, 2);
             ++f;
         }
         rejilla->setColumnStretch(1, 1);
@@ -712,10 +712,10 @@ void NumerosPopularesScreen::_construirResumen() {
         tc->setContentsMargins(8, 8, 8, 8);
         tc->addStretch(1);
         tc->addWidget(icono(QLatin1String(c.icono), 30, c.color, t), 0, Qt::AlignCenter);
-        auto *v = etiqueta(c.valor, QStringLiteral("font-size: 16pt; font-weight: bold; color: %1;").arg(c.color.name()), t);
+        auto *v = etiqueta(c.valor, t, QStringLiteral("font-size: 16pt; font-weight: bold; color: %1;").arg(c.color.name()));
         v->setObjectName(QStringLiteral("valorResumen"));
         v->setAlignment(Qt::AlignCenter);
-        auto *ti = etiqueta(QLatin1String(c.titulo), QStringLiteral("color: #616161;"), t);
+        auto *ti = etiqueta(QLatin1String(c.titulo), t, QStringLiteral("color: #616161;"));
         ti->setAlignment(Qt::AlignCenter);
         ti->setWordWrap(true);
         tc->addWidget(v);
@@ -728,7 +728,7 @@ void NumerosPopularesScreen::_construirResumen() {
     auto *caja = tarjeta(w);
     auto *cajaCol = new QVBoxLayout(caja);
     cajaCol->setContentsMargins(14, 12, 14, 14);
-    cajaCol->addWidget(etiqueta(QStringLiteral("Datos Adicionales"), QStringLiteral("font-weight: bold; font-size: 12pt;"), caja));
+    cajaCol->addWidget(etiqueta(QStringLiteral("Datos Adicionales"), caja, QStringLiteral("font-weight: bold; font-size: 12pt;")));
     const QList<QPair<QString, QString>> datos = {
         {QStringLiteral("Número más jugado:"),
          valor(r, "numero_mas_jugado").is_null() ? QStringLiteral("--") : numero(valor(r, "numero_mas_jugado"))},
@@ -738,8 +738,8 @@ void NumerosPopularesScreen::_construirResumen() {
     };
     for (const auto &[nombre, dato] : datos) {
         auto *fila = new QHBoxLayout;
-        fila->addWidget(etiqueta(nombre, QStringLiteral("color: #616161;"), caja), 1);
-        auto *v = etiqueta(dato, QStringLiteral("font-weight: bold;"), caja);
+        fila->addWidget(etiqueta(nombre, caja, QStringLiteral("color: #616161;")), 1);
+        auto *v = etiqueta(dato, caja, QStringLiteral("font-weight: bold;"));
         v->setObjectName(QStringLiteral("datoAdicional"));
         fila->addWidget(v);
         cajaCol->addLayout(fila);

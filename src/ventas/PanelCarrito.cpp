@@ -3,9 +3,9 @@
 #include "ventas/BarraVerde.h"
 #include "ventas/MainLotteryScreen.h"
 #include "ventas/PanelesVenta.h"
-#include "ventas/VentasDelDiaPiezas.h"
 #include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
+#include "widgets/TextoLiteral.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -21,7 +21,7 @@ using venta::montoL;
 
 namespace {
 
-using piezasVentas::etiqueta;
+using literal::etiqueta;
 
 QPushButton *pildora(const QString &texto, const QString &icono, const QString &color, QWidget *padre) {
     auto *b = new QPushButton(iconos::icono(icono, QColor(color)), texto, padre);
@@ -54,10 +54,9 @@ PanelCarrito::PanelCarrito(MainLotteryScreen *pantalla, QWidget *padre) : QWidge
     auto *fila = new QHBoxLayout(cabeza);
     fila->setContentsMargins(20, 14, 14, 14);
     fila->setSpacing(10);
-    auto *diaria = etiqueta(QStringLiteral("DIARIA"),
+    auto *diaria = etiqueta(QStringLiteral("DIARIA"), cabeza,
                             QStringLiteral("background: white; color: #2E7D32; font-weight: bold; font-size: 14px;"
-                                           " border-radius: 12px; padding: 4px 14px;"),
-                            cabeza);
+                                           " border-radius: 12px; padding: 4px 14px;"));
     fila->addWidget(diaria);
     cliente_ = new ChipCliente(pantalla_, cabeza);
     fila->addWidget(cliente_);
@@ -97,23 +96,23 @@ PanelCarrito::PanelCarrito(MainLotteryScreen *pantalla, QWidget *padre) : QWidge
     tcol->setSpacing(10);
 
     auto *f1 = new QHBoxLayout;
-    f1->addWidget(etiqueta(QStringLiteral("Tipo de jugada: "), estiloTexto, tarjeta));
-    f1->addWidget(etiqueta(QStringLiteral("Regular"), estiloValor, tarjeta));
+    f1->addWidget(etiqueta(QStringLiteral("Tipo de jugada: "), tarjeta, estiloTexto));
+    f1->addWidget(etiqueta(QStringLiteral("Regular"), tarjeta, estiloValor));
     f1->addStretch();
-    f1->addWidget(etiqueta(QStringLiteral("Sorteos: "), estiloTexto, tarjeta));
-    f1->addWidget(etiqueta(QStringLiteral("1"), estiloValor, tarjeta));
+    f1->addWidget(etiqueta(QStringLiteral("Sorteos: "), tarjeta, estiloTexto));
+    f1->addWidget(etiqueta(QStringLiteral("1"), tarjeta, estiloValor));
     tcol->addLayout(f1);
     auto *f2 = new QHBoxLayout;
-    f2->addWidget(etiqueta(QStringLiteral("Apuesta: "), estiloTexto, tarjeta));
-    apuesta_ = etiqueta({}, estiloValor, tarjeta);
+    f2->addWidget(etiqueta(QStringLiteral("Apuesta: "), tarjeta, estiloTexto));
+    apuesta_ = etiqueta({}, tarjeta, estiloValor);
     apuesta_->setObjectName(QStringLiteral("apuestaCarrito"));
     f2->addWidget(apuesta_);
     f2->addStretch();
     tcol->addLayout(f2);
     auto *f3 = new QHBoxLayout;
-    f3->addWidget(etiqueta(QStringLiteral("Números seleccionados:"), estiloTexto, tarjeta));
+    f3->addWidget(etiqueta(QStringLiteral("Números seleccionados:"), tarjeta, estiloTexto));
     f3->addStretch();
-    cuenta_ = etiqueta({}, estiloValor, tarjeta);
+    cuenta_ = etiqueta({}, tarjeta, estiloValor);
     cuenta_->setObjectName(QStringLiteral("cuentaCarrito"));
     f3->addWidget(cuenta_);
     tcol->addLayout(f3);
@@ -128,8 +127,8 @@ PanelCarrito::PanelCarrito(MainLotteryScreen *pantalla, QWidget *padre) : QWidge
     auto *info = new QLabel(franja_);
     info->setPixmap(iconos::pixmap(QStringLiteral("info"), 16, QColor(0x19, 0x76, 0xD2)));
     ffila->addWidget(info);
-    ffila->addWidget(etiqueta(QStringLiteral("Desliza para ver todos"), QStringLiteral("color: #1565C0; font-size: 13px;"),
-                              franja_),
+    ffila->addWidget(etiqueta(QStringLiteral("Desliza para ver todos"), franja_,
+                              QStringLiteral("color: #1565C0; font-size: 13px;")),
                      1);
     auto *alFinal = pildora(QStringLiteral("Ir al final"), QStringLiteral("abajo"), QStringLiteral("#1565C0"), franja_);
     connect(alFinal, &QPushButton::clicked, this, &PanelCarrito::irAlFinal);
@@ -154,16 +153,16 @@ PanelCarrito::PanelCarrito(MainLotteryScreen *pantalla, QWidget *padre) : QWidge
     lineasCol_->setSpacing(6);
     lista_->setWidget(lineas_);
     tcol->addWidget(lista_);
-    vacio_ = etiqueta(QStringLiteral("Tu carrito está vacío"), QStringLiteral("color: #9E9E9E; font-size: 15px; padding: 30px;"),
-                      tarjeta);
+    vacio_ = etiqueta(QStringLiteral("Tu carrito está vacío"), tarjeta,
+                      QStringLiteral("color: #9E9E9E; font-size: 15px; padding: 30px;"));
     vacio_->setAlignment(Qt::AlignCenter);
     tcol->addWidget(vacio_);
 
     auto *ftotal = new QHBoxLayout;
-    ftotal->addWidget(etiqueta(QStringLiteral("Total"), QStringLiteral("font-size: 18px; font-weight: bold; color: #212121;"),
-                               tarjeta));
+    ftotal->addWidget(etiqueta(QStringLiteral("Total"), tarjeta,
+                               QStringLiteral("font-size: 18px; font-weight: bold; color: #212121;")));
     ftotal->addStretch();
-    total_ = etiqueta({}, QStringLiteral("font-size: 20px; font-weight: bold; color: #2E7D32;"), tarjeta);
+    total_ = etiqueta({}, tarjeta, QStringLiteral("font-size: 20px; font-weight: bold; color: #2E7D32;"));
     total_->setObjectName(QStringLiteral("totalCarrito"));
     ftotal->addWidget(total_);
     tcol->addLayout(ftotal);
@@ -198,16 +197,16 @@ QWidget *PanelCarrito::crearLinea(const CartItem &l, int indice, QWidget *padre)
     col->setSpacing(6);
     auto *fila = new QHBoxLayout;
     const QString numero = QStringLiteral("%1").arg(l.numeroJugado, 2, 10, QLatin1Char('0'));
-    auto *insignia = etiqueta(numero, QStringLiteral("background: #1565C0; color: white; font-weight: bold; font-size: 15px;"
-                                                     " border-radius: 18px;"),
-                              w);
+    auto *insignia = etiqueta(numero, w,
+                              QStringLiteral("background: #1565C0; color: white; font-weight: bold; font-size: 15px;"
+                                             " border-radius: 18px;"));
     insignia->setFixedSize(36, 36);
     insignia->setAlignment(Qt::AlignCenter);
     fila->addWidget(insignia);
-    fila->addWidget(etiqueta(l.simbolo, QStringLiteral("font-size: 15px; font-weight: bold; color: #263238;"), w), 1);
-    auto *valor = etiqueta(montoL(l.valor()), QStringLiteral("background: #E8F5E9; color: #2E7D32; font-weight: bold;"
-                                                             " font-size: 14px; border-radius: 12px; padding: 3px 10px;"),
-                           w);
+    fila->addWidget(etiqueta(l.simbolo, w, QStringLiteral("font-size: 15px; font-weight: bold; color: #263238;")), 1);
+    auto *valor = etiqueta(montoL(l.valor()), w,
+                           QStringLiteral("background: #E8F5E9; color: #2E7D32; font-weight: bold;"
+                                          " font-size: 14px; border-radius: 12px; padding: 3px 10px;"));
     fila->addWidget(valor);
     auto *quitar = new QToolButton(w);
     quitar->setIcon(iconos::icono(QStringLiteral("quitar"), QColor(0xD3, 0x2F, 0x2F)));
@@ -223,9 +222,9 @@ QWidget *PanelCarrito::crearLinea(const CartItem &l, int indice, QWidget *padre)
     chips->setSpacing(4);
     chips->addSpacing(44);
     for (const QString &s : l.sorteoLabels)
-        chips->addWidget(etiqueta(s, QStringLiteral("background: #E3F2FD; color: #1565C0; font-size: 11px;"
-                                                    " border-radius: 8px; padding: 2px 8px;"),
-                                  w));
+        chips->addWidget(etiqueta(s, w,
+                                  QStringLiteral("background: #E3F2FD; color: #1565C0; font-size: 11px;"
+                                                 " border-radius: 8px; padding: 2px 8px;")));
     chips->addStretch();
     col->addLayout(chips);
     return w;

@@ -4,7 +4,6 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace piezasVentas {
@@ -23,13 +22,6 @@ QVBoxLayout *columnaCentrada(QWidget *fondo, int anchoMaximo) {
     columna->setMaximumWidth(anchoMaximo);
     centrado->addWidget(columna, 1);
     return new QVBoxLayout(columna);
-}
-
-QLabel *etiqueta(const QString &texto, const QString &estilo, QWidget *padre) {
-    auto *l = new QLabel(texto, padre);
-    l->setTextFormat(Qt::PlainText);
-    l->setStyleSheet(estilo);
-    return l;
 }
 
 QWidget *paginaEspera(QWidget *padre, const QString &nombre) {

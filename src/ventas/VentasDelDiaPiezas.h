@@ -4,7 +4,6 @@
 #include <QString>
 
 class QFrame;
-class QLabel;
 class QVBoxLayout;
 class QWidget;
 
@@ -14,8 +13,6 @@ namespace piezasVentas {
 QFrame *tarjeta(QWidget *padre);
 // A column at most `anchoMaximo` wide, centred in `fondo`; answers its layout.
 QVBoxLayout *columnaCentrada(QWidget *fondo, int anchoMaximo);
-// A label showing `texto` as plain text, styled with `estilo`.
-QLabel *etiqueta(const QString &texto, const QString &estilo, QWidget *padre);
 // A page that holds only a centred progress ring named `nombre`.
 QWidget *paginaEspera(QWidget *padre, const QString &nombre);
 

@@ -1,9 +1,25 @@
 #pragma once
-// Texts from the server or a user inside widgets that render a text looking
-// like markup as markup, and that cannot be told otherwise.
+// Texts from the server or a user shown as written: on a label told so, and
+// inside widgets that render a text looking like markup as markup and cannot
+// be told otherwise.
 
+#include <QLabel>
 #include <QString>
 #include <QTextDocument>
+
+namespace literal {
+
+// A label that shows `texto` as written, never as markup, styled with
+// `estilo` when one is given.
+inline QLabel *etiqueta(const QString &texto, QWidget *padre, const QString &estilo = {}) {
+    auto *l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
+    if (!estilo.isEmpty())
+        l->setStyleSheet(estilo);
+    return l;
+}
+
+}  // namespace literal
 
 // A tooltip renders a text that looks like markup; such a text goes in
 // escaped, on its own lines, so it shows as written. Any other text goes in
