@@ -1,16 +1,19 @@
 #include "ventas/FilasVentas.h"
 
+#include "registros/Montos.h"
 #include "ventas/VentasDelDiaModelo.h"
 
 ResumenVentas ResumenVentas::de(const QList<BoletoV2> &boletos) {
     ResumenVentas r;
+    std::int64_t centavos = 0;
     for (const BoletoV2 &b : boletos) {
         if (b.anulado())
             continue;
-        r.totalVendido += b.totalPagado;
+        centavos += montos::aCentavos(b.totalPagado);
         ++r.boletos;
         r.numeros += static_cast<int>(b.detalles.size());
     }
+    r.totalVendido = montos::deCentavos(centavos);
     return r;
 }
 

@@ -108,6 +108,22 @@ TEST(BoletoV2, ChangingTheStateKeepsEverythingElse) {
     EXPECT_EQ(anulado.detalles[0].simbolo, b.detalles[0].simbolo);
 }
 
+// The day's total is summed in whole cents: 0.10 + 0.20 is 0.30, as the
+// same total from the server would read.
+TEST(BoletoV2, TheDaysTotalIsSummedInCents) {
+    QList<BoletoV2> boletos;
+    for (const double pagado : {0.1, 0.2, 0.7, 1234.56}) {
+        boletos.append(BoletoV2::fromJson(boleto()));
+        boletos.last().totalPagado = pagado;
+    }
+    boletos.append(boletos.last().conEstado(BoletoV2::estadoAnulado));
+    const ResumenVentas r = ResumenVentas::de(boletos);
+    EXPECT_EQ(r.totalVendido, 1235.56);
+    EXPECT_EQ(r.boletos, 4);
+    boletos.remove(2, 3);
+    EXPECT_EQ(ResumenVentas::de(boletos).totalVendido, 0.3);
+}
+
 class BoletoV2Peticiones : public ConServidor {};
 
 TEST_F(BoletoV2Peticiones, DaySalesQueryLeavesOutTheIdsNotGiven) {
