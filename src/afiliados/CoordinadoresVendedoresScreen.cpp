@@ -5,7 +5,7 @@
 #include "afiliados/ListaTarjetas.h"
 #include "afiliados/PiezasAfiliados.h"
 #include "registros/Montos.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Constans.h"
 #include "widgets/Escritura.h"
 #include "widgets/BarraMensajes.h"

@@ -6,7 +6,7 @@
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
 #include "registros/PeriodoPlanilla.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Constans.h"
 
 using servidor::Falla;

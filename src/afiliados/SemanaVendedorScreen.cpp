@@ -10,7 +10,7 @@
 #include "registros/Montos.h"
 #include "registros/PeriodoPlanilla.h"
 #include "servidor/DataSource.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Constans.h"
 #include "shell/Navegador.h"
 #include "widgets/BarraMensajes.h"

@@ -10,7 +10,7 @@
 #include "registros/Ahorro.h"
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Constans.h"
 #include "widgets/Escritura.h"
 #include "widgets/Iconos.h"

@@ -1,7 +1,7 @@
 #include "ahorros/DataSourceAhorros.h"
 
 #include "registros/LectorJson.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 
 #include <memory>
 

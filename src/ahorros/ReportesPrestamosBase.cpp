@@ -2,7 +2,7 @@
 
 #include "ahorros/ReportesPrestamosDialogos.h"
 #include "servidor/Desenlace.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "servidor/Familias.h"
 #include "widgets/Escritura.h"
 #include "widgets/Accesibles.h"

@@ -1,7 +1,7 @@
 #include "ahorros/ReportesPrestamosIndependientesScreen.h"
 
 #include "ahorros/DataSourcePrestamos.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 
 #include <QComboBox>
 #include <QFrame>

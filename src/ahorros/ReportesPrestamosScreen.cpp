@@ -2,7 +2,7 @@
 
 #include "afiliados/DataSourceAfiliados.h"
 #include "ahorros/DataSourcePrestamos.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 
 #include <QComboBox>
 #include <QFrame>

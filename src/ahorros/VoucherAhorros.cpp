@@ -8,7 +8,7 @@
 #include "platform/ImpresionPdf.h"
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Constans.h"
 #include "shell/Pantalla.h"
 #include "ventas/GeneradorEscPos.h"

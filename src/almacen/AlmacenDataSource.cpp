@@ -1,6 +1,6 @@
 #include "almacen/AlmacenDataSource.h"
 
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "servidor/FamiliaPropagada.h"
 #include "servidor/Familias.h"
 #include "shell/Configuracion.h"

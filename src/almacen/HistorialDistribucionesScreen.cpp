@@ -2,7 +2,7 @@
 
 #include "almacen/AlmacenDataSource.h"
 #include "almacen/PiezasAlmacen.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Constans.h"
 #include "widgets/Progreso.h"
 #include "widgets/SelectorFecha.h"

@@ -3,7 +3,7 @@
 #include "almacen/AlmacenDataSource.h"
 #include "almacen/PiezasAlmacen.h"
 #include "servidor/Desenlace.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Constans.h"
 #include "widgets/Dialogos.h"
 #include "widgets/Escritura.h"

@@ -1,7 +1,7 @@
 #include "almacen/PiezasAlmacen.h"
 
 #include "servidor/Desenlace.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Constans.h"
 #include "widgets/Escritura.h"
 #include "widgets/Iconos.h"

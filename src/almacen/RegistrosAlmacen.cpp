@@ -1,7 +1,7 @@
 #include "almacen/RegistrosAlmacen.h"
 
 #include "registros/LectorJson.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 
 #include <QLocale>
 

@@ -7,7 +7,7 @@
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
 #include "servidor/Desenlace.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Constans.h"
 #include "shell/Navegador.h"
 #include "widgets/Accesibles.h"

@@ -2,7 +2,7 @@
 
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Constans.h"
 
 #include <QDate>

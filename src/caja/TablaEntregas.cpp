@@ -7,7 +7,7 @@
 #include "platform/Reloj.h"
 #include "registros/Ahorro.h"
 #include "registros/LectorJson.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Navegador.h"
 #include "registros/Montos.h"
 #include "shell/Constans.h"

@@ -5,7 +5,7 @@
 #include "indicadores/MiniaturasHistorial.h"
 #include "platform/EnHilo.h"
 #include "platform/Reloj.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Constans.h"
 #include "shell/Navegador.h"
 #include "widgets/Accesibles.h"

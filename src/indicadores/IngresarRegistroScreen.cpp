@@ -4,7 +4,7 @@
 #include "platform/Escritorio.h"
 #include "platform/Reloj.h"
 #include "servidor/Desenlace.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "servidor/Familias.h"
 #include "widgets/Accesibles.h"
 #include "widgets/CampoEtiquetado.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the indicators screens share around their replies and lists.
 
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "servidor/Peticion.h"
 #include "shell/Pantalla.h"
 

@@ -4,7 +4,7 @@
 #include "indicadores/IndicadoresDataSource.h"
 #include "platform/Reloj.h"
 #include "registros/LectorJson.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Constans.h"
 #include "widgets/Columna.h"
 #include "widgets/Iconos.h"

@@ -5,7 +5,7 @@
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
 #include "servidor/Desenlace.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Constans.h"
 #include "widgets/Columna.h"
 #include "widgets/ConfirmacionDialog.h"

@@ -2,7 +2,7 @@
 
 #include "indicadores/ListaIndicadores.h"
 #include "servidor/Desenlace.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "servidor/Familias.h"
 #include "shell/Constans.h"
 #include "widgets/Accesibles.h"

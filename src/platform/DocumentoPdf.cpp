@@ -1,6 +1,6 @@
 #include "platform/DocumentoPdf.h"
 
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #include "platform/GuardarExcel.h"
 
 #include "platform/Escritorio.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #include "platform/ImpresionCruda.h"
 
 #include "platform/EnHilo.h"
+#include "platform/Falla.h"
 #include "platform/ImpresionNativa.h"
-#include "servidor/Falla.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #include "platform/ImpresionPdf.h"
 
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "widgets/Dialogos.h"
 
 #include <QBuffer>

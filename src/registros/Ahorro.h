@@ -3,7 +3,7 @@
 // of a week's (or a box close's) savings, the lenient reading of a money
 // value of a reply row, and the number of weekly instalments of a loan.
 
-#include "servidor/Peticion.h"
+#include "registros/Json.h"
 
 #include <QString>
 

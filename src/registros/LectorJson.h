@@ -3,8 +3,8 @@
 // every record. A value that breaks its rule raises a Falla, which fails the
 // whole request by its family.
 
-#include "servidor/Falla.h"
-#include "servidor/Peticion.h"
+#include "platform/Falla.h"
+#include "registros/Json.h"
 
 #include <QDateTime>
 #include <QString>

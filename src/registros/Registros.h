@@ -1,7 +1,7 @@
 #pragma once
 // Records that several lines of work share, each built from one reply object.
 
-#include "servidor/Peticion.h"
+#include "registros/Json.h"
 
 #include <QDateTime>
 #include <QMap>

@@ -2,7 +2,7 @@
 // The logged-in user, built once by the login and handed read-only to every
 // screen that serves that user.
 
-#include "servidor/Peticion.h"
+#include "registros/Json.h"
 
 #include <QString>
 

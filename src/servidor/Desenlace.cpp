@@ -1,6 +1,6 @@
 #include "servidor/Desenlace.h"
 
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 
 #include <QHash>
 #include <QQueue>

@@ -2,7 +2,7 @@
 // The one request core under every DataSource method: the address rule, the
 // request styles, sending with an optional time limit, and reply decoding.
 
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "servidor/Peticion.h"
 
 #include <qcoro/qcorotask.h>

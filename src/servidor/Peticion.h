@@ -2,7 +2,7 @@
 // One request to the application server, described declaratively: the
 // script, the request style, its keys, the reply decoding and the time limit.
 
-#include <nlohmann/json.hpp>
+#include "registros/Json.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,7 +14,6 @@
 
 namespace servidor {
 
-using Json = nlohmann::ordered_json;
 // The reply map: "success", "error"/"message"/"mensaje", "data" and the script's own keys.
 using RespuestaServidor = Json;
 

@@ -1,7 +1,7 @@
 #include "shell/LoginScreen.h"
 
 #include "platform/Preferencias.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Constans.h"
 #include "shell/Modulo.h"
 #include "shell/Navegador.h"

@@ -1,7 +1,7 @@
 #include "shell/QuimoraMenuScreen.h"
 
 #include "platform/Actualizador.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Navegador.h"
 #include "shell/Rutas.h"
 #include "ventas/DataSourceVentas.h"

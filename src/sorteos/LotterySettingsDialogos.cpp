@@ -2,7 +2,7 @@
 
 #include "servidor/DataSource.h"
 #include "servidor/Desenlace.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Navegador.h"
 #include "sorteos/DataSourceConfiguracion.h"
 #include "sorteos/LotterySettingsReglas.h"

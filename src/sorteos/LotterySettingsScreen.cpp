@@ -4,7 +4,7 @@
 #include "platform/Preferencias.h"
 #include "servidor/DataSource.h"
 #include "servidor/Desenlace.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Constans.h"
 #include "shell/Navegador.h"
 #include "shell/Rutas.h"

@@ -1,6 +1,6 @@
 #include "usuarios/CrearUsuarioScreen.h"
 
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "widgets/Escritura.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 
 #include "registros/LectorJson.h"
 #include "servidor/Desenlace.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Constans.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "usuarios/UsuarioEdicion.h"
 
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "usuarios/UsuarioPiezas.h"
 #include "usuarios/UsuarioVendedor.h"
 #include "widgets/Escritura.h"

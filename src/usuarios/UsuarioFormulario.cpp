@@ -2,7 +2,7 @@
 
 #include "registros/Montos.h"
 #include "servidor/Desenlace.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "usuarios/UsuarioPiezas.h"
 #include "usuarios/UsuarioVendedor.h"
 #include "widgets/Columna.h"

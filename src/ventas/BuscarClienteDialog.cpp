@@ -1,6 +1,6 @@
 #include "ventas/BuscarClienteDialog.h"
 
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Navegador.h"
 #include "shell/Pantalla.h"
 #include "shell/Rutas.h"

@@ -1,7 +1,7 @@
 #include "ventas/NumerosPopularesScreen.h"
 
 #include "registros/LectorJson.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Constans.h"
 #include "ventas/DataSourceVentasDia.h"
 #include "ventas/VentasDelDiaPiezas.h"

@@ -6,7 +6,7 @@
 #include "platform/ImpresionPdf.h"
 #include "platform/NombreArchivo.h"
 #include "platform/Preferencias.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Configuracion.h"
 #include "shell/Constans.h"
 #include "shell/Navegador.h"

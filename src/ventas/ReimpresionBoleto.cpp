@@ -4,7 +4,7 @@
 #include "platform/ImpresionCruda.h"
 #include "platform/ImpresionPdf.h"
 #include "registros/LectorJson.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Constans.h"
 #include "shell/Navegador.h"
 #include "ventas/DataSourceVentas.h"

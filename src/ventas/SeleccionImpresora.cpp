@@ -2,7 +2,7 @@
 
 #include "platform/ImpresionCruda.h"
 #include "platform/Preferencias.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Constans.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "platform/Reloj.h"
 #include "servidor/Desenlace.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Constans.h"
 #include "shell/Navegador.h"
 #include "ventas/DataSourceVentas.h"

@@ -6,7 +6,7 @@
 
 #include "ahorros/AhorroIndependienteDetalleScreen.h"
 #include "ahorros/AhorroRegistros.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Constans.h"
 #include "shell/Rutas.h"
 #include "widgets/Dialogos.h"

@@ -11,7 +11,7 @@
 #include "ahorros/AhorroRegistros.h"
 #include "ahorros/VoucherAhorros.h"
 #include "platform/Preferencias.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "shell/Rutas.h"
 
 #include <QLabel>

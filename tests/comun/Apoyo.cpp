@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "platform/Preferencias.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "servidor/Nucleo.h"
 #include "shell/Constans.h"
 

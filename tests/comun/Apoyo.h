@@ -3,7 +3,7 @@
 // running a coroutine to its end on the event loop.
 
 #include "ServidorPrueba.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "servidor/Peticion.h"
 
 #include <qcoro/qcorotask.h>

@@ -3,7 +3,7 @@
 // test scripted, files are kept in memory and opened folders are recorded.
 
 #include "platform/Escritorio.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 
 #include <QMap>
 #include <QStringList>

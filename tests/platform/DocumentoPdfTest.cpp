@@ -3,7 +3,7 @@
 #include "LecturaPdf.h"
 
 #include "platform/DocumentoPdf.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 
 #include <QRegularExpression>
 

@@ -8,7 +8,7 @@
 #include "platform/Escritorio.h"
 #include "platform/GuardarExcel.h"
 #include "platform/NombreArchivo.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "widgets/BarraMensajes.h"
 
 #include <QDir>

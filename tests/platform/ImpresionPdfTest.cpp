@@ -6,7 +6,7 @@
 #include "platform/DocumentoPdf.h"
 #include "platform/Escritorio.h"
 #include "platform/ImpresionPdf.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The shared records: conversions, defaults, failures and the key order of
 // what they write back.
 #include "registros/Registros.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 
 #include <gtest/gtest.h>
 

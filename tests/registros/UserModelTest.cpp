@@ -1,6 +1,6 @@
 // The logged-in user's record: defaults, flags, marks and the required keys.
 #include "registros/UserModel.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 
 #include <gtest/gtest.h>
 

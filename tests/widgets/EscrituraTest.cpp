@@ -2,7 +2,7 @@
 // cannot be dismissed, one send per confirmation, the unknown-outcome
 // reload, and nothing touched once the owner is gone.
 #include "Apoyo.h"
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 #include "servidor/Familias.h"
 #include "widgets/Escritura.h"
 

@@ -1,4 +1,4 @@
-#include "servidor/Falla.h"
+#include "platform/Falla.h"
 
 namespace servidor {
 

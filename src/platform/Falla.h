@@ -6,6 +6,9 @@
 // come from the platform (no connection, time-out, malformed bytes or JSON,
 // a value of the wrong shape) carry their own description. Families that
 // embed another failure embed this full text, prefix included.
+//
+// Printing, files and documents raise these failures too, so they live on the
+// lowest floor; they keep the server's namespace, where most of them arise.
 
 #include <QString>
 
