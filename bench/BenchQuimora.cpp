@@ -6,8 +6,8 @@
 #include "Construccion.h"
 #include "Pausas.h"
 
+#include "servidor/DireccionServidor.h"
 #include "servidor/Nucleo.h"
-#include "shell/Constans.h"
 #include "shell/Navegador.h"
 #include "ventas/ReciboBoleto.h"
 #include "ventas/ReimpresionBoleto.h"
@@ -147,7 +147,7 @@ private:
 // One open day's-sales screen of the Master user against its own server.
 struct Dia {
     explicit Dia(int n) : servidor(n) {
-        Constans::setUrlGlobal(servidor.base());
+        setUrlGlobal(servidor.base());
         UserModel u;
         u.idusuario = 1;
         u.usuario = QStringLiteral("admin");

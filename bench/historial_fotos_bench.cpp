@@ -9,9 +9,9 @@
 
 #include "ServidorPrueba.h"
 #include "indicadores/HistorialRegistrosScreen.h"
+#include "servidor/DireccionServidor.h"
 #include "servidor/Nucleo.h"
 #include "shell/Configuracion.h"
-#include "shell/Constans.h"
 #include "shell/Navegador.h"
 
 #include <benchmark/benchmark.h>
@@ -98,7 +98,7 @@ struct Escenario {
 
     Escenario() {
         Configuracion::fijarArchivo(carpeta.filePath(QStringLiteral("configuracion.ini")));
-        Constans::setUrlGlobal(QString::fromStdString(servidor.base()));
+        setUrlGlobal(QString::fromStdString(servidor.base()));
         servidor.responder("/quimora/indicadores/ubicaciones_crud.php",
                            prueba::Respuesta::json(R"([{"id":1,"nombre":"Batalla","activo":1}])"));
         for (int f = 0; f < kFotosDistintas; ++f) {

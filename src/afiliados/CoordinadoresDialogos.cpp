@@ -6,9 +6,9 @@
 #include "afiliados/IconosAfiliados.h"
 #include "afiliados/PiezasAfiliados.h"
 #include "registros/Ahorro.h"
+#include "registros/Formatos.h"
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
-#include "shell/Constans.h"
 #include "widgets/Escritura.h"
 #include "widgets/BarraMensajes.h"
 #include "widgets/Dialogos.h"
@@ -276,7 +276,7 @@ QCoro::Task<> CoordinadoresVendedoresScreen::mostrarDialogoLimitePago(VendedorAf
     const ArmazonDialogo a = armarDialogo(d, QStringLiteral("Configurar Límite de Pago"),
                                           afiliados::pixmap(QStringLiteral("bloqueo"), 26, QColor(0xF5, 0x7C, 0x00)));
     a.cuerpo->addWidget(negrita(QStringLiteral("Vendedor: ") + ve.nombre, d));
-    auto *saldo = new QLabel(QStringLiteral("Saldo actual: ") + Constans::formatCurrency(ve.saldoActual), d);
+    auto *saldo = new QLabel(QStringLiteral("Saldo actual: ") + formatCurrency(ve.saldoActual), d);
     saldo->setTextFormat(Qt::PlainText);
     saldo->setObjectName(QStringLiteral("saldoActual"));
     saldo->setStyleSheet(montos::aCentavos(ve.saldoActual) > 0 ? QStringLiteral("color: #D32F2F;") : QStringLiteral("color: #388E3C;"));
@@ -502,12 +502,12 @@ QCoro::Task<> CoordinadoresVendedoresScreen::verPrestamosPorVendedor(VendedorAfi
             tarjeta->setStyleSheet(QStringLiteral("#tarjetaPrestamo { background: white; border: 1px solid #E0E0E0; border-radius: 8px; }"));
             auto *fila = new QHBoxLayout(tarjeta);
             auto *textos = new QVBoxLayout;
-            textos->addWidget(negrita(QStringLiteral("Préstamo de ") + Constans::formatCurrency(montoDe(p, "monto_total")), tarjeta));
-            textos->addWidget(new QLabel(QStringLiteral("Cuota: ") + Constans::formatCurrency(montoDe(p, "monto_cuota_semanal"))
+            textos->addWidget(negrita(QStringLiteral("Préstamo de ") + formatCurrency(montoDe(p, "monto_total")), tarjeta));
+            textos->addWidget(new QLabel(QStringLiteral("Cuota: ") + formatCurrency(montoDe(p, "monto_cuota_semanal"))
                                              + QStringLiteral("/semana"),
                                          tarjeta));
-            textos->addWidget(new QLabel(QStringLiteral("Pagado: ") + Constans::formatCurrency(montoDe(p, "monto_pagado")), tarjeta));
-            textos->addWidget(new QLabel(QStringLiteral("Pendiente: ") + Constans::formatCurrency(montoDe(p, "saldo_pendiente")), tarjeta));
+            textos->addWidget(new QLabel(QStringLiteral("Pagado: ") + formatCurrency(montoDe(p, "monto_pagado")), tarjeta));
+            textos->addWidget(new QLabel(QStringLiteral("Pendiente: ") + formatCurrency(montoDe(p, "saldo_pendiente")), tarjeta));
             fila->addLayout(textos, 1);
             const QString estado = p.is_object() ? textoRespuesta(p, "estado") : QString();
             const QString fondo = estado == QLatin1String("activo") ? QStringLiteral("#F57C00")

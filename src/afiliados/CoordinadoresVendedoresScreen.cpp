@@ -4,9 +4,9 @@
 #include "afiliados/IconosAfiliados.h"
 #include "afiliados/ListaTarjetas.h"
 #include "afiliados/PiezasAfiliados.h"
+#include "registros/Formatos.h"
 #include "registros/Montos.h"
 #include "platform/Falla.h"
-#include "shell/Constans.h"
 #include "widgets/Escritura.h"
 #include "widgets/BarraMensajes.h"
 #include "widgets/Dialogos.h"
@@ -132,7 +132,7 @@ FilaTarjeta filaCoordinador(const Coordinador &c, bool seleccionado) {
     const QString cupo = QString::number(c.totalVendedores.value_or(0)) + QStringLiteral("/40 vendedores");
     f.lineas.append({{Segmento{comision, QColor(0x2E, 0x7D, 0x32), false, 0.9, QColor(0xE8, 0xF5, 0xE9)},
                       Segmento{cupo, QColor(0x15, 0x65, 0xC0), false, 0.9, QColor(0xBB, 0xDE, 0xFB)}}});
-    const QString salario = QStringLiteral("Salario: ") + Constans::formatCurrency(c.salarioBase);
+    const QString salario = QStringLiteral("Salario: ") + formatCurrency(c.salarioBase);
     f.lineas.append({{Segmento{salario, QColor(0x2E, 0x7D, 0x32), false, 0.9, QColor(0xE8, 0xF5, 0xE9)}}});
     f.nombreAccesible = c.nombre + QStringLiteral(", ") + comision + QStringLiteral(", ") + cupo + QStringLiteral(", ") + salario;
     return f;
@@ -169,11 +169,11 @@ FilaTarjeta filaVendedor(const VendedorAfiliado &v) {
         };
         if (v.tieneAhorro == 1)
             linea(QStringLiteral("Ahorro: L") + QString::number(v.montoAhorro, 'f', 2) + QStringLiteral("/semana"), naranja);
-        linea(QStringLiteral("Límite pago mín: ") + Constans::formatCurrency(v.limitePagoMinimo), naranja);
+        linea(QStringLiteral("Límite pago mín: ") + formatCurrency(v.limitePagoMinimo), naranja);
         if (v.bloqueado == 1)
-            linea(QStringLiteral("BLOQUEADO: Pago disponible < ") + Constans::formatCurrency(v.limitePagoMinimo), rojo, true,
+            linea(QStringLiteral("BLOQUEADO: Pago disponible < ") + formatCurrency(v.limitePagoMinimo), rojo, true,
                   QStringLiteral("anular"));
-        linea(QStringLiteral("Saldo Pendiente: ") + Constans::formatCurrency(v.saldoActual), verde);
+        linea(QStringLiteral("Saldo Pendiente: ") + formatCurrency(v.saldoActual), verde);
     }
     f.nombreAccesible = leido.join(QStringLiteral(", "));
     return f;

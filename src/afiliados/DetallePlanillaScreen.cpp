@@ -7,11 +7,11 @@
 #include "ahorros/AjustesRetiro.h"
 #include "platform/GuardarExcel.h"
 #include "registros/Ahorro.h"
+#include "registros/Formatos.h"
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
 #include "servidor/Desenlace.h"
 #include "servidor/Familias.h"
-#include "shell/Constans.h"
 #include "shell/Navegador.h"
 #include "shell/Rutas.h"
 #include "widgets/Escritura.h"
@@ -49,7 +49,7 @@ const char *kNaranja = colores::naranja;
 const char *kAzul = colores::azul;
 const char *kMorado = "#7B1FA2";
 
-QString dinero(double v) { return Constans::formatCurrency(v); }
+QString dinero(double v) { return formatCurrency(v); }
 bool positivo(double v) { return montos::aCentavos(v) > 0; }
 bool negativo(double v) { return montos::aCentavos(v) < 0; }
 

@@ -5,9 +5,9 @@
 #include "afiliados/PiezasAfiliados.h"
 #include "afiliados/PlanillaDataSource.h"
 #include "platform/GuardarExcel.h"
+#include "registros/Formatos.h"
 #include "servidor/DataSource.h"
 #include "servidor/Desenlace.h"
-#include "shell/Constans.h"
 #include "shell/Navegador.h"
 #include "widgets/Escritura.h"
 #include "widgets/ConfirmacionDialog.h"
@@ -39,7 +39,7 @@ QString fechaLarga(const QDate &d) {
     return QLocale(QStringLiteral("es_ES")).toString(d, QStringLiteral("dddd, dd/MM/yyyy"));
 }
 
-QString nombreSorteo(const HorarioSorteo &h) { return h.nombre + QStringLiteral(" - ") + Constans::formatearHora(h.hora); }
+QString nombreSorteo(const HorarioSorteo &h) { return h.nombre + QStringLiteral(" - ") + formatearHora(h.hora); }
 
 QLabel *etiqueta(const QString &texto, QWidget *padre, const char *estilo) {
     return literal::etiqueta(texto, padre, QLatin1String(estilo));
@@ -464,7 +464,7 @@ QWidget *PlanillasSemanalesScreen::_tarjeta(const PlanillaSemanal &p) {
     auto *rejilla = new QGridLayout;
     const auto monto = [&](int f, int c, const QString &titulo, double valor, const char *color) {
         rejilla->addWidget(etiqueta(titulo, t, "color: #757575; font-size: 9pt;"), f * 2, c);
-        rejilla->addWidget(etiqueta(Constans::formatCurrency(valor), t), f * 2 + 1, c);
+        rejilla->addWidget(etiqueta(formatCurrency(valor), t), f * 2 + 1, c);
         rejilla->itemAtPosition(f * 2 + 1, c)->widget()->setStyleSheet(
             QStringLiteral("font-weight: bold; color: %1;").arg(QLatin1String(color)));
     };

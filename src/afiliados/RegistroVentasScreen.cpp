@@ -5,9 +5,9 @@
 #include "afiliados/IconosAfiliados.h"
 #include "afiliados/ListaTarjetas.h"
 #include "afiliados/PiezasAfiliados.h"
+#include "registros/Formatos.h"
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
-#include "shell/Constans.h"
 #include "widgets/Escritura.h"
 #include "widgets/BarraMensajes.h"
 #include "widgets/Dialogos.h"
@@ -49,7 +49,7 @@ FilaTarjeta filaVenta(const VentaVendedorAfiliado &v) {
     f.cabecera = {sorteo};
     const QColor debe = montos::aCentavos(v.montoDebe) > 0 ? QColor(0xD3, 0x2F, 0x2F) : QColor(0x9E, 0x9E, 0x9E);
     auto cifra = [](const QString &etiqueta, double monto, const QColor &color) {
-        return Segmento{etiqueta + QLatin1Char('\n') + Constans::formatCurrency(monto), color, true, 1.05};
+        return Segmento{etiqueta + QLatin1Char('\n') + formatCurrency(monto), color, true, 1.05};
     };
     f.lineas.append({{cifra(QStringLiteral("Vendido"), v.montoVendido, QColor(0x38, 0x8E, 0x3C)),
                       cifra(QStringLiteral("Premios"), v.montoPremios, QColor(0xF5, 0x7C, 0x00))},
@@ -58,12 +58,12 @@ FilaTarjeta filaVenta(const VentaVendedorAfiliado &v) {
                       cifra(QStringLiteral("Debe"), v.montoDebe, debe)},
                      true});
     QStringList leido{v.sorteoNombre.value_or(QString()),
-                      QStringLiteral("Vendido ") + Constans::formatCurrency(v.montoVendido),
-                      QStringLiteral("Premios ") + Constans::formatCurrency(v.montoPremios),
-                      QStringLiteral("Entregado ") + Constans::formatCurrency(v.montoEntregado),
-                      QStringLiteral("Debe ") + Constans::formatCurrency(v.montoDebe)};
+                      QStringLiteral("Vendido ") + formatCurrency(v.montoVendido),
+                      QStringLiteral("Premios ") + formatCurrency(v.montoPremios),
+                      QStringLiteral("Entregado ") + formatCurrency(v.montoEntregado),
+                      QStringLiteral("Debe ") + formatCurrency(v.montoDebe)};
     if (montos::aCentavos(v.pagoSaldoAtrasado) > 0) {
-        const QString t = QStringLiteral("Pago saldo atrasado: ") + Constans::formatCurrency(v.pagoSaldoAtrasado);
+        const QString t = QStringLiteral("Pago saldo atrasado: ") + formatCurrency(v.pagoSaldoAtrasado);
         f.lineas.append({{Segmento{t, QColor(0x6A, 0x1B, 0x9A)}}, false, QColor(0xF3, 0xE5, 0xF5)});
         leido << t;
     }
@@ -386,7 +386,7 @@ void RegistroVentasScreen::_actualizar() {
         auto agregar = [&](const QString &etiqueta, double monto, const QString &estilo = {}) {
             auto *l = new QLabel(etiqueta, tarjetaResumen_);
             l->setTextFormat(Qt::PlainText);
-            auto *m = new QLabel(Constans::formatCurrency(monto), tarjetaResumen_);
+            auto *m = new QLabel(formatCurrency(monto), tarjetaResumen_);
             m->setTextFormat(Qt::PlainText);
             m->setObjectName(QStringLiteral("resumen ") + etiqueta);
             m->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -3,11 +3,11 @@
 #include "afiliados/DetallePlanilla.h"
 #include "platform/NombreArchivo.h"
 #include "registros/Ahorro.h"
+#include "registros/Formatos.h"
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
 #include "registros/PeriodoPlanilla.h"
 #include "platform/Falla.h"
-#include "shell/Constans.h"
 
 using servidor::Falla;
 using servidor::Json;
@@ -83,7 +83,7 @@ QList<FilaSorteoSemana> filasSemana(const QList<HorarioSorteo> &horarios, const 
             }
             FilaSorteoSemana f;
             f.jornada = int(filas.size()) + 1;
-            f.hora = Constans::formatearHora(h.hora);
+            f.hora = formatearHora(h.hora);
             f.numero = numeroGanador(sorteosRealizados, h.id, d);
             f.venta = deCentavos(venta);
             f.premio = deCentavos(premio);

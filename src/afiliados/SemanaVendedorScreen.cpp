@@ -7,11 +7,12 @@
 #include "afiliados/PlanillasSemanalesScreen.h"
 #include "platform/GuardarExcel.h"
 #include "registros/Ahorro.h"
+#include "registros/Formatos.h"
 #include "registros/Montos.h"
 #include "registros/PeriodoPlanilla.h"
 #include "servidor/DataSource.h"
 #include "platform/Falla.h"
-#include "shell/Constans.h"
+#include "servidor/TrazaConsola.h"
 #include "shell/Navegador.h"
 #include "widgets/BarraMensajes.h"
 #include "widgets/Iconos.h"
@@ -58,7 +59,7 @@ QLabel *celda(QWidget *padre, int columna, const QString &texto, const QString &
 QLabel *celdaMonto(QWidget *padre, int columna, double monto, const char *color, bool negrita = false) {
     if (montos::aCentavos(monto) <= 0)
         return celda(padre, columna, QStringLiteral("L0.00"), QStringLiteral("color: #9E9E9E;"));
-    return celda(padre, columna, Constans::formatCurrency(monto),
+    return celda(padre, columna, formatCurrency(monto),
                  QStringLiteral("color: %1;%2").arg(QLatin1String(color), negrita ? QStringLiteral(" font-weight: bold;")
                                                                                   : QString()));
 }
@@ -242,10 +243,10 @@ void DetalleVendedorSemanalScreen::_construirTabla() {
         h->addWidget(celda(tot, 0, QStringLiteral("TOTALES"), negrita));
         h->addWidget(celda(tot, 1, QString()));
         h->addWidget(celda(tot, 2, QString()));
-        h->addWidget(celda(tot, 3, Constans::formatCurrency(totales_->venta), negrita));
-        h->addWidget(celda(tot, 4, Constans::formatCurrency(totales_->premio), negrita));
-        h->addWidget(celda(tot, 5, Constans::formatCurrency(totales_->falto), negrita));
-        h->addWidget(celda(tot, 6, Constans::formatCurrency(totales_->pago), negrita));
+        h->addWidget(celda(tot, 3, formatCurrency(totales_->venta), negrita));
+        h->addWidget(celda(tot, 4, formatCurrency(totales_->premio), negrita));
+        h->addWidget(celda(tot, 5, formatCurrency(totales_->falto), negrita));
+        h->addWidget(celda(tot, 6, formatCurrency(totales_->pago), negrita));
         h->addStretch();
         t->addWidget(tot);
     }
@@ -369,7 +370,7 @@ void DetalleVendedorSemanalScreen::_buildResumenPagoCard() {
 
     const TotalesSemana &t = *totales_;
     const PagoSemana p = pagoSemana(semana_, t, abonos_.value_or(0));
-    const auto dinero = &Constans::formatCurrency;
+    const auto dinero = &formatCurrency;
     if (p.conSalario)
         _buildResumenRow(col, QStringLiteral("Salario Base Semanal"), dinero(*semana_.salarioCoordinador), "#6A1B9A",
                          true);
@@ -434,10 +435,10 @@ void DetalleVendedorSemanalScreen::_buildSeccionPrestamo(QVBoxLayout *col) {
     titulo->setStyleSheet(QStringLiteral("font-weight: bold;"));
     cab->addWidget(titulo, 1);
     c->addLayout(cab);
-    _buildResumenRow(c, QStringLiteral("Préstamo Total"), Constans::formatCurrency(prestamo_->montoTotal), nullptr);
-    _buildResumenRow(c, QStringLiteral("Abonado Esta Semana"), Constans::formatCurrency(prestamo_->abonadoSemana),
+    _buildResumenRow(c, QStringLiteral("Préstamo Total"), formatCurrency(prestamo_->montoTotal), nullptr);
+    _buildResumenRow(c, QStringLiteral("Abonado Esta Semana"), formatCurrency(prestamo_->abonadoSemana),
                      "#2E7D32", true);
-    _buildResumenRow(c, QStringLiteral("Saldo Pendiente"), Constans::formatCurrency(prestamo_->saldoPendiente),
+    _buildResumenRow(c, QStringLiteral("Saldo Pendiente"), formatCurrency(prestamo_->saldoPendiente),
                      "#EF6C00", true);
     col->addSpacing(6);
     col->addWidget(caja);

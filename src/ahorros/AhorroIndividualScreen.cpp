@@ -6,9 +6,9 @@
 #include "ahorros/DataSourceAhorros.h"
 #include "ahorros/VoucherAhorros.h"
 #include "registros/Ahorro.h"
+#include "registros/Formatos.h"
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
-#include "shell/Constans.h"
 #include "widgets/Escritura.h"
 #include "widgets/Dialogos.h"
 #include "widgets/FiltroMonto.h"
@@ -271,9 +271,9 @@ QWidget *AhorroIndividualScreen::_buildPanelContenido() {
     }
     v->addWidget(tarjetaVendedor(vendedorSel_->nombre, vendedorSel_->montoAhorro));
     if (ahorro_)
-        v->addWidget(tarjetaResumen(Constans::formatCurrency(ahorro_->totalAhorrado),
-                                    Constans::formatCurrency(ahorro_->montoRetirado),
-                                    Constans::formatCurrency(ahorro_->saldoDisponible)));
+        v->addWidget(tarjetaResumen(formatCurrency(ahorro_->totalAhorrado),
+                                    formatCurrency(ahorro_->montoRetirado),
+                                    formatCurrency(ahorro_->saldoDisponible)));
     else
         v->addWidget(tarjetaSinAhorros(anio_, QStringLiteral("Los ahorros se generan automáticamente al crear planillas semanales")));
     if (!historial_.empty()) {

@@ -5,8 +5,8 @@
 #include "afiliados/PiezasAfiliados.h"
 #include "ahorros/DataSourceAhorros.h"
 #include "registros/Ahorro.h"
+#include "registros/Formatos.h"
 #include "registros/Montos.h"
-#include "shell/Constans.h"
 #include "widgets/Escritura.h"
 #include "widgets/ConfirmacionDialog.h"
 #include "widgets/Dialogos.h"
@@ -64,7 +64,7 @@ double GrupoAhorros::disponible() const { return suma(registros, [](const auto &
 QString GrupoAhorros::resumen() const {
     const int n = static_cast<int>(registros.size());
     return QString::number(n) + (n == 1 ? QStringLiteral(" vendedor") : QStringLiteral(" vendedores")) +
-           QStringLiteral(" • Disponible: ") + Constans::formatCurrency(disponible());
+           QStringLiteral(" • Disponible: ") + formatCurrency(disponible());
 }
 
 QList<GrupoAhorros> agruparAhorros(const QList<AhorroVendedor> &ahorros) {
@@ -94,7 +94,7 @@ QLabel *miniTotal(QWidget *padre, QVBoxLayout *&col, const QString &etiqueta, co
     auto *l = new QLabel(etiqueta, w);
     l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("color: #757575; font-size: 9pt;"));
-    auto *m = new QLabel(Constans::formatCurrency(monto), w);
+    auto *m = new QLabel(formatCurrency(monto), w);
     m->setTextFormat(Qt::PlainText);
     m->setObjectName(etiqueta);
     m->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(color));
@@ -120,7 +120,7 @@ QWidget *filaAhorro(const AhorroVendedor &a, QWidget *padre) {
     n->setObjectName(QStringLiteral("vendedor"));
     n->setStyleSheet(QStringLiteral("font-weight: bold;"));
     col->addWidget(n);
-    auto *s = new QLabel(QStringLiteral("Ahorro semanal: ") + Constans::formatCurrency(a.montoSemanal.value_or(0)), w);
+    auto *s = new QLabel(QStringLiteral("Ahorro semanal: ") + formatCurrency(a.montoSemanal.value_or(0)), w);
     s->setTextFormat(Qt::PlainText);
     s->setStyleSheet(QStringLiteral("color: #757575;"));
     col->addWidget(s);
@@ -133,10 +133,10 @@ QWidget *filaAhorro(const AhorroVendedor &a, QWidget *padre) {
                              .arg(QLatin1String(fondo), QLatin1String(color)));
         h->addWidget(c);
     };
-    chip(QStringLiteral("+ ") + Constans::formatCurrency(a.totalAhorrado), "#E8F5E9", "#2E7D32", "chipAhorrado");
+    chip(QStringLiteral("+ ") + formatCurrency(a.totalAhorrado), "#E8F5E9", "#2E7D32", "chipAhorrado");
     if (montos::aCentavos(a.montoRetirado) > 0)
-        chip(QStringLiteral("- ") + Constans::formatCurrency(a.montoRetirado), "#FFEBEE", "#C62828", "chipRetirado");
-    auto *d = new QLabel(QStringLiteral("Disponible: ") + Constans::formatCurrency(a.saldoDisponible), w);
+        chip(QStringLiteral("- ") + formatCurrency(a.montoRetirado), "#FFEBEE", "#C62828", "chipRetirado");
+    auto *d = new QLabel(QStringLiteral("Disponible: ") + formatCurrency(a.saldoDisponible), w);
     d->setTextFormat(Qt::PlainText);
     d->setStyleSheet(QStringLiteral("color: #1565C0; font-weight: bold;"));
     h->addWidget(d);
@@ -266,9 +266,9 @@ void AhorrosGlobalesScreen::_actualizar() {
     totalesCard_->setVisible(totales_.has_value());
     if (totales_) {
         totalesTitulo_->setText(QStringLiteral("TOTALES EN BANCO - ") + QString::number(anio_));
-        totalAhorrado_->setText(Constans::formatCurrency(::ahorro::_toDouble(*totales_, "total_ahorrado")));
-        totalRetirado_->setText(Constans::formatCurrency(::ahorro::_toDouble(*totales_, "total_retirado")));
-        totalDisponible_->setText(Constans::formatCurrency(::ahorro::_toDouble(*totales_, "total_disponible")));
+        totalAhorrado_->setText(formatCurrency(::ahorro::_toDouble(*totales_, "total_ahorrado")));
+        totalRetirado_->setText(formatCurrency(::ahorro::_toDouble(*totales_, "total_retirado")));
+        totalDisponible_->setText(formatCurrency(::ahorro::_toDouble(*totales_, "total_disponible")));
     }
     anioCombo_->setCurrentIndex(anioCombo_->findData(anio_));
     const QList<AhorroVendedor> filtrados = ahorrosFiltrados();

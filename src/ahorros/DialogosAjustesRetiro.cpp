@@ -2,10 +2,10 @@
 
 #include "afiliados/DataSourceAfiliados.h"
 #include "ahorros/PiezasAhorro.h"
+#include "registros/Formatos.h"
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
 #include "servidor/Desenlace.h"
-#include "shell/Constans.h"
 #include "shell/Navegador.h"
 #include "widgets/Escritura.h"
 #include "widgets/Accesibles.h"
@@ -326,7 +326,7 @@ QCoro::Task<> DialogoEntradaAjuste::guardar() {
 
 DialogoAjusteRetiro::DialogoAjusteRetiro(qint64 coordinadorId, qint64 sorteoId, QString fecha, const QString &hora,
                                          const QString &nombreSorteo, double caja, QWidget *parent)
-    : DialogoEntradaAjuste(hora, nombreSorteo, caja, &Constans::formatCurrency, QStringLiteral("L "), parent),
+    : DialogoEntradaAjuste(hora, nombreSorteo, caja, &formatCurrency, QStringLiteral("L "), parent),
       coordinadorId_(coordinadorId), sorteoId_(sorteoId), fecha_(std::move(fecha)) {
     fijarClave(QStringLiteral("coordinado/%1/%2/%3").arg(coordinadorId_).arg(sorteoId_).arg(fecha_));
 }
@@ -672,7 +672,7 @@ std::optional<QList<MovimientoSorteo>> comoMovimientos(const Json &respuesta) {
 
 DialogoVerAjustesRetiros::DialogoVerAjustesRetiros(qint64 coordinadorId, qint64 sorteoId, QString fecha,
                                                    const QString &hora, const QString &nombreSorteo, QWidget *parent)
-    : DialogoMovimientosSorteo(hora, nombreSorteo, &Constans::formatCurrency, parent), coordinadorId_(coordinadorId),
+    : DialogoMovimientosSorteo(hora, nombreSorteo, &formatCurrency, parent), coordinadorId_(coordinadorId),
       sorteoId_(sorteoId), fecha_(std::move(fecha)) {}
 
 QCoro::Task<Json> DialogoVerAjustesRetiros::listar() {

@@ -1,8 +1,8 @@
 #include "ahorros/ReportesPrestamosDialogos.h"
 
 #include "ahorros/ReportesPrestamosPiezas.h"
+#include "registros/Formatos.h"
 #include "registros/Montos.h"
-#include "shell/Constans.h"
 #include "widgets/Accesibles.h"
 #include "widgets/BarraMensajes.h"
 #include "widgets/ConfirmacionDialog.h"
@@ -130,7 +130,7 @@ DialogoAbonoPrestamo::DialogoAbonoPrestamo(const Json &prestamo, bool independie
         ->setTextFormat(Qt::RichText);
     linea(v, this,
           (independiente ? QStringLiteral("Saldo pendiente: ") : QStringLiteral("Saldo: ")) +
-              Constans::formatCurrency(numero(prestamo, "saldo_pendiente")),
+              formatCurrency(numero(prestamo, "saldo_pendiente")),
           QStringLiteral("color: %1; font-weight: 600;").arg(QLatin1String(colores::naranja)), QStringLiteral("saldoAbono"));
     monto_ = campo<QLineEdit>(v, this, QStringLiteral("Monto del Abono *"), QStringLiteral("dinero"));
     monto_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -287,7 +287,7 @@ DialogoHistorialPagos::DialogoHistorialPagos(const Json &prestamo, const Json &p
     a.cuerpo->addWidget(caja);
     linea(v, caja, QStringLiteral("Vendedor: <b>%1</b>").arg(texto(prestamo, "vendedor_nombre").toHtmlEscaped()), {})
         ->setTextFormat(Qt::RichText);
-    linea(v, caja, QStringLiteral("Total pagado: ") + Constans::formatCurrency(numero(prestamo, "monto_pagado")),
+    linea(v, caja, QStringLiteral("Total pagado: ") + formatCurrency(numero(prestamo, "monto_pagado")),
           QStringLiteral("color: %1; font-weight: 600;").arg(QLatin1String(colores::verde)), QStringLiteral("totalPagado"));
     auto *div = new QFrame(caja);
     div->setFrameShape(QFrame::HLine);
@@ -324,7 +324,7 @@ DialogoHistorialPagos::DialogoHistorialPagos(const Json &prestamo, const Json &p
                                         .arg(fondo.blue()));
             h->addWidget(insignia);
             auto *col = new QVBoxLayout;
-            auto *monto = new QLabel(Constans::formatCurrency(numero(pago, "monto_pago")), fila);
+            auto *monto = new QLabel(formatCurrency(numero(pago, "monto_pago")), fila);
             monto->setTextFormat(Qt::PlainText);
             monto->setStyleSheet(QStringLiteral("font-weight: bold;"));
             monto->setObjectName(QStringLiteral("montoPago"));
@@ -394,7 +394,7 @@ DialogoHistorialPagos::DialogoHistorialPagos(const Json &prestamo, const Json &p
 }
 
 QString DialogoHistorialPagos::preguntaEliminar(const Json &pago, bool independiente) {
-    QString q = QStringLiteral("¿Eliminar pago de ") + Constans::formatCurrency(numero(pago, "monto_pago")) +
+    QString q = QStringLiteral("¿Eliminar pago de ") + formatCurrency(numero(pago, "monto_pago")) +
                 QStringLiteral(" del ") + textoFechaPago(texto(pago, "fecha_pago")) + QStringLiteral("?");
     if (independiente)
         q += QStringLiteral("\nEsto ajustará el saldo del préstamo.");

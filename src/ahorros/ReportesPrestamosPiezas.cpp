@@ -1,7 +1,7 @@
 #include "ahorros/ReportesPrestamosPiezas.h"
 
 #include "platform/Reloj.h"
-#include "shell/Constans.h"
+#include "registros/Formatos.h"
 #include "widgets/Iconos.h"
 #include "widgets/TextoLiteral.h"
 
@@ -37,7 +37,7 @@ QWidget *parMonto(const QString &titulo, double monto, const QColor &color, cons
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
     v->addWidget(etiqueta(titulo, w, QStringLiteral("color: #757575; font-size: 11px;")));
-    auto *m = etiqueta(Constans::formatCurrency(monto), w,
+    auto *m = etiqueta(formatCurrency(monto), w,
                        QStringLiteral("color: %1; font-weight: bold; font-size: 14px;").arg(color.name()));
     m->setObjectName(nombre);
     v->addWidget(m);

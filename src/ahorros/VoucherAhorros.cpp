@@ -9,7 +9,7 @@
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
 #include "platform/Falla.h"
-#include "shell/Constans.h"
+#include "servidor/TrazaConsola.h"
 #include "shell/Pantalla.h"
 #include "ventas/GeneradorEscPos.h"
 #include "ventas/SeleccionImpresora.h"

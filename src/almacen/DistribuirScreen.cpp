@@ -5,7 +5,7 @@
 #include "servidor/Desenlace.h"
 #include "platform/Falla.h"
 #include "servidor/Familias.h"
-#include "shell/Constans.h"
+#include "servidor/TrazaConsola.h"
 #include "widgets/ConfirmacionDialog.h"
 #include "widgets/Dialogos.h"
 #include "widgets/Escritura.h"

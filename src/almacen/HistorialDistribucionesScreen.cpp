@@ -3,7 +3,7 @@
 #include "almacen/AlmacenDataSource.h"
 #include "almacen/PiezasAlmacen.h"
 #include "platform/Falla.h"
-#include "shell/Constans.h"
+#include "servidor/TrazaConsola.h"
 #include "widgets/Progreso.h"
 #include "widgets/SelectorFecha.h"
 

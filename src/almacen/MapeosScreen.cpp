@@ -4,7 +4,7 @@
 #include "almacen/PiezasAlmacen.h"
 #include "servidor/Desenlace.h"
 #include "platform/Falla.h"
-#include "shell/Constans.h"
+#include "servidor/TrazaConsola.h"
 #include "widgets/ConfirmacionDialog.h"
 #include "widgets/Dialogos.h"
 #include "widgets/Escritura.h"

@@ -2,7 +2,7 @@
 
 #include "servidor/Desenlace.h"
 #include "platform/Falla.h"
-#include "shell/Constans.h"
+#include "servidor/TrazaConsola.h"
 #include "widgets/Escritura.h"
 #include "widgets/Iconos.h"
 

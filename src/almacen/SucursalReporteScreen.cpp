@@ -3,8 +3,9 @@
 #include "almacen/AlmacenDataSource.h"
 #include "almacen/PiezasAlmacen.h"
 #include "platform/Falla.h"
+#include "registros/Formatos.h"
 #include "servidor/Familias.h"
-#include "shell/Constans.h"
+#include "servidor/TrazaConsola.h"
 #include "widgets/Progreso.h"
 #include "widgets/SelectorFecha.h"
 

@@ -12,7 +12,7 @@
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
 #include "servidor/Desenlace.h"
-#include "shell/Constans.h"
+#include "servidor/TrazaConsola.h"
 #include "shell/Navegador.h"
 #include "widgets/BarraMensajes.h"
 #include "widgets/Dialogos.h"

@@ -2,8 +2,8 @@
 
 #include "caja/EntregasDatos.h"
 #include "registros/Ahorro.h"
+#include "registros/Formatos.h"
 #include "registros/Montos.h"
-#include "shell/Constans.h"
 
 #include <cstdint>
 

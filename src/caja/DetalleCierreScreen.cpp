@@ -4,8 +4,8 @@
 #include "caja/ModeloCaja.h"
 #include "caja/PiezasCaja.h"
 #include "registros/Ahorro.h"
+#include "registros/Formatos.h"
 #include "registros/LectorJson.h"
-#include "shell/Constans.h"
 #include "widgets/Accesibles.h"
 #include "widgets/Progreso.h"
 

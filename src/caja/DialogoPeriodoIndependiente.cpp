@@ -2,7 +2,7 @@
 
 #include "caja/EntregasDatos.h"
 #include "caja/PiezasCaja.h"
-#include "shell/Constans.h"
+#include "registros/Formatos.h"
 #include "widgets/Dialogos.h"
 #include "widgets/Iconos.h"
 #include "widgets/SelectorFecha.h"

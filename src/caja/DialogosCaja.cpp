@@ -1,8 +1,8 @@
 #include "caja/DialogosCaja.h"
 
 #include "caja/PiezasCaja.h"
+#include "registros/Formatos.h"
 #include "registros/Montos.h"
-#include "shell/Constans.h"
 #include "shell/Navegador.h"
 #include "widgets/Dialogos.h"
 #include "widgets/FiltroMonto.h"

@@ -4,8 +4,8 @@
 #include "caja/CalculosEntregas.h"
 #include "platform/GuardarExcel.h"
 #include "platform/NombreArchivo.h"
+#include "registros/Formatos.h"
 #include "registros/Montos.h"
-#include "shell/Constans.h"
 #include "shell/Navegador.h"
 #include "widgets/BarraMensajes.h"
 

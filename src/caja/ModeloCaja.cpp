@@ -1,9 +1,9 @@
 #include "caja/ModeloCaja.h"
 
+#include "registros/Formatos.h"
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
 #include "platform/Falla.h"
-#include "shell/Constans.h"
 
 #include <QDate>
 

@@ -2,9 +2,9 @@
 
 #include "caja/PiezasCaja.h"
 #include "registros/Ahorro.h"
+#include "registros/Formatos.h"
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
-#include "shell/Constans.h"
 #include "widgets/Accesibles.h"
 
 #include <QFrame>

@@ -1,10 +1,10 @@
 #include "indicadores/IndicadoresDataSource.h"
 
 #include "registros/LectorJson.h"
+#include "servidor/DireccionServidor.h"
 #include "servidor/FamiliaPropagada.h"
 #include "servidor/Nucleo.h"
 #include "shell/Configuracion.h"
-#include "shell/Constans.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -176,7 +176,7 @@ namespace IndicadoresDataSource {
 QString base() {
     const QString propia =
         QSettings(Configuracion::archivo(), QSettings::IniFormat).value(QStringLiteral("indicadores/base")).toString();
-    return propia.isEmpty() ? Constans::url_global() + QStringLiteral("/quimora/indicadores") : propia;
+    return propia.isEmpty() ? url_global() + QStringLiteral("/quimora/indicadores") : propia;
 }
 
 QCoro::Task<QList<Ubicacion>> listarUbicaciones(bool soloActivas) {
@@ -302,7 +302,7 @@ QCoro::Task<Json> subirImagen(const QString &ruta, qint64 ubicacionId, const QSt
 QString baseFotos() {
     const QString propia =
         QSettings(Configuracion::archivo(), QSettings::IniFormat).value(QStringLiteral("indicadores/fotos")).toString();
-    return propia.isEmpty() ? Constans::url_global() + QStringLiteral("/quimora") : propia;
+    return propia.isEmpty() ? url_global() + QStringLiteral("/quimora") : propia;
 }
 
 QString urlFoto(const QString &imagenCierre) { return baseFotos() + QLatin1Char('/') + imagenCierre; }

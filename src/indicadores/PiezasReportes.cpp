@@ -1,6 +1,6 @@
 #include "indicadores/PiezasReportes.h"
 
-#include "shell/Constans.h"
+#include "registros/Formatos.h"
 #include "shell/Pantalla.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"

@@ -3,9 +3,9 @@
 #include "indicadores/PiezasReportes.h"
 #include "indicadores/IndicadoresDataSource.h"
 #include "platform/Reloj.h"
+#include "registros/Formatos.h"
 #include "registros/LectorJson.h"
 #include "platform/Falla.h"
-#include "shell/Constans.h"
 #include "widgets/Columna.h"
 #include "widgets/Iconos.h"
 

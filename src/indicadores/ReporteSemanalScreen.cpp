@@ -2,11 +2,12 @@
 
 #include "indicadores/PiezasReportes.h"
 #include "platform/Reloj.h"
+#include "registros/Formatos.h"
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
 #include "servidor/Desenlace.h"
 #include "platform/Falla.h"
-#include "shell/Constans.h"
+#include "servidor/TrazaConsola.h"
 #include "widgets/Columna.h"
 #include "widgets/ConfirmacionDialog.h"
 #include "widgets/Dialogos.h"

@@ -1,10 +1,10 @@
 #include "indicadores/UbicacionesConfigScreen.h"
 
 #include "indicadores/ListaIndicadores.h"
+#include "registros/Formatos.h"
 #include "servidor/Desenlace.h"
 #include "platform/Falla.h"
 #include "servidor/Familias.h"
-#include "shell/Constans.h"
 #include "widgets/Accesibles.h"
 #include "widgets/CampoEtiquetado.h"
 #include "widgets/ConfirmacionDialog.h"

@@ -1,7 +1,7 @@
 #include "registros/Registros.h"
 
+#include "registros/Formatos.h"
 #include "registros/LectorJson.h"
-#include "shell/Constans.h"
 
 using namespace lector;
 using servidor::Json;
@@ -68,7 +68,7 @@ HorarioSorteo HorarioSorteo::fromJson(const Json &j) {
     return h;
 }
 
-QString HorarioSorteo::horaFormateada() const { return Constans::formatearHora(hora); }
+QString HorarioSorteo::horaFormateada() const { return formatearHora(hora); }
 
 QString HorarioSorteo::nombreCompleto() const { return nombre + QStringLiteral(" - ") + horaFormateada(); }
 

@@ -2,10 +2,10 @@
 
 #include "platform/Reloj.h"
 #include "registros/Ahorro.h"
+#include "registros/Formatos.h"
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
 #include "reportes/DataSourceResumenes.h"
-#include "shell/Constans.h"
 #include "shell/Navegador.h"
 #include "shell/Rutas.h"
 #include "widgets/Dialogos.h"

@@ -2,8 +2,8 @@
 #include "widgets/CampoEtiquetado.h"
 
 #include "platform/Reloj.h"
+#include "registros/Formatos.h"
 #include "reportes/DataSourceReportes.h"
-#include "shell/Constans.h"
 #include "widgets/Columna.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
@@ -274,7 +274,7 @@ void ReportePVScreen::_construir() {
                                                    : QString());
     comboSorteo_->clear();
     for (const HorarioSorteo &h : sorteos_)
-        comboSorteo_->addItem(Constans::formatearHora(h.hora) + QStringLiteral(" - ") + h.nombre);
+        comboSorteo_->addItem(formatearHora(h.hora) + QStringLiteral(" - ") + h.nombre);
     const auto is = sorteo_ ? std::find_if(sorteos_.cbegin(), sorteos_.cend(), [this](const HorarioSorteo &h) { return h.id == sorteo_->id; })
                             : sorteos_.cend();
     comboSorteo_->setCurrentIndex(is == sorteos_.cend() ? -1 : int(is - sorteos_.cbegin()));
@@ -344,7 +344,7 @@ QWidget *ReportePVScreen::_buildEstadisticasResumen() {
         {QStringLiteral("Total Vendido Hoy"), QString::number(r.totalVendidoHoy), "#1565C0"},
         {QStringLiteral("Límite Diario Total"), QString::number(r.limiteDiarioTotal), "#6A1B9A"},
         {QStringLiteral("Promedio por Número"), QString::number(r.promedioPorNumero, 'f', 1), "#EF6C00"},
-        {QStringLiteral("Total General"), Constans::formatCurrency(r.totalGeneral), "#2E7D32"},
+        {QStringLiteral("Total General"), formatCurrency(r.totalGeneral), "#2E7D32"},
     };
     for (int i = 0; i < cifras.size(); ++i) {
         const auto &[caption, valor, color] = cifras[i];

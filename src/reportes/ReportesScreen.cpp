@@ -5,7 +5,7 @@
 #include "registros/LectorJson.h"
 #include "reportes/DataSourceReportes.h"
 #include "reportes/ReporteVentasPdf.h"
-#include "shell/Constans.h"
+#include "servidor/TrazaConsola.h"
 #include "widgets/Columna.h"
 #include "widgets/Dialogos.h"
 #include "widgets/Iconos.h"

@@ -2,11 +2,11 @@
 
 #include "platform/Reloj.h"
 #include "registros/Ahorro.h"
+#include "registros/Formatos.h"
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
 #include "reportes/DialogoHistorialAcciones.h"
 #include "servidor/Desenlace.h"
-#include "shell/Constans.h"
 #include "shell/Navegador.h"
 #include "widgets/BarraMensajes.h"
 #include "widgets/Dialogos.h"

@@ -2,10 +2,10 @@
 
 #include "platform/Reloj.h"
 #include "registros/Ahorro.h"
+#include "registros/Formatos.h"
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
 #include "servidor/Desenlace.h"
-#include "shell/Constans.h"
 #include "shell/Navegador.h"
 #include "usuarios/DialogoAccionesPuntoVenta.h"
 #include "widgets/BarraMensajes.h"

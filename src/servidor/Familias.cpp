@@ -1,7 +1,7 @@
 #include "servidor/Familias.h"
 
 #include "servidor/Desenlace.h"
-#include "shell/Constans.h"
+#include "servidor/TrazaConsola.h"
 
 namespace servidor {
 

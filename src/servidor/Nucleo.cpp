@@ -1,6 +1,6 @@
 #include "servidor/Nucleo.h"
 
-#include "shell/Constans.h"
+#include "servidor/DireccionServidor.h"
 
 #include "platform/EnHilo.h"
 
@@ -338,7 +338,7 @@ RespuestaCruda transferir(const Envio &e) {
 void fijarEscalaDeLimites(double e) { escala() = e; }
 
 QUrl urlEndpoint(const QString &script, const QString &consulta) {
-    QString url = Constans::url_global() + QStringLiteral("/quimora/") + script;
+    QString url = url_global() + QStringLiteral("/quimora/") + script;
     if (!consulta.isEmpty())
         url += QLatin1Char('?') + consulta;
     return QUrl(url);

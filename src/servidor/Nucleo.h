@@ -14,7 +14,7 @@
 
 namespace servidor {
 
-// Constans.url_global + "/quimora/" + script, with the query for a GET.
+// url_global() + "/quimora/" + script, with the query for a GET.
 QUrl urlEndpoint(const QString &script, const QString &consulta = {});
 
 // Standard form encoding of a URL query: unreserved characters as they are,

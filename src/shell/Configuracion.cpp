@@ -1,6 +1,6 @@
 #include "shell/Configuracion.h"
 
-#include "shell/Constans.h"
+#include "servidor/DireccionServidor.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -41,14 +41,14 @@ QString Configuracion::resolverServidor(const OpcionesInicio &op) {
     if (url.isEmpty())
         url = QSettings(archivo(), QSettings::IniFormat).value(QStringLiteral("servidor/url_global")).toString();
     if (!url.isEmpty())
-        Constans::setUrlGlobal(url);
-    return Constans::url_global();
+        setUrlGlobal(url);
+    return url_global();
 }
 
 QString Configuracion::direccionFeed() {
     const QString propia =
         QSettings(archivo(), QSettings::IniFormat).value(QStringLiteral("actualizaciones/feed")).toString();
-    return propia.isEmpty() ? Constans::url_global() + QStringLiteral("/quimora/updates/appcast.xml") : propia;
+    return propia.isEmpty() ? url_global() + QStringLiteral("/quimora/updates/appcast.xml") : propia;
 }
 
 QString Configuracion::hostMensajeria() {
@@ -59,7 +59,7 @@ QString Configuracion::hostMensajeria() {
 
 QString Configuracion::baseAlmacen() {
     const QString propia = QSettings(archivo(), QSettings::IniFormat).value(QStringLiteral("almacen/base")).toString();
-    return propia.isEmpty() ? Constans::url_global() + QStringLiteral("/quimora/almacen") : propia;
+    return propia.isEmpty() ? url_global() + QStringLiteral("/quimora/almacen") : propia;
 }
 
 namespace {

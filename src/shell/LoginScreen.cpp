@@ -2,7 +2,7 @@
 
 #include "platform/Preferencias.h"
 #include "platform/Falla.h"
-#include "shell/Constans.h"
+#include "servidor/TrazaConsola.h"
 #include "shell/Modulo.h"
 #include "shell/Navegador.h"
 #include "widgets/Columna.h"

@@ -5,7 +5,7 @@
 #include "servidor/DataSource.h"
 #include "servidor/Desenlace.h"
 #include "platform/Falla.h"
-#include "shell/Constans.h"
+#include "servidor/TrazaConsola.h"
 #include "shell/Navegador.h"
 #include "shell/Rutas.h"
 #include "sorteos/DataSourceConfiguracion.h"

@@ -2,10 +2,11 @@
 
 #include "platform/ImpresionCruda.h"
 #include "platform/ImpresionPdf.h"
+#include "registros/Formatos.h"
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
 #include "servidor/Desenlace.h"
-#include "shell/Constans.h"
+#include "servidor/TrazaConsola.h"
 #include "shell/Navegador.h"
 #include "sorteos/DataSourceSorteos.h"
 #include "sorteos/PiezasSorteos.h"
@@ -343,7 +344,7 @@ void PagarPremiosScreen::_filtrar(const QString &texto) {
 
 void PagarPremiosScreen::_actualizar() {
     const qsizetype n = _premiosPendientes.size();
-    total_->setText(Constans::formatCurrency(_totalPendiente));
+    total_->setText(formatCurrency(_totalPendiente));
     insigniaPendientes_->setText(QString::number(n) + QStringLiteral(" pendiente") + (n == 1 ? QString() : QStringLiteral("s")));
     pilaSelector_->setCurrentIndex(_cargandoPuntosVenta ? 1 : 0);
     int elegido = 0;
@@ -432,7 +433,7 @@ QWidget *PagarPremiosScreen::_buildPremioCard(const PremioGanador &p, bool pendi
     textos->addWidget(gris(p.simbolo + QStringLiteral(" • ") + p.sorteoNombre, t));
     textos->addWidget(gris(QStringLiteral("Boleto: ") + p.numeroBoleto, t));
     auto *derecha = new QVBoxLayout;
-    auto *monto = new QLabel(Constans::formatCurrency(p.premio), t);
+    auto *monto = new QLabel(formatCurrency(p.premio), t);
     monto->setTextFormat(Qt::PlainText);
     monto->setStyleSheet(QStringLiteral("font-weight: bold; font-size: %1pt; color: %2;").arg(movil ? 12 : 14).arg(color.name()));
     monto->setAlignment(Qt::AlignRight);

@@ -3,9 +3,9 @@
 
 #include "platform/ImpresionPdf.h"
 #include "platform/Reloj.h"
+#include "registros/Formatos.h"
 #include "registros/LectorJson.h"
 #include "servidor/Desenlace.h"
-#include "shell/Constans.h"
 #include "shell/Navegador.h"
 #include "sorteos/DataSourceSorteos.h"
 #include "sorteos/PiezasSorteos.h"
@@ -347,7 +347,7 @@ QWidget *RegistrarSorteoScreen::_buildGanadorCard(const Ganador &g, QWidget *pad
                                + QStringLiteral(" por sorteo"),
                            t));
     auto *premio = new QVBoxLayout;
-    auto *monto = new QLabel(Constans::formatCurrency(g.premio), t);
+    auto *monto = new QLabel(formatCurrency(g.premio), t);
     monto->setTextFormat(Qt::PlainText);
     monto->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt; color: #2E7D32;"));
     monto->setAlignment(Qt::AlignRight);
@@ -430,7 +430,7 @@ void RegistrarSorteoScreen::_actualizarResultados() {
     pildoraGanadores_->setVisible(n > 0);
     pildoraGanadores_->setText(QString::number(n) + QStringLiteral(" ganador") + (n == 1 ? QString() : QStringLiteral("es")));
     cajaTotal_->setVisible(n > 0);
-    totalPremios_->setText(Constans::formatCurrency(totalPremios(_ganadores)));
+    totalPremios_->setText(formatCurrency(totalPremios(_ganadores)));
     for (const Ganador &g : _ganadores)
         columnaGanadores_->addWidget(_buildGanadorCard(g, listaGanadores_));
     listaGanadores_->setVisible(n > 0);
@@ -548,7 +548,7 @@ QCoro::Task<> RegistrarSorteoScreen::confirmarSorteo() {
                           QStringLiteral("Número ganador: ") + dosDigitos(_numeroGanadorController->text()),
                           QStringLiteral("Ganadores encontrados: ") + QString::number(_ganadores.size())};
     if (!_ganadores.isEmpty())
-        lineas << QStringLiteral("Total en premios: ") + Constans::formatCurrency(totalPremios(_ganadores));
+        lineas << QStringLiteral("Total en premios: ") + formatCurrency(totalPremios(_ganadores));
     // (Made in its own statement: GCC 12 mishandles braced lists inside a co_await expression.)
     Confirmacion pregunta{QStringLiteral("confirmarSorteo"), QStringLiteral("Confirmar Sorteo"),
                iconos::pixmap(QStringLiteral("aviso"), 26, QColor(0xF5, 0x7C, 0x00)), lineas,

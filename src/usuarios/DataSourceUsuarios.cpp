@@ -3,7 +3,6 @@
 #include "registros/LectorJson.h"
 #include "servidor/Desenlace.h"
 #include "platform/Falla.h"
-#include "shell/Constans.h"
 
 #include <QLocale>
 

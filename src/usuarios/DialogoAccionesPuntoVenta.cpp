@@ -1,11 +1,11 @@
 #include "usuarios/DialogoAccionesPuntoVenta.h"
 
 #include "registros/Ahorro.h"
+#include "registros/Formatos.h"
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
 #include "servidor/Desenlace.h"
 #include "servidor/Familias.h"
-#include "shell/Constans.h"
 #include "shell/Navegador.h"
 #include "usuarios/DataSourceAccionesPV.h"
 #include "widgets/BarraMensajes.h"

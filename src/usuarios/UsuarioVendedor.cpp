@@ -2,7 +2,7 @@
 
 #include "registros/LectorJson.h"
 #include "servidor/Desenlace.h"
-#include "shell/Constans.h"
+#include "servidor/TrazaConsola.h"
 #include "shell/Navegador.h"
 #include "usuarios/UsuarioPiezas.h"
 #include "ventas/DataSourceVentas.h"

@@ -3,7 +3,7 @@
 #include "registros/LectorJson.h"
 #include "servidor/Desenlace.h"
 #include "servidor/Familias.h"
-#include "shell/Constans.h"
+#include "servidor/TrazaConsola.h"
 #include "shell/Navegador.h"
 #include "ventas/BarraVerde.h"
 #include "ventas/BuscarClienteDialog.h"

@@ -1,8 +1,8 @@
 #include "ventas/NumerosPopularesScreen.h"
 
+#include "registros/Formatos.h"
 #include "registros/LectorJson.h"
 #include "platform/Falla.h"
-#include "shell/Constans.h"
 #include "ventas/DataSourceVentasDia.h"
 #include "ventas/VentasDelDiaPiezas.h"
 #include "widgets/Iconos.h"
@@ -584,7 +584,7 @@ void NumerosPopularesScreen::_llenarSorteos() {
     comboSorteo_->addItem(QStringLiteral("Todos los sorteos"));
     int actual = 0;
     for (const HorarioSorteo &h : horarios_) {
-        comboSorteo_->addItem(Constans::formatearHora(h.hora) + QStringLiteral(" ") + h.nombre, h.id);
+        comboSorteo_->addItem(formatearHora(h.hora) + QStringLiteral(" ") + h.nombre, h.id);
         if (sorteoSeleccionado_ && *sorteoSeleccionado_ == h.id)
             actual = comboSorteo_->count() - 1;
     }

@@ -1,7 +1,7 @@
 #include "ventas/ReglasVenta.h"
 
+#include "registros/Formatos.h"
 #include "registros/LectorJson.h"
-#include "shell/Constans.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "platform/ImpresionPdf.h"
 #include "registros/LectorJson.h"
 #include "platform/Falla.h"
-#include "shell/Constans.h"
+#include "servidor/TrazaConsola.h"
 #include "shell/Navegador.h"
 #include "ventas/DataSourceVentas.h"
 #include "ventas/DataSourceVentasDia.h"

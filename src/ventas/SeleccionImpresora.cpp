@@ -3,7 +3,7 @@
 #include "platform/ImpresionCruda.h"
 #include "platform/Preferencias.h"
 #include "platform/Falla.h"
-#include "shell/Constans.h"
+#include "servidor/TrazaConsola.h"
 
 namespace {
 

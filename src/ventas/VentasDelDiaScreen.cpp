@@ -1,9 +1,9 @@
 #include "ventas/VentasDelDiaScreen.h"
 
 #include "platform/Reloj.h"
+#include "registros/Formatos.h"
 #include "servidor/Desenlace.h"
 #include "platform/Falla.h"
-#include "shell/Constans.h"
 #include "shell/Navegador.h"
 #include "ventas/DataSourceVentas.h"
 #include "ventas/DataSourceVentasDia.h"
@@ -621,7 +621,7 @@ void VentasDelDiaScreen::_actualizarResumen() {
         static_cast<LecturaUnica *>(valor->parentWidget())
             ->fijarLectura(valor->accessibleName() + QStringLiteral(": ") + texto);
     };
-    fijar(totalVendido_, Constans::formatCurrency(r.totalVendido));
+    fijar(totalVendido_, formatCurrency(r.totalVendido));
     fijar(boletosVendidos_, QString::number(r.boletos));
     fijar(numerosJugados_, QString::number(r.numeros));
     fijar(promedio_, r.promedioTexto());

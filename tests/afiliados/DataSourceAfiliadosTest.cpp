@@ -3,7 +3,7 @@
 
 #include "afiliados/DataSourceAfiliados.h"
 #include "registros/Ahorro.h"
-#include "shell/Constans.h"
+#include "servidor/DireccionServidor.h"
 
 #include <functional>
 
@@ -162,7 +162,7 @@ TEST_F(DataSourceAfiliados, FailuresOfTheLookUps) {
         EXPECT_FALSE(error.isEmpty()) << c.nombre;
         EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.error))) << c.nombre << ": " << error.toStdString();
     }
-    Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
+    setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
     const auto r = esperar(DataSource::toggleActivoVendedor(1));
     EXPECT_EQ(r["success"], Json(false));
     EXPECT_FALSE(afiliados::textoRespuesta(r, "error").isEmpty());

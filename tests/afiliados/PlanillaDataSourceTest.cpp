@@ -2,7 +2,7 @@
 #include "Apoyo.h"
 
 #include "afiliados/PlanillaDataSource.h"
-#include "shell/Constans.h"
+#include "servidor/DireccionServidor.h"
 
 #include <functional>
 
@@ -159,7 +159,7 @@ TEST_F(PlanillaDataSource, WritesAnswerRefusalsUnchangedAndFailuresAsMaps) {
     EXPECT_EQ(esperar(DataSource::eliminarPlanilla(1)), json(rechazo));
     responderJson("planillas_crud.php", "{}", 404);
     EXPECT_EQ(esperar(DataSource::eliminarPlanilla(1)), json(R"({"success": false, "error": "Error en servidor"})"));
-    Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
+    setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
     const auto r = esperar(DataSource::generarPlanilla(3, "a", "b", 1, 2));
     EXPECT_EQ(r["success"], Json(false));
     EXPECT_FALSE(afiliados::textoRespuesta(r, "error").isEmpty());

@@ -10,7 +10,7 @@
 #include "afiliados/SemanaVendedorScreen.h"
 #include "platform/Escritorio.h"
 #include "platform/GuardarExcel.h"
-#include "shell/Constans.h"
+#include "registros/Formatos.h"
 
 #include <QLabel>
 #include <QToolButton>

@@ -7,7 +7,6 @@
 #include "ahorros/AhorroIndependienteDetalleScreen.h"
 #include "ahorros/AhorroRegistros.h"
 #include "platform/Falla.h"
-#include "shell/Constans.h"
 #include "shell/Rutas.h"
 #include "widgets/Dialogos.h"
 

@@ -4,7 +4,7 @@
 #include "reportes/ApoyoReportes.h"
 
 #include "ahorros/AhorroIndividualScreen.h"
-#include "shell/Constans.h"
+#include "registros/Formatos.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -57,7 +57,7 @@ TEST_F(Ahorros, LoadingChainShowsTheFirstVendorOfTheCurrentYear) {
     EXPECT_EQ(cuerpos("ahorros_crud.php", "obtener_ahorro_vendedor").back().dump(),
               R"({"accion":"obtener_ahorro_vendedor","vendedor_afiliado_id":10,"anio":2026})");
     EXPECT_EQ(cuerpos("ahorros_crud.php", "historial_generacion_ahorros").back()["coordinador_id"], Json(1));
-    EXPECT_EQ(p->findChild<QLabel *>("Saldo Disponible")->text(), Constans::formatCurrency(2150));
+    EXPECT_EQ(p->findChild<QLabel *>("Saldo Disponible")->text(), formatCurrency(2150));
     EXPECT_EQ(textos(p, "montoSemana"), (QStringList{"+L50.00", "+L50.00", "+L1250.00"}));
     EXPECT_EQ(textos(p, "montoRetiro"), (QStringList{"-L200.00", "-L100.00"}));
     EXPECT_EQ(p->findChild<QLabel *>("ahorroSemanal")->text(), "Ahorro semanal: L0.00");

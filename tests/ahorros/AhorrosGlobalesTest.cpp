@@ -5,7 +5,7 @@
 #include "reportes/ApoyoReportes.h"
 
 #include "ahorros/AhorrosGlobalesScreen.h"
-#include "shell/Constans.h"
+#include "registros/Formatos.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -49,8 +49,8 @@ TEST(AhorrosGlobalesGrupos, GroupsByFirstAppearanceWithCountAndCentSums) {
     EXPECT_EQ(g[0].nombre, "Sin coordinador");
     EXPECT_EQ(g[0].registros.size(), 2);
     EXPECT_EQ(g[0].disponible(), 0.3);
-    EXPECT_EQ(g[0].resumen(), "2 vendedores • Disponible: " + Constans::formatCurrency(0.3));
-    EXPECT_EQ(g[1].resumen(), "1 vendedor • Disponible: " + Constans::formatCurrency(10));
+    EXPECT_EQ(g[0].resumen(), "2 vendedores • Disponible: " + formatCurrency(0.3));
+    EXPECT_EQ(g[1].resumen(), "1 vendedor • Disponible: " + formatCurrency(10));
 }
 
 TEST(AhorrosGlobalesGrupos, SearchTable) {
@@ -88,12 +88,12 @@ TEST_F(AhorrosGlobales, ShowsSearchesAndDelivers) {
     mostrar(p);
     ASSERT_TRUE(QTest::qWaitFor([&] { return p->listaAhorros().size() == 3 && !p->cargando(); }, 8000));
     EXPECT_TRUE(sinNombreAccesible(p).isEmpty()) << sinNombreAccesible(p).join('\n').toStdString();
-    EXPECT_EQ(p->findChild<QLabel *>("Disponible")->text(), Constans::formatCurrency(4355));
+    EXPECT_EQ(p->findChild<QLabel *>("Disponible")->text(), formatCurrency(4355));
     QStringList resumenes;
     for (auto *l : p->findChildren<QLabel *>("resumenGrupo"))
         resumenes << l->text();
-    EXPECT_EQ(resumenes, (QStringList{"2 vendedores • Disponible: " + Constans::formatCurrency(3375),
-                                      "1 vendedor • Disponible: " + Constans::formatCurrency(980)}));
+    EXPECT_EQ(resumenes, (QStringList{"2 vendedores • Disponible: " + formatCurrency(3375),
+                                      "1 vendedor • Disponible: " + formatCurrency(980)}));
 
     porNombre<QLineEdit>(p, "Buscar vendedor")->setText("pedro");
     EXPECT_EQ(p->ahorrosFiltrados().size(), 1);

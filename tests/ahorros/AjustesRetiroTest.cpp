@@ -5,7 +5,6 @@
 #include "ahorros/AjustesRetiro.h"
 #include "ahorros/DialogosAjustesRetiro.h"
 #include "servidor/Desenlace.h"
-#include "shell/Constans.h"
 
 #include <functional>
 

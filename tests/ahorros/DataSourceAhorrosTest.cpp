@@ -3,7 +3,7 @@
 #include "platform/Reloj.h"
 
 #include "ahorros/DataSourceAhorros.h"
-#include "shell/Constans.h"
+#include "servidor/DireccionServidor.h"
 
 #include <functional>
 
@@ -304,7 +304,7 @@ TEST_F(DataSourceAhorros, FailuresOfTheWrites) {
         EXPECT_EQ(afiliados::textoRespuesta(r, "error"), QString::fromUtf8(c.error)) << c.script;
     }
     // Nothing listening: the connection failure's text.
-    Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
+    setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
     const Json r = esperar(DataSource::retirarAhorroVendedor(1, 1, "m", 1));
     EXPECT_EQ(r["success"], Json(false));
     EXPECT_TRUE(afiliados::textoRespuesta(r, "error").startsWith("Error de conexión: "));

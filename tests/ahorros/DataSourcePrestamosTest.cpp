@@ -4,8 +4,8 @@
 #include "Apoyo.h"
 
 #include "ahorros/DataSourcePrestamos.h"
+#include "servidor/DireccionServidor.h"
 #include "servidor/Nucleo.h"
-#include "shell/Constans.h"
 
 #include <functional>
 #include <memory>
@@ -177,7 +177,7 @@ TEST_F(DataSourcePrestamos, FailuresOfEachMethod) {
         responder(c.script, Respuesta::json("<html>no es json</html>"));
         esperarFallaOtra(c, error(esperar(c.llamar())));
     }
-    Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
+    setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
     for (const Caso &c : casos()) {
         SCOPED_TRACE(c.nombre);
         esperarFallaOtra(c, error(esperar(c.llamar())));

@@ -6,8 +6,8 @@
 #include "almacen/InsumosAlmacenScreen.h"
 #include "almacen/MapeosScreen.h"
 #include "almacen/SucursalReporteScreen.h"
+#include "registros/Formatos.h"
 #include "servidor/Desenlace.h"
-#include "shell/Constans.h"
 #include "widgets/ConfirmacionDialog.h"
 
 #include <QComboBox>

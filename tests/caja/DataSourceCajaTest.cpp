@@ -3,8 +3,8 @@
 #include "Apoyo.h"
 
 #include "caja/DataSourceCaja.h"
+#include "servidor/DireccionServidor.h"
 #include "servidor/Nucleo.h"
-#include "shell/Constans.h"
 
 #include <functional>
 
@@ -88,7 +88,7 @@ TEST_F(DataSourceCaja, RequestsAndStatusFailures) {
 }
 
 TEST_F(DataSourceCaja, ConnectionFailuresAndBadReplies) {
-    Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
+    setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
     const Json r = esperar(DataSource::registrarMovimientoCaja(8, "DEPOSITO", 1, "x"));
     EXPECT_FALSE(r["success"].get<bool>());
     EXPECT_TRUE(QString::fromStdString(r["error"].get<std::string>()).startsWith("Error de conexión: "));
@@ -97,7 +97,7 @@ TEST_F(DataSourceCaja, ConnectionFailuresAndBadReplies) {
     EXPECT_FALSE(p["success"].get<bool>());
     EXPECT_FALSE(QString::fromStdString(p["error"].get<std::string>()).startsWith("Error"));
 
-    Constans::setUrlGlobal(QString::fromStdString(servidor->base()));
+    setUrlGlobal(QString::fromStdString(servidor->base()));
     // A reply that is not an object is a failure of the family, not a reply map.
     responderJson("resumen_dia.php", "[1, 2]");
     const Json lista = esperar(DataSource::obtenerResumenCaja(7));

@@ -9,8 +9,8 @@
 #include "caja/DataSourcePendiente.h"
 #include "caja/DialogosEntregas.h"
 #include "servidor/Desenlace.h"
+#include "servidor/DireccionServidor.h"
 #include "servidor/Nucleo.h"
-#include "shell/Constans.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -63,7 +63,7 @@ TEST_F(PendienteRequest, BodyInOrderAndEveryFailureAsAMap) {
     // A late answer may have been stored: the map says so to the screen.
     EXPECT_TRUE(servidor::desenlaceIncierto(tarde));
 
-    Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
+    setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
     const Json cerrado = esperar(DataSource::registrarPendienteIndependiente(41, "ABONO", 20, 1));
     EXPECT_TRUE(QString::fromStdString(cerrado["error"].get<std::string>()).startsWith("Error: "));
 }

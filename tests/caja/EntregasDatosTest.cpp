@@ -4,9 +4,9 @@
 #include "Apoyo.h"
 
 #include "caja/EntregasDatos.h"
+#include "servidor/DireccionServidor.h"
 #include "servidor/Nucleo.h"
 #include "shell/Configuracion.h"
-#include "shell/Constans.h"
 
 #include <functional>
 
@@ -62,7 +62,7 @@ TEST_F(EntregasDatos, RequestsAndTheirFailures) {
     for (const CasoPeticionEntregas &c : casosEntregas()) {
         SCOPED_TRACE(c.nombre);
         servidor->olvidarPeticiones();
-        Constans::setUrlGlobal(QString::fromStdString(servidor->base()));
+        setUrlGlobal(QString::fromStdString(servidor->base()));
         responderJson(c.script, R"({"success": true, "data": {"n": 5.0}})");
         const Json r = esperar(c.llamar());
         EXPECT_EQ(r.dump(), R"({"success":true,"data":{"n":5.0}})");
@@ -80,7 +80,7 @@ TEST_F(EntregasDatos, RequestsAndTheirFailures) {
         EXPECT_FALSE(lista["success"].get<bool>());
         EXPECT_TRUE(QString::fromStdString(lista["error"].get<std::string>()).startsWith(QString::fromStdString(c.prefijoFalla)));
 
-        Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
+        setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
         const Json cerrado = esperar(c.llamar());
         EXPECT_FALSE(cerrado["success"].get<bool>());
         EXPECT_TRUE(QString::fromStdString(cerrado["error"].get<std::string>()).startsWith(QString::fromStdString(c.prefijoFalla)));

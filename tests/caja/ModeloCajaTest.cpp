@@ -2,7 +2,7 @@
 #include "Apoyo.h"
 
 #include "caja/ModeloCaja.h"
-#include "shell/Constans.h"
+#include "registros/Formatos.h"
 
 using namespace apoyo;
 using namespace caja;

@@ -13,14 +13,14 @@
 
 #include "platform/Preferencias.h"
 #include "platform/Falla.h"
+#include "servidor/DireccionServidor.h"
 #include "servidor/Nucleo.h"
-#include "shell/Constans.h"
 
 namespace apoyo {
 
 void ConServidor::SetUp() {
     servidor = std::make_unique<prueba::ServidorPrueba>();
-    Constans::setUrlGlobal(QString::fromStdString(servidor->base()));
+    setUrlGlobal(QString::fromStdString(servidor->base()));
     Preferencias::fijarArchivo(carpeta.filePath(QStringLiteral("preferencias.ini")));
     servidor::fijarEscalaDeLimites(1.0);
 }

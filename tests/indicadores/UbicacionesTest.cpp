@@ -3,8 +3,8 @@
 #include "ApoyoIndicadores.h"
 
 #include "indicadores/IndicadoresDataSource.h"
+#include "servidor/DireccionServidor.h"
 #include "shell/Configuracion.h"
-#include "shell/Constans.h"
 
 #include <QSettings>
 
@@ -74,6 +74,6 @@ TEST_F(Ubicaciones, FailuresReachTheCaller) {
         responderUbicaciones(prueba::Respuesta::json(cuerpo));
         EXPECT_NE(textoFalla(IndicadoresDataSource::listarUbicaciones(true)), "") << cuerpo;
     }
-    Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
+    setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
     EXPECT_NE(textoFalla(IndicadoresDataSource::listarUbicaciones(true)), "");
 }

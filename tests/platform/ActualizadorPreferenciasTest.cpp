@@ -5,7 +5,6 @@
 #include "platform/Actualizador.h"
 #include "platform/Preferencias.h"
 #include "shell/Configuracion.h"
-#include "shell/Constans.h"
 
 #include <QDesktopServices>
 #include <QMessageBox>

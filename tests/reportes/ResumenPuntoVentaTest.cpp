@@ -5,8 +5,8 @@
 #include "shell/ApoyoPantallas.h"
 
 #include "platform/Reloj.h"
+#include "registros/Formatos.h"
 #include "reportes/ResumenPuntoVentaScreen.h"
-#include "shell/Constans.h"
 #include "widgets/Dialogos.h"
 #include "usuarios/DialogoAccionesPuntoVenta.h"
 

@@ -3,9 +3,9 @@
 #include "Apoyo.h"
 
 #include "servidor/DataSource.h"
+#include "servidor/DireccionServidor.h"
 #include "servidor/Familias.h"
 #include "servidor/Nucleo.h"
-#include "shell/Constans.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -179,7 +179,7 @@ TEST_F(Decodificacion, AConnectionClosedWithoutAnyReplyIsAFailure) {
             });
         }
     });
-    Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(mudo.serverPort()));
+    setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(mudo.serverPort()));
     const auto mapa = esperar(servidor::familia::http(Peticion::get("dec.php")));
     EXPECT_GE(cerradas, 1);
     EXPECT_EQ(mapa["success"], false);

@@ -3,9 +3,9 @@
 #include "Apoyo.h"
 
 #include "registros/LectorJson.h"
+#include "servidor/DireccionServidor.h"
 #include "servidor/Familias.h"
 #include "servidor/Nucleo.h"
-#include "shell/Constans.h"
 #include "ventas/DataSourceVentas.h"
 
 #include <QElapsedTimer>
@@ -78,14 +78,14 @@ class Familias : public ConServidor {
 protected:
     // Sets the server (or the address) up for one scenario.
     void preparar(Escenario e) {
-        Constans::setUrlGlobal(QString::fromStdString(servidor->base()));
+        setUrlGlobal(QString::fromStdString(servidor->base()));
         servidor::fijarEscalaDeLimites(1.0);
         escenario = e;
         Respuesta r = Respuesta::json(exitoso);
         switch (e) {
         case Estado201: r.estado = 201; break;
         case Estado500: r.estado = 500; break;
-        case Rechazada: Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado())); break;
+        case Rechazada: setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado())); break;
         case TiempoAgotado:
             // The limit of 10 s shrinks to 100 ms; the reply is held until
             // the test has every outcome (`soltarTardias`).
@@ -407,7 +407,7 @@ TEST_F(CajaAbierta, AnswersTheFlagOrRaisesWithTheErrorPrefix) {
 }
 
 TEST_F(CajaAbierta, ARefusedConnectionRaisesWithThePlatformText) {
-    Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
+    setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
     const QString plataforma = textoFalla(servidor::obtenerJson(Peticion::get("verificar_caja_abierta.php")));
     EXPECT_EQ(textoFalla(DataSource::verificarCajaAbierta(7)), "Exception: Error: " + plataforma);
 }

@@ -2,7 +2,7 @@
 #include "Apoyo.h"
 
 #include "servidor/DataSource.h"
-#include "shell/Constans.h"
+#include "servidor/DireccionServidor.h"
 
 
 using namespace apoyo;
@@ -102,7 +102,7 @@ TEST_F(Login, AParseFailureShowsItsReasonAndTheCutText) {
 }
 
 TEST_F(Login, ARefusedConnectionIsAnErrorTextNotARaise) {
-    Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
+    setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
     const auto res = esperar(DataSource::validarUsuario("ana", "x"));
     EXPECT_FALSE(res.user.has_value());
     EXPECT_TRUE(res.error.value_or("").startsWith("Error de conexión o decodificación: ClientException: "))

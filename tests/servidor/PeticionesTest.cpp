@@ -3,8 +3,8 @@
 #include "Apoyo.h"
 
 #include "servidor/DataSource.h"
+#include "servidor/DireccionServidor.h"
 #include "servidor/Nucleo.h"
-#include "shell/Constans.h"
 
 #include <functional>
 
@@ -13,7 +13,7 @@ using servidor::Pares;
 using servidor::Peticion;
 
 TEST(Direccion, ScriptAndQueryFollowTheServerAddress) {
-    const QString antes = Constans::url_global();
+    const QString antes = url_global();
     struct Caso {
         const char *base, *script, *consulta, *esperada;
     } casos[] = {
@@ -24,12 +24,12 @@ TEST(Direccion, ScriptAndQueryFollowTheServerAddress) {
         {"http://srv.example.hn/", "login.php", "", "http://srv.example.hn/quimora/login.php"},
     };
     for (const auto &c : casos) {
-        Constans::setUrlGlobal(QString::fromUtf8(c.base));
+        setUrlGlobal(QString::fromUtf8(c.base));
         EXPECT_EQ(servidor::urlEndpoint(QString::fromUtf8(c.script), QString::fromUtf8(c.consulta)).toString(),
                   QString::fromUtf8(c.esperada))
             << c.base;
     }
-    Constans::setUrlGlobal(antes);
+    setUrlGlobal(antes);
 }
 
 class Peticiones : public ConServidor {};
@@ -133,7 +133,7 @@ TEST_F(Peticiones, LoginSendsItsOwnHeadersAndTheCredentialsUntrimmed) {
 TEST_F(Peticiones, ChangingTheServerAddressMovesEveryRequest) {
     prueba::ServidorPrueba otro;
     otro.responder("/quimora/puntos_venta.php", Respuesta::json("[]"));
-    Constans::setUrlGlobal(QString::fromStdString(otro.base()));
+    setUrlGlobal(QString::fromStdString(otro.base()));
     EXPECT_TRUE(esperar(DataSource::obtenerPuntosVenta()).isEmpty());
     EXPECT_EQ(otro.peticionesA("/quimora/puntos_venta.php").size(), 1u);
     EXPECT_TRUE(peticionesA("puntos_venta.php").empty());

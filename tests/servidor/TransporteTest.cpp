@@ -6,9 +6,9 @@
 
 #include "servidor/DataSource.h"
 #include "servidor/Desenlace.h"
+#include "servidor/DireccionServidor.h"
 #include "servidor/Familias.h"
 #include "servidor/Nucleo.h"
-#include "shell/Constans.h"
 #include "ventas/DataSourceVentas.h"
 
 #include <QTcpSocket>
@@ -45,7 +45,7 @@ class Transporte : public ConServidor {};
 // that resends on its own would store the write twice.
 TEST_F(Transporte, ADroppedPostReachesTheServerOnceAndEndsInItsFamilysFailure) {
     ServidorCrudo mudo({{}, true});
-    Constans::setUrlGlobal(mudo.base());
+    setUrlGlobal(mudo.base());
     struct Caso {
         const char *familia;
         std::function<std::string()> correr;
@@ -86,7 +86,7 @@ TEST_F(Transporte, AChunkedBodyCutInsideAChunkFailsAsALostConnection) {
     ServidorCrudo cortado({{{0, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
                                 "64\r\n{\"idusuario\": 4, \"usu"}},
                            true});
-    Constans::setUrlGlobal(cortado.base());
+    setUrlGlobal(cortado.base());
     const UserValidationResult login = esperar(DataSource::validarUsuario("ana", "secreta"));
     EXPECT_FALSE(login.user.has_value());
     EXPECT_TRUE(login.error.value_or("").startsWith("Error de conexión o decodificación: ClientException: "))
@@ -121,7 +121,7 @@ TEST_F(Transporte, OnlyABodyThatStopsArrivingTimesOut) {
     };
     for (auto &c : casos) {
         ServidorCrudo crudo(c.guion);
-        Constans::setUrlGlobal(crudo.base());
+        setUrlGlobal(crudo.base());
         servidor::fijarEscalaDeLimites(0.03);
         EXPECT_EQ(resultado(familia::simple(Peticion::get("lento.php"))), c.esperado) << c.nombre;
     }
@@ -132,7 +132,7 @@ TEST_F(Transporte, OnlyABodyThatStopsArrivingTimesOut) {
 // it once the reply is read; several calls at once do the same.
 TEST_F(Transporte, EachCallHasAConnectionOfItsOwn) {
     ServidorCrudo abierto({{{0, ServidorCrudo::respuesta("{\"success\":true}", "Connection: keep-alive\r\n")}}, false});
-    Constans::setUrlGlobal(abierto.base());
+    setUrlGlobal(abierto.base());
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(resultado(familia::crud(Peticion::get("uno.php"))), R"({"success":true})");
     auto a = familia::crud(Peticion::get("uno.php"));
@@ -190,7 +190,7 @@ TEST_F(Transporte, UnknownOutcomesAreMarkedInEveryFamily) {
         // The time limit's replies are held until every family has given up.
         const auto tardia = std::make_shared<prueba::Compuerta>();
         servidor::fijarEscalaDeLimites(0.01);
-        Constans::setUrlGlobal(QString::fromStdString(servidor->base()));
+        setUrlGlobal(QString::fromStdString(servidor->base()));
         switch (c.escenario) {
         case Soltada: crudo = std::make_unique<ServidorCrudo>(ServidorCrudo::Guion{{}, true}); break;
         case CuerpoDetenido:
@@ -198,14 +198,14 @@ TEST_F(Transporte, UnknownOutcomesAreMarkedInEveryFamily) {
             break;
         case Tiempo: responder("escribir.php", Respuesta::json(R"({"success":true})").retenida(tardia)); break;
         case Rechazada:
-            Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
+            setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(puertoCerrado()));
             break;
         case Estado500: responderJson("escribir.php", "{}", 500); break;
         case Negativa: responderJson("escribir.php", R"({"success":false,"error":"Sin permiso"})"); break;
         case JsonMalo: responderJson("escribir.php", R"({"success":)"); break;
         }
         if (crudo)
-            Constans::setUrlGlobal(crudo->base());
+            setUrlGlobal(crudo->base());
 
         // Every family at once, so the scenario costs one wait.
         struct Resultado {

@@ -3,8 +3,8 @@
 #include "ApoyoPantallas.h"
 
 #include "platform/Actualizador.h"
+#include "servidor/DireccionServidor.h"
 #include "shell/Configuracion.h"
-#include "shell/Constans.h"
 #include "shell/LoginScreen.h"
 #include "shell/MyApp.h"
 
@@ -76,7 +76,7 @@ TEST_F(Arranque, ServerAddressComesFromArgumentThenEnvironmentThenSettings) {
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.esperado.toStdString());
-        Constans::setUrlGlobal(previo);
+        setUrlGlobal(previo);
         if (c.entorno.isEmpty())
             qunsetenv("QUIMORA_SERVER_URL");
         else
@@ -85,12 +85,12 @@ TEST_F(Arranque, ServerAddressComesFromArgumentThenEnvironmentThenSettings) {
         OpcionesInicio o;
         o.servidor = c.argumento;
         EXPECT_EQ(Configuracion::resolverServidor(o), c.esperado);
-        EXPECT_EQ(Constans::url_global(), c.esperado);
+        EXPECT_EQ(url_global(), c.esperado);
     }
 }
 
 TEST_F(Arranque, FeedHasItsOwnSettingAndDefaultsToTheServerFeed) {
-    Constans::setUrlGlobal(QStringLiteral("http://pos.test:8080"));
+    setUrlGlobal(QStringLiteral("http://pos.test:8080"));
     EXPECT_EQ(Configuracion::direccionFeed(), "http://pos.test:8080/quimora/updates/appcast.xml");
     ajuste(QStringLiteral("actualizaciones/feed"), QStringLiteral("https://updates.test/appcast.xml"));
     EXPECT_EQ(Configuracion::direccionFeed(), "https://updates.test/appcast.xml");
@@ -102,12 +102,12 @@ TEST_F(Arranque, StartsOnTheLoginOfItsFlavourWithTheFeedScheduledHourly) {
         AppFlavor flavor;
     };
     const Caso casos[] = {{{}, AppFlavor::quimora}, {{"--indicadores"}, AppFlavor::indicadores}};
-    const QString base = Constans::url_global();
+    const QString base = url_global();
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.extra.join(' ').toStdString());
-        Constans::setUrlGlobal(QStringLiteral("http://otro.test"));
+        setUrlGlobal(QStringLiteral("http://otro.test"));
         const auto ventana = arrancar(QStringList{"quimora", "--server", base} + c.extra);
-        EXPECT_EQ(Constans::url_global(), base);
+        EXPECT_EQ(url_global(), base);
         EXPECT_EQ(Actualizador::instancia().feedUrl(), base + "/quimora/updates/appcast.xml");
         EXPECT_EQ(Actualizador::instancia().intervalo(), 3600);
         ventana->show();
@@ -118,9 +118,9 @@ TEST_F(Arranque, StartsOnTheLoginOfItsFlavourWithTheFeedScheduledHourly) {
         EXPECT_EQ(ventana->navegador()->profundidad(), 1);
 
         // The feed keeps its address when the server address changes later.
-        Constans::setUrlGlobal(QStringLiteral("http://cambiado.test"));
+        setUrlGlobal(QStringLiteral("http://cambiado.test"));
         EXPECT_EQ(Actualizador::instancia().feedUrl(), base + "/quimora/updates/appcast.xml");
-        Constans::setUrlGlobal(base);
+        setUrlGlobal(base);
     }
     // Nothing is asked before the user logs in.
     ASSERT_TRUE(esperarReposo());

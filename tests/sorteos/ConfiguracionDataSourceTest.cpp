@@ -2,7 +2,7 @@
 // bodies and headers, how replies are read, and the text of every failure.
 #include "ApoyoSorteos.h"
 
-#include "shell/Constans.h"
+#include "servidor/DireccionServidor.h"
 #include "sorteos/DataSourceConfiguracion.h"
 
 #include <functional>
@@ -181,7 +181,7 @@ TEST_F(ConfiguracionDataSource, EveryFailureReadsAsTheScreensShowIt) {
     }
 
     // No server at all.
-    Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(apoyo::puertoCerrado()));
+    setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(apoyo::puertoCerrado()));
     for (const Llamada &l : {cierre, actualizar, premios, guardarPremios})
         EXPECT_TRUE(l().startsWith(QStringLiteral("Exception: Error: ")));
     for (const Llamada &l : {limites, guardarLimites})

@@ -1,7 +1,7 @@
 // Cart lines, the cart panel and the checkout against the stand-in server.
 #include "VentaApoyo.h"
 
-#include "shell/Constans.h"
+#include "servidor/DireccionServidor.h"
 #include "ventas/BarraVerde.h"
 #include "ventas/PanelCarrito.h"
 
@@ -304,7 +304,7 @@ TEST_F(Carrito, UnreachableServerAtCheckoutKeepsTheCart) {
     crear();
     agregarLinea(7, 10, {"A"});
     // Nobody listens there.
-    Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(apoyo::puertoCerrado()));
+    setUrlGlobal(QStringLiteral("http://127.0.0.1:%1").arg(apoyo::puertoCerrado()));
     pantalla->_processPayment();
     QDialog *d = dialogo("dialogoRechazo");
     ASSERT_NE(d, nullptr);

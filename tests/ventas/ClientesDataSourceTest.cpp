@@ -2,7 +2,7 @@
 // exact bodies, reading the list, and the texts of every failure.
 #include "ClientesApoyo.h"
 
-#include "shell/Constans.h"
+#include "servidor/DireccionServidor.h"
 #include "ventas/DataSourceClientes.h"
 
 #include <functional>
@@ -135,7 +135,7 @@ TEST_F(ClientesDataSource, EveryFailureIsRaisedWrappedInConnectionError) {
 }
 
 TEST_F(ClientesDataSource, NoServerIsRaisedWrappedInConnectionError) {
-    Constans::setUrlGlobal(QStringLiteral("http://127.0.0.1:1"));
+    setUrlGlobal(QStringLiteral("http://127.0.0.1:1"));
     for (const auto &m : lasCuatro()) {
         SCOPED_TRACE(m.nombre);
         const QString texto = m.ejecutar();

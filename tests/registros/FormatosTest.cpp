@@ -1,12 +1,12 @@
 // The shared money and time-of-day texts.
-#include "shell/Constans.h"
+#include "registros/Formatos.h"
 
 #include <gtest/gtest.h>
 
 TEST(Formato, MoneyInBothFormsDiffersOnlyInThePrefix) {
     struct Caso {
         double monto;
-        const char *currency;  // Constans::formatCurrency
+        const char *currency;  // formatCurrency
         const char *monto2;    // formatearMonto
     } casos[] = {
         {1234.5, "L1,234.50", "L. 1,234.50"},
@@ -23,7 +23,7 @@ TEST(Formato, MoneyInBothFormsDiffersOnlyInThePrefix) {
         {1e9, "L1,000,000,000.00", "L. 1,000,000,000.00"},
     };
     for (const auto &c : casos) {
-        EXPECT_EQ(Constans::formatCurrency(c.monto), c.currency) << c.monto;
+        EXPECT_EQ(formatCurrency(c.monto), c.currency) << c.monto;
         EXPECT_EQ(formatearMonto(c.monto), c.monto2) << c.monto;
     }
 }
@@ -34,7 +34,7 @@ TEST(Formato, TimeOfDayHasTwoDigitsEach) {
         const char *texto;
     } casos[] = {{0, 0, "00:00"}, {8, 5, "08:05"}, {23, 30, "23:30"}, {12, 0, "12:00"}, {9, 59, "09:59"}};
     for (const auto &c : casos) {
-        EXPECT_EQ(Constans::formatearHora(c.hora, c.minuto), c.texto);
-        EXPECT_EQ(Constans::formatearHora(QTime(c.hora, c.minuto, 45)), c.texto);
+        EXPECT_EQ(formatearHora(c.hora, c.minuto), c.texto);
+        EXPECT_EQ(formatearHora(QTime(c.hora, c.minuto, 45)), c.texto);
     }
 }

@@ -1,25 +1,8 @@
-#include "shell/Constans.h"
+#include "registros/Formatos.h"
 
 #include <QLocale>
 
 #include <cmath>
-#include <cstdio>
-
-namespace {
-QString &urlGlobal() {
-    static QString url = QStringLiteral("http://127.0.0.1:8080");
-    return url;
-}
-}  // namespace
-
-QString Constans::url_global() { return urlGlobal(); }
-
-void Constans::setUrlGlobal(const QString &url) {
-    QString limpia = url.trimmed();
-    while (limpia.endsWith(QLatin1Char('/')))
-        limpia.chop(1);
-    urlGlobal() = limpia;
-}
 
 QString formatearNumero(double monto, int decimales) {
     QLocale en(QLocale::English, QLocale::UnitedStates);
@@ -31,21 +14,16 @@ QString formatearNumero(double monto, int decimales) {
     return en.toString(redondeado, 'f', decimales);
 }
 
-QString Constans::formatCurrency(double monto) {
+QString formatCurrency(double monto) {
     const QString numero = formatearNumero(std::abs(monto));
     const bool negativo = formatearNumero(monto).startsWith(QLatin1Char('-'));
     return (negativo ? QStringLiteral("-L") : QStringLiteral("L")) + numero;
 }
 
-QString Constans::formatearHora(const QTime &hora) { return formatearHora(hora.hour(), hora.minute()); }
+QString formatearHora(const QTime &hora) { return formatearHora(hora.hour(), hora.minute()); }
 
-QString Constans::formatearHora(int hora, int minuto) {
+QString formatearHora(int hora, int minuto) {
     return QStringLiteral("%1:%2").arg(hora, 2, 10, QLatin1Char('0')).arg(minuto, 2, 10, QLatin1Char('0'));
 }
 
 QString formatearMonto(double monto) { return QStringLiteral("L. ") + formatearNumero(monto); }
-
-void trazaConsola(const QString &linea) {
-    std::fprintf(stdout, "%s\n", linea.toUtf8().constData());
-    std::fflush(stdout);
-}
