@@ -1,6 +1,6 @@
 #include "platform/Actualizador.h"
 
-#include "widgets/Dialogos.h"
+#include "platform/EsperaDialogo.h"
 
 #include <qcoro/qcoronetworkreply.h>
 

@@ -1,7 +1,7 @@
 #include "platform/Escritorio.h"
 
+#include "platform/EsperaDialogo.h"
 #include "platform/Falla.h"
-#include "widgets/Dialogos.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>

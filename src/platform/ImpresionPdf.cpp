@@ -1,7 +1,7 @@
 #include "platform/ImpresionPdf.h"
 
+#include "platform/EsperaDialogo.h"
 #include "platform/Falla.h"
-#include "widgets/Dialogos.h"
 
 #include <QBuffer>
 #include <QPainter>
