@@ -4,7 +4,7 @@
 #include "afiliados/PiezasAfiliados.h"
 #include "afiliados/PlanillaDataSource.h"
 #include "afiliados/SemanaVendedor.h"
-#include "ahorros/AjustesRetiro.h"
+#include "servidor/AjustesRetiro.h"
 #include "platform/GuardarExcel.h"
 #include "registros/Ahorro.h"
 #include "registros/Formatos.h"

@@ -6,7 +6,7 @@
 // accepted, or its outcome is unknown); any other close answers Rejected.
 // Open them with mostrarDialogo.
 
-#include "ahorros/AjustesRetiro.h"
+#include "servidor/AjustesRetiro.h"
 
 #include <qcoro/qcorotask.h>
 

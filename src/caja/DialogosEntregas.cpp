@@ -1,6 +1,6 @@
 #include "caja/DialogosEntregas.h"
 
-#include "ahorros/AjustesRetiro.h"
+#include "servidor/AjustesRetiro.h"
 #include "caja/DataSourcePendiente.h"
 #include "caja/EntregasDatos.h"
 #include "caja/PiezasCaja.h"

@@ -1,7 +1,7 @@
-#include "ahorros/AjustesRetiro.h"
+#include "servidor/AjustesRetiro.h"
 
-#include "registros/LectorJson.h"
 #include "platform/Falla.h"
+#include "registros/LectorJson.h"
 
 #include <QDateTime>
 

@@ -2,7 +2,8 @@
 // Per-draw cash movements: deposits into and withdrawals from the cash of one
 // draw on one day, booked for a coordinator's team or for an independent
 // vendor. The server keeps them and works them into each draw's cash; the
-// client only sends, lists and deletes them.
+// client only sends, lists and deletes them. The payroll, the savings and
+// the cash box book them alike.
 
 #include "servidor/Familias.h"
 

@@ -2,8 +2,8 @@
 // server operations.
 #include "Apoyo.h"
 
-#include "ahorros/AjustesRetiro.h"
 #include "ahorros/DialogosAjustesRetiro.h"
+#include "servidor/AjustesRetiro.h"
 #include "servidor/Desenlace.h"
 
 #include <functional>
