@@ -20,7 +20,7 @@ if [ -z "$servidor" ]; then
   trap 'kill $pid 2>/dev/null' EXIT
   for _ in $(seq 50); do [ -s "$archivo" ] && break; sleep 0.1; done
   servidor=$(cat "$archivo")
-  echo "Servidor de prueba en $servidor (usuarios de muestra: vendedor, admin, digitador, reportador; cualquier contraseña de 6 o más caracteres)"
+  echo "Servidor de prueba en $servidor (usuarios de muestra: vendedor, luis, admin, digitador, reportador, coordinador; cualquier contraseña de 6 o más caracteres)"
   exec_args=(--server "$servidor" "$@")
 else
   exec_args=("$@")

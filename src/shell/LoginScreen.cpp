@@ -204,7 +204,8 @@ void LoginScreen::_setLoading(bool loading) {
 }
 
 Pantalla *LoginScreen::destinoPara(AppFlavor flavor, const UserModel &user) {
-    return modulo::enlaces().destinoPara(flavor, user);
+    const EnlacesModulo *enlaces = modulo::enlaces();
+    return enlaces ? enlaces->destinoPara(flavor, user) : nullptr;
 }
 
 QCoro::Task<> LoginScreen::_login() {
@@ -212,10 +213,14 @@ QCoro::Task<> LoginScreen::_login() {
         co_return;
     if (!_validar())
         co_return;
+    // Without the rest of the program the user has been told already, and it is ending.
+    const EnlacesModulo *enlaces = modulo::enlaces();
+    if (!enlaces)
+        co_return;
     _setLoading(true);
     QPointer<LoginScreen> self(this);
     try {
-        const auto validarUsuario = modulo::enlaces().validarUsuario;
+        const auto validarUsuario = enlaces->validarUsuario;
         const UserValidationResult r = co_await validarUsuario(usuario_->text(), clave_->text());
         if (!self)
             co_return;

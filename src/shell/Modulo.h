@@ -28,12 +28,14 @@ struct EnlacesModulo {
 namespace modulo {
 
 // The entries; the first call loads the rest of the program when it is not
-// linked in.
-const EnlacesModulo &enlaces();
+// linked in. nullptr when it could not be loaded: the user has been told so
+// and the program ends once the message is closed.
+const EnlacesModulo *enlaces();
 
 // Hands the entries to `listo` once the rest of the program is there: at
 // once when it is linked in, else after `ventana` has been painted for the
-// first time, so that loading it never delays the login on screen.
+// first time, so that loading it never delays the login on screen. Never
+// called when the rest could not be loaded.
 void alCargar(QWidget *ventana, std::function<void(const EnlacesModulo &)> listo);
 
 }  // namespace modulo

@@ -3,8 +3,8 @@
 
 namespace modulo {
 
-const EnlacesModulo &enlaces() { return *quimora_enlaces(); }
+const EnlacesModulo *enlaces() { return quimora_enlaces(); }
 
-void alCargar(QWidget *, std::function<void(const EnlacesModulo &)> listo) { listo(enlaces()); }
+void alCargar(QWidget *, std::function<void(const EnlacesModulo &)> listo) { listo(*enlaces()); }
 
 }  // namespace modulo

@@ -94,7 +94,9 @@ std::optional<QList<std::pair<qsizetype, qsizetype>>> elementosDeLista(const QBy
 // A big day is read by several threads at once, each parsing and reading
 // runs of tickets straight from the reply's bytes. Any doubt (a reply that
 // is not plainly a list of valid tickets in valid UTF-8) falls back to the
-// reading in order, so a broken reply fails exactly as it always did.
+// reading in order, as does a ticket that fails to read: only the reading in
+// order reports a broken reply, so its error (its decoding, its parsing, the
+// first ticket that fails) is one and the same whichever thread met it.
 QList<BoletoV2> leerBoletos(const RespuestaCruda &cruda) {
     if (cruda.cuerpo.startsWith("\xEF\xBB\xBF") || !cruda.cuerpo.isValidUtf8())
         return leerBoletosEnOrden(cruda);
