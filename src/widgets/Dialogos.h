@@ -31,8 +31,9 @@ QCoro::Task<QMessageBox::StandardButton> mostrarMensaje(QWidget *padre, QMessage
                                                        const QString &texto,
                                                        QMessageBox::StandardButtons botones = QMessageBox::Ok);
 
-// The frame of a small dialog: a title (with an optional sign before it),
-// the body the caller fills, and a row of buttons at the right.
+// The frame of a small dialog: a title (with an optional sign before it,
+// named "signoDialogo"), the body the caller fills, and a row of buttons at
+// the right.
 struct ArmazonDialogo {
     QVBoxLayout *cuerpo;
     QHBoxLayout *botones;
