@@ -206,7 +206,7 @@ DialogoCerrarPlanilla::DialogoCerrarPlanilla(QWidget *parent) : QDialog(parent) 
 
 DialogoPlanillaCerrada::DialogoPlanillaCerrada(const Json &r, QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dialogoPlanillaCerrada"));
-    auto armazon = armarDialogo(this, QStringLiteral("Planilla Cerrada"), iconos::pixmap(QStringLiteral("medalla"), 22, QColor(QLatin1String(kVerde))));
+    auto armazon = armarDialogo(this, QStringLiteral("Planilla Cerrada"), iconos::pixmap(QStringLiteral("check"), 22, QColor(QLatin1String(kVerde))));
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -454,7 +454,7 @@ QCoro::Task<> AhorroIndividualScreen::mostrarDialogoRetiro() {
     const qint64 vendedor = vendedorSel_->id;
     const int anio = anio_;
     QDialog *d = crearDialogoRetiro(this, QStringLiteral("Saldo disponible: L") + dosDecimales(saldo),
-                                    QStringLiteral("Explica la razón del retiro anticipado"));
+                                    QStringLiteral("Explica la razón del retiro anticipado"), true);
     QPointer<QDialog> dialogo(d);
     EnvioDialogo<PedidoRetiro> enviar = [this, dialogo, vendedor, anio](PedidoRetiro p) {
         return _enviarRetiro(dialogo, vendedor, anio, std::move(p));

@@ -12,6 +12,7 @@
 #include "widgets/Iconos.h"
 
 #include <QBoxLayout>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -24,6 +25,17 @@
 #include <cmath>
 
 using servidor::Json;
+
+namespace {
+
+// A sign at the start of a box or a field.
+QLabel *signoAlInicio(const QString &icono, const QColor &color, QWidget *padre) {
+    auto *l = new QLabel(padre);
+    l->setPixmap(iconos::pixmap(icono, 20, color));
+    return l;
+}
+
+}  // namespace
 
 QString DialogoRetiroAhorro::lempiras(double monto) {
     return QStringLiteral("L. ") + QLocale(QLocale::English).toString(monto, 'f', 2);
@@ -42,11 +54,18 @@ DialogoRetiroAhorro::DialogoRetiroAhorro(qint64 idusuario, const QString &vended
     nombre->setStyleSheet(QStringLiteral("color: #757575;"));
     a.cuerpo->addWidget(nombre);
 
-    auto *caja = new QLabel(QStringLiteral("Saldo disponible:\n") + lempiras(saldo_), this);
-    caja->setTextFormat(Qt::PlainText);
-    caja->setObjectName(QStringLiteral("saldo"));
-    caja->setStyleSheet(QStringLiteral("background: #FFF3E0; border: 1px solid #FFB74D; border-radius: 8px; padding: 10px;"
-                                       " color: #E65100; font-weight: bold; font-size: 14pt;"));
+    auto *caja = new QFrame(this);
+    caja->setObjectName(QStringLiteral("cajaSaldo"));
+    caja->setStyleSheet(QStringLiteral("#cajaSaldo { background: #FFF3E0; border: 1px solid #FFB74D; border-radius: 8px; }"));
+    auto *filaSaldo = new QHBoxLayout(caja);
+    filaSaldo->setContentsMargins(12, 10, 12, 10);
+    filaSaldo->setSpacing(10);
+    filaSaldo->addWidget(signoAlInicio(QStringLiteral("info"), QColor(0xE6, 0x51, 0x00), caja), 0, Qt::AlignTop);
+    auto *saldo = new QLabel(QStringLiteral("Saldo disponible:\n") + lempiras(saldo_), caja);
+    saldo->setTextFormat(Qt::PlainText);
+    saldo->setObjectName(QStringLiteral("saldo"));
+    saldo->setStyleSheet(QStringLiteral("color: #E65100; font-weight: bold; font-size: 14pt;"));
+    filaSaldo->addWidget(saldo, 1);
     a.cuerpo->addWidget(caja);
 
     auto *lm = new QLabel(QStringLiteral("Monto a Retirar *"), this);
@@ -74,10 +93,13 @@ DialogoRetiroAhorro::DialogoRetiroAhorro(qint64 idusuario, const QString &vended
     motivo_->setPlaceholderText(QStringLiteral("Explica la razón del retiro anticipado"));
     motivo_->setFixedHeight(motivo_->fontMetrics().lineSpacing() * 3 + 16);
     lr->setBuddy(motivo_);
-    a.cuerpo->addWidget(motivo_);
+    auto *filaMotivo = new QHBoxLayout;
+    filaMotivo->addWidget(signoAlInicio(QStringLiteral("reporte"), QColor(0x61, 0x61, 0x61), this), 0, Qt::AlignTop);
+    filaMotivo->addWidget(motivo_, 1);
+    a.cuerpo->addLayout(filaMotivo);
 
     cancelar_ = botonDialogo(this, QStringLiteral("Cancelar"));
-    retirar_ = botonDialogo(this, QStringLiteral("Retirar"), "#F57C00");
+    retirar_ = botonDialogo(this, QStringLiteral("Retirar"), "#F57C00", iconos::icono(QStringLiteral("check"), Qt::white));
     connect(cancelar_, &QPushButton::clicked, this, &DialogoRetiroAhorro::reject);
     connect(retirar_, &QPushButton::clicked, this, [this] { _registrarRetiro(); });
     a.botones->addWidget(cancelar_, 1);
@@ -86,7 +108,6 @@ DialogoRetiroAhorro::DialogoRetiroAhorro(qint64 idusuario, const QString &vended
     // one opened again for him.
     retiro_ = new Escritura(this);
     retiro_->bloquear({retirar_, cancelar_, cerrar, todo, monto_, motivo_})
-        .textoOcupado(retirar_, QStringLiteral("Retirando…"))
         .dialogo(this)
         .clave(QStringLiteral("ahorros/retiro-independiente/%1").arg(idusuario));
     ahorros::anilloOcupado(retirar_, retiro_);

@@ -4,6 +4,7 @@
 #include "registros/LectorJson.h"
 #include "registros/Montos.h"
 #include "shell/Navegador.h"
+#include "widgets/Accesibles.h"
 #include "widgets/Dialogos.h"
 #include "widgets/Escritura.h"
 #include "widgets/FiltroMonto.h"
@@ -20,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
 
 #include <memory>
@@ -217,13 +220,16 @@ QString fechaHoraCorta(const QString &texto) {
 
 namespace {
 
-QLineEdit *campoMonto(QDialog *d, QVBoxLayout *cuerpo, const QString &etiqueta, const QString &prefijo = {}) {
+QLineEdit *campoMonto(QDialog *d, QVBoxLayout *cuerpo, const QString &etiqueta, const QString &prefijo = {},
+                      const QIcon &icono = {}) {
     auto *l = new QLabel(etiqueta, d);
     l->setTextFormat(Qt::PlainText);
     auto *campo = new QLineEdit(d);
     campo->setObjectName(etiqueta);
     campo->setAccessibleName(etiqueta);
     campo->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    if (!icono.isNull())
+        accesibles::iconoAlInicio(campo, icono);
     FiltroMonto::instalar(campo, QStringLiteral("^\\d+\\.?\\d{0,2}"), FiltroMonto::Modo::ConservarInicio);
     l->setBuddy(campo);
     cuerpo->addWidget(l);
@@ -306,25 +312,58 @@ QLabel *prefijoMonto(const QString &prefijo, QWidget *padre) {
     return l;
 }
 
+namespace {
+
+// Where the button draws its icon: icon, a gap of 4 and the text, centred
+// together in the button's contents, as the style lays them.
+QRect lugarDelIcono(QPushButton *boton) {
+    QStyleOptionButton opcion;
+    opcion.initFrom(boton);
+    opcion.text = boton->text();
+    opcion.icon = boton->icon();
+    opcion.iconSize = boton->iconSize();
+    const QRect contenido = boton->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, boton);
+    const QSize icono = boton->iconSize();
+    const int texto = boton->text().isEmpty() ? 0 : 4 + boton->fontMetrics().horizontalAdvance(boton->text());
+    const int x = contenido.x() + (contenido.width() - icono.width() - texto) / 2;
+    const int y = contenido.y() + (contenido.height() - icono.height()) / 2;
+    return QStyle::visualRect(boton->layoutDirection(), boton->rect(), QRect(QPoint(x, y), icono));
+}
+
+}  // namespace
+
 void anilloOcupado(QPushButton *boton, Escritura *escritura) {
-    auto *h = new QHBoxLayout(boton);
-    h->setContentsMargins(12, 0, 0, 0);
-    auto *anillo = new Progreso(boton, Qt::white, 16);
+    // A little smaller than the icon: its stroke stays inside the icon's place.
+    auto *anillo = new Progreso(boton, Qt::white, boton->iconSize().height() - 2);
     anillo->setObjectName(QStringLiteral("anilloOcupado"));
-    h->addWidget(anillo, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    anillo->setVisible(escritura->enCurso());
-    QObject::connect(escritura, &Escritura::enCursoCambiado, anillo, &QWidget::setVisible);
+    anillo->hide();
+    const QIcon propio = boton->icon();
+    const auto fijar = [boton, anillo, propio](bool ocupado) {
+        if (ocupado) {
+            // A blank icon of the same size keeps the text where it stands.
+            QPixmap vacio(boton->iconSize());
+            vacio.fill(Qt::transparent);
+            boton->setIcon(QIcon(vacio));
+            anillo->setGeometry(lugarDelIcono(boton).adjusted(-2, -2, 2, 2));
+        } else {
+            boton->setIcon(propio);
+        }
+        anillo->setVisible(ocupado);
+    };
+    fijar(escritura->enCurso());
+    QObject::connect(escritura, &Escritura::enCursoCambiado, anillo, fijar);
 }
 
 QPushButton *botonConfirmar(QDialog *d) { return confirmar(d); }
 QPushButton *botonCancelar(QDialog *d) { return d->findChild<QPushButton *>(QStringLiteral("cancelar")); }
 
-QDialog *crearDialogoRetiro(QWidget *padre, const QString &lineaSaldo, const QString &ayuda) {
+QDialog *crearDialogoRetiro(QWidget *padre, const QString &lineaSaldo, const QString &ayuda, bool iconoMonto) {
     auto *d = new QDialog(padre);
     d->setObjectName(QStringLiteral("dialogoRetiroAhorro"));
     const ArmazonDialogo a = armarDialogo(d, QStringLiteral("Retiro de Ahorro"));
     a.cuerpo->addWidget(cajaInfo(d, {lineaSaldo}));
-    campoMonto(d, a.cuerpo, QStringLiteral("Monto a Retirar *"));
+    campoMonto(d, a.cuerpo, QStringLiteral("Monto a Retirar *"), {},
+               iconoMonto ? iconos::icono(QStringLiteral("dinero"), QColor(0x61, 0x61, 0x61)) : QIcon());
     auto *l = new QLabel(QStringLiteral("Motivo del Retiro *"), d);
     auto *motivo = new QPlainTextEdit(d);
     motivo->setObjectName(QStringLiteral("Motivo del Retiro *"));
@@ -374,7 +413,7 @@ QDialog *dialogoRegistro(QWidget *padre, const char *objeto, const QString &titu
 
 QDialog *crearDialogoEditarAhorro(QWidget *padre, const QStringList &info, const QString &nota) {
     return dialogoRegistro(padre, "dialogoEditarAhorro", QStringLiteral("Editar Ahorro"),
-                           afiliados::pixmap(QStringLiteral("mas"), 24, QColor(0x19, 0x76, 0xD2)),
+                           iconos::pixmap(QStringLiteral("editar"), 24, QColor(0x19, 0x76, 0xD2)),
                            QStringLiteral("Ingrese el nuevo monto de ahorro del empleado"), info, true, nota,
                            QStringLiteral("Guardar"), "#1976D2");
 }

@@ -63,17 +63,19 @@ QString fechaHoraCorta(const QString &texto);
 
 // The dialogs, built apart so they can be driven alone. Their inputs are
 // named after their labels; the confirming button is named "confirmar".
-// `lineaSaldo` is the box above the withdrawal's amount; `info` the lines of
-// the record's box; `nota` the line under it.
-QDialog *crearDialogoRetiro(QWidget *padre, const QString &lineaSaldo, const QString &ayuda = {});
+// `lineaSaldo` is the box above the withdrawal's amount, and `iconoMonto`
+// sets the money sign at the start of that amount; `info` the lines of the
+// record's box; `nota` the line under it.
+QDialog *crearDialogoRetiro(QWidget *padre, const QString &lineaSaldo, const QString &ayuda = {},
+                            bool iconoMonto = false);
 QDialog *crearDialogoEditarAhorro(QWidget *padre, const QStringList &info, const QString &nota);
 QDialog *crearDialogoEliminarAhorro(QWidget *padre, const QStringList &info, const QString &nota);
 
 // The pieces of the savings dialogs' frames: the close sign ("Cerrar") of a
 // dialog's head; that sign at the right of the title row armarDialogo made,
 // rejecting the dialog; the prefix before an amount field ("L ", "$ "),
-// named "prefijoMonto"; and the white ring inside a confirming button,
-// turning while its write runs.
+// named "prefijoMonto"; and the white ring that stands in place of a
+// confirming button's icon, turning while its write runs.
 QToolButton *botonCerrar(QWidget *padre, const QColor &color);
 QToolButton *cerrarEnCabecera(QDialog *dialogo);
 QLabel *prefijoMonto(const QString &prefijo, QWidget *padre);

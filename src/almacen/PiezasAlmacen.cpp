@@ -34,7 +34,6 @@ QString trazo(const QString &nombre) {
         {QStringLiteral("historial"), QStringLiteral("M12 3a9 9 0 1 1-8.5 6 M3 4v5h5 M12 7v5l3 3")},
         {QStringLiteral("enlace"), QStringLiteral("M10 14a4 4 0 0 0 6 0l3-3a4 4 0 0 0-6-6l-1 1 M14 10a4 4 0 0 0-6 0l-3 3a4 4 0 0 0 6 6l1-1")},
         {QStringLiteral("mas"), QStringLiteral("M12 5v14 M5 12h14")},
-        {QStringLiteral("editar"), QStringLiteral("M4 20h4L19 9l-4-4L4 16z M14 6l4 4")},
         {QStringLiteral("descargar"), QStringLiteral("M12 4v11 M7 10l5 5 5-5 M5 20h14")},
         {QStringLiteral("borrar"), QStringLiteral("M5 7h14 M10 7V4h4v3 M7 7l1 13h8l1-13 M10 11v6 M14 11v6")},
         {QStringLiteral("notas"), QStringLiteral("M6 3h9l4 4v14H6z M9 11h7 M9 15h7")},
@@ -49,7 +48,8 @@ QString trazo(const QString &nombre) {
 
 QString nombreDelJuego(const QString &nombre) {
     if (nombre == QLatin1String("tienda") || nombre == QLatin1String("grafica") || nombre == QLatin1String("actualizar")
-        || nombre == QLatin1String("buscar") || nombre == QLatin1String("calendario") || nombre == QLatin1String("dinero"))
+        || nombre == QLatin1String("buscar") || nombre == QLatin1String("calendario") || nombre == QLatin1String("dinero")
+        || nombre == QLatin1String("editar"))
         return nombre;
     if (nombre == QLatin1String("recibo"))
         return QStringLiteral("reporte");

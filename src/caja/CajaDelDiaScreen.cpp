@@ -338,13 +338,14 @@ QString CajaDelDiaScreen::_nombreMostrado() const {
     return usuarioSeleccionado_ ? nombreDe(*usuarioSeleccionado_) : user_.usuario;
 }
 
-QCoro::Task<> CajaDelDiaScreen::_cargarDatosCaja() {
+QCoro::Task<> CajaDelDiaScreen::_cargarDatosCaja(bool avisarFalla) {
     if (!usuarioSeleccionadoId_)
         co_return;
     QPointer<CajaDelDiaScreen> self(this);
     const qint64 usuario = *usuarioSeleccionadoId_;
     const int numero = ++cargaCaja_;
     cargandoCaja_ = true;
+    fallaCargaCaja_.clear();
     _actualizarVista();
     const Json r = co_await DataSource::obtenerResumenCaja(usuario);
     // A reply is applied only while its user is shown and no later load of
@@ -370,7 +371,9 @@ QCoro::Task<> CajaDelDiaScreen::_cargarDatosCaja() {
             mostrarInfo(errorDe(r));
         }
     } catch (const std::exception &e) {
-        mostrarInfo(QStringLiteral("Error cargando datos: ") + servidor::textoDe(e));
+        fallaCargaCaja_ = servidor::textoDe(e);
+        if (avisarFalla)
+            mostrarInfo(QStringLiteral("Error cargando datos: ") + fallaCargaCaja_);
     }
     if (aplicada) {
         _actualizarVista();
@@ -551,13 +554,29 @@ QCoro::Task<> CajaDelDiaScreen::_ejecutarCierreCaja(std::optional<double> conteo
     if (!r)
         co_return;
     if (servidor::exito(*r)) {
-        const auto data = r->find("data");
-        const ResultadoCierre resultado = leerResultadoCierre(data == r->end() ? Json() : *data);
+        // The box is closed on the server: a reply that cannot be read, or a
+        // reload that fails, is reported as such and the screen shows what
+        // it last loaded.
         QPointer<CajaDelDiaScreen> self(this);
-        co_await _cargarDatosCaja();
-        if (!self)
+        QString falla;
+        std::optional<ResultadoCierre> resultado;
+        try {
+            const auto data = r->find("data");
+            resultado = leerResultadoCierre(data == r->end() ? Json() : *data);
+        } catch (const std::exception &e) {
+            falla = servidor::textoDe(e);
+        }
+        if (resultado) {
+            co_await _cargarDatosCaja(false);
+            if (!self)
+                co_return;
+            falla = fallaCargaCaja_;
+        }
+        if (!falla.isEmpty()) {
+            mostrarError(QStringLiteral("Error cerrando caja: ") + falla);
             co_return;
-        mostrarDialogo(new DialogoResultadoCierre(resultado, this));
+        }
+        mostrarDialogo(new DialogoResultadoCierre(*resultado, this));
         co_return;
     }
     _actualizarVista();

@@ -104,7 +104,9 @@ public:
     void _iniciarEscrituraEntregas();
     QCoro::Task<> _terminarEscrituraEntregas(entregas::FinCambio fin);
 
-    QCoro::Task<> _cargarDatosCaja();
+    // Loads the shown user's box; a reply that cannot be read is kept in
+    // fallaCargaCaja_ and, when `avisarFalla`, shown.
+    QCoro::Task<> _cargarDatosCaja(bool avisarFalla = true);
     // The pickers, as a user works them.
     void _elegirPuntoVenta(int indice);
     void _elegirUsuario(int indice);
@@ -222,6 +224,8 @@ private:
     bool cargandoUsuarios_ = false;
     int cargaCaja_ = 0;
     bool cargandoCaja_ = false;
+    // Why the latest load of the box could not be read; empty when it could.
+    QString fallaCargaCaja_;
     bool iniciado_ = false;
 
     QTabWidget *pestanas_ = nullptr;

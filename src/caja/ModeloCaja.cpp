@@ -154,8 +154,16 @@ ConteoFisico leerConteo(const QString &texto) {
 
 ResultadoCierre leerResultadoCierre(const Json &data) {
     ResultadoCierre r;
-    if (!data.is_object())
+    if (data.is_null())
         return r;
+    // A block of another shape cannot be read as the close's outcome.
+    const auto noEsObjeto = [](const char *clave) {
+        return Falla::plataforma(QStringLiteral("TypeError: \"%1\" no es un objeto").arg(QLatin1String(clave)));
+    };
+    if (!data.is_object())
+        throw noEsObjeto("data");
+    if (const auto a = data.find("ahorro"); a != data.end() && !a->is_null() && !a->is_object())
+        throw noEsObjeto("ahorro");
     // Figures sent as numeric text read as numbers: the close went through
     // whatever form the server writes them in.
     r.diferencia = _toDouble(data, "diferencia");
@@ -164,7 +172,7 @@ ResultadoCierre leerResultadoCierre(const Json &data) {
     if (r.ahorro) {
         const Json &bloque = data["ahorro"];
         r.montoAhorro = _toDouble(bloque, "monto_ahorro");
-        r.razon = bloque.is_object() ? comoViene(bloque, "razon") : QString();
+        r.razon = comoViene(bloque, "razon");
     }
     return r;
 }

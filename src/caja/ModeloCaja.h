@@ -107,6 +107,8 @@ struct ResultadoCierre {
     double montoAhorro = 0;
     QString razon;
 };
+// Absent (null) data reads as an exact close without savings; data, or its
+// "ahorro", of another shape than an object raises.
 ResultadoCierre leerResultadoCierre(const Json &data);
 // "Faltante: L.25.50" below 0, "Sobrante: L.1,234.50" above 0, empty at 0.
 QString textoDiferencia(double diferencia);

@@ -103,8 +103,10 @@ DialogoEditarPremio::DialogoEditarPremio(double monto, double premio, QWidget *p
     botones->addWidget(guardar_);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(guardar_, &QPushButton::clicked, this, [this] {
-        // The sale reads prizes as whole numbers: anything else is refused here.
-        if (!this->premio()) {
+        // A text that is not a number closes the dialog and changes nothing;
+        // the sale reads prizes as whole numbers, so any other number is
+        // refused here.
+        if (leerDecimal(campo_->text()) && !this->premio()) {
             mostrarError(this, QStringLiteral("El premio debe ser un número entero no negativo"));
             return;
         }

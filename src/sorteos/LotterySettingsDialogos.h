@@ -34,8 +34,9 @@ private:
     QSpinBox *minutos_;
 };
 
-// One prize of the table. "Guardar" always closes; the typed text is read
-// afterwards, so text that is no number changes nothing.
+// One prize of the table. "Guardar" closes on a whole prize of 0 or more and
+// on text that is no number, which changes nothing (premio() is then none);
+// any other number keeps the dialog open with its refusal.
 class DialogoEditarPremio : public QDialog {
     Q_OBJECT
 public:

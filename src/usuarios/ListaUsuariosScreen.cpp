@@ -392,7 +392,7 @@ QWidget *ListaUsuariosScreen::_tarjeta(const Usuario &u) {
         info->addLayout(l3);
         auto *botones = new QHBoxLayout;
         editar->setText(QStringLiteral("Editar"));
-        editar->setIcon(usuarios::icono(QStringLiteral("lapiz"), azul));
+        editar->setIcon(usuarios::icono(QStringLiteral("editar"), azul));
         editar->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #1565C0; color: #1565C0; border-radius: 6px; padding: 6px; background: white; }"));
         estado->setText(textoEstado);
         estado->setIcon(usuarios::icono(iconoEstado, Qt::white));
@@ -417,7 +417,7 @@ QWidget *ListaUsuariosScreen::_tarjeta(const Usuario &u) {
             info->addWidget(l);
         }
         auto *botones = new QVBoxLayout;
-        editar->setIcon(usuarios::icono(QStringLiteral("lapiz"), azul));
+        editar->setIcon(usuarios::icono(QStringLiteral("editar"), azul));
         editar->setToolTip(QStringLiteral("Editar usuario"));
         estado->setIcon(usuarios::icono(iconoEstado, colorEstado));
         estado->setToolTip(textoEstado + QStringLiteral(" usuario"));

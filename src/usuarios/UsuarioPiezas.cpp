@@ -51,7 +51,6 @@ protected:
 
 const QHash<QString, QString> &trazosPropios() {
     static const QHash<QString, QString> t = {
-        {QStringLiteral("lapiz"), QStringLiteral("M4 20h4L19 9l-4-4L4 16z M14 6l4 4")},
         {QStringLiteral("telefono"), QStringLiteral("M5 3h4l2 5-3 2a11 11 0 0 0 6 6l2-3 5 2v4a2 2 0 0 1-2 2A17 17 0 0 1 3 5a2 2 0 0 1 2-2z")},
         {QStringLiteral("correo"), QStringLiteral("M3 5h18v14H3z M3 6l9 7 9-7")},
         {QStringLiteral("escudo"), QStringLiteral("M12 3l8 3v6c0 5-3.5 8-8 9-4.5-1-8-4-8-9V6z")},

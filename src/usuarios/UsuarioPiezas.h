@@ -54,7 +54,7 @@ void fijarError(QLabel *linea, const QString &texto);
 namespace usuarios {
 
 // The shared icon set plus the few outlines only these screens draw:
-// "lapiz", "telefono", "correo", "escudo", "persona-off", "teclado",
+// "telefono", "correo", "escudo", "persona-off", "teclado",
 // "porcentaje", "cartera", "bombilla", "ubicacion", "admin", "guardar".
 QPixmap pixmapIcono(const QString &nombre, int lado, const QColor &color);
 QIcon icono(const QString &nombre, const QColor &color = QColor(0x42, 0x42, 0x42));

@@ -72,7 +72,7 @@ QString fraccionEnTabla(const QList<ParPremio> &tabla) {
             return QStringLiteral("El premio %1 de la apuesta %2 tiene decimales; solo se guardan premios enteros")
                 .arg(dinero(premio), dinero(apuesta));
         if (!premioValido(premio) || !premioValido(apuesta))
-            return QStringLiteral("El premio de la apuesta %1 debe ser un número entero no negativo").arg(dinero(apuesta));
+            return QStringLiteral("El premio debe ser un número entero no negativo");
     }
     return {};
 }
@@ -318,7 +318,7 @@ void SeccionVendedor::_pintarPremios() {
         p->setTextFormat(Qt::PlainText);
         p->setObjectName(QStringLiteral("premio"));
         p->setStyleSheet(QStringLiteral("color: #388E3C; font-weight: bold;"));
-        auto *lapiz = new QPushButton(icono(QStringLiteral("lapiz"), QColor(0x15, 0x65, 0xC0)), QString(), fila);
+        auto *lapiz = new QPushButton(icono(QStringLiteral("editar"), QColor(0x15, 0x65, 0xC0)), QString(), fila);
         lapiz->setObjectName(QStringLiteral("editarPremio"));
         lapiz->setAccessibleName(QStringLiteral("Editar premio de ") + dinero(premios_[i].first));
         lapiz->setToolTip(lapiz->accessibleName());
@@ -438,12 +438,13 @@ QCoro::Task<> SeccionVendedor::_editarPremio(int fila) {
     connect(cancelar, &QPushButton::clicked, dialogo, &QDialog::reject);
     connect(guardar, &QPushButton::clicked, dialogo, [dialogo, campo, error, valor] {
         const auto v = numeroEscrito(campo->text());
+        // A text that is not a number closes the dialog and changes nothing.
         // Prizes are stored whole: a fraction would be cut on the way.
         if (v && !entero(*v)) {
             fijarError(error, QStringLiteral("El premio debe ser un número entero"));
             return;
         }
-        if (!v || !premioValido(*v)) {
+        if (v && !premioValido(*v)) {
             fijarError(error, QStringLiteral("El premio debe ser un número entero no negativo"));
             return;
         }

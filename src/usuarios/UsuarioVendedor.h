@@ -26,8 +26,9 @@ namespace usuarios {
 
 // The default table: the ten fixed amounts, each times the multiplier.
 QList<ParPremio> tablaPorDefecto(double multiplicador);
-// The first amount or prize that is not a whole number, as the message that
-// refuses the save; "" when every one is whole.
+// The first amount or prize that is not a whole number, or not one of 0 or
+// more the sale can read back, as the message that refuses the save; "" when
+// every one is.
 QString fraccionEnTabla(const QList<ParPremio> &tabla);
 // Prize pairs of a reply list, in order; a repeated amount keeps its first place.
 QList<ParPremio> paresDeRespuesta(const servidor::Json &lista);

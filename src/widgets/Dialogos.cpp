@@ -16,6 +16,7 @@ ArmazonDialogo armarDialogo(QDialog *dialogo, const QString &titulo, const QPixm
     filaTitulo->setSpacing(10);
     if (!signo.isNull()) {
         auto *s = new QLabel(dialogo);
+        s->setObjectName(QStringLiteral("signoDialogo"));
         s->setPixmap(signo);
         filaTitulo->addWidget(s);
     }

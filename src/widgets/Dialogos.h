@@ -13,8 +13,9 @@ class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
 
-// The frame of a small dialog: a title (with an optional sign before it),
-// the body the caller fills, and a row of buttons at the right.
+// The frame of a small dialog: a title (with an optional sign before it,
+// named "signoDialogo"), the body the caller fills, and a row of buttons at
+// the right.
 struct ArmazonDialogo {
     QVBoxLayout *cuerpo;
     QHBoxLayout *botones;

@@ -69,6 +69,7 @@ const QHash<QString, QString> &trazos() {
         {QStringLiteral("dinero-tachado"),
          QStringLiteral("M3 7h18v10H3z M12 14a2 2 0 1 0 0-4a2 2 0 0 0 0 4z M3 3l18 18")},
         {QStringLiteral("check"), QStringLiteral("M5 12l5 5l9-10")},
+        {QStringLiteral("editar"), QStringLiteral("M4 20h4L19 9l-4-4L4 16z M14 6l4 4")},
         {QStringLiteral("abajo"), QStringLiteral("M12 5v14 M6 13l6 6l6-6")},
         {QStringLiteral("balon"), QStringLiteral("M12 21a9 9 0 1 0 0-18a9 9 0 0 0 0 18z ") + QStringLiteral("M12 7l4 3l-1.5 5h-5L8 10z")},
         {QStringLiteral("juegos"), QStringLiteral("M6 12h4 M8 10v4 M15 11h.01 M18 13h.01 "

@@ -4,6 +4,8 @@
 #include "ApoyoAfiliados.h"
 #include "Accesibilidad.h"
 #include "EscritorioGuion.h"
+#include "Signos.h"
+#include "ahorros/Capturas.h"
 #include "platform/LecturaXlsx.h"
 
 #include "afiliados/DetallePlanillaScreen.h"
@@ -434,6 +436,9 @@ TEST_F(DetallePlanilla, ClosingOutcomes) {
     EXPECT_FALSE(accion(p, QStringLiteral("Cerrar Planilla (confirmar ahorros)"))->isVisible());
     EXPECT_TRUE(textos(p).contains(QStringLiteral("CERRADA")));
     EXPECT_TRUE(textos(p).contains(QStringLiteral("Ahorro Confirmado")));
+    // Titled by a green check.
+    EXPECT_TRUE(muestraIcono(d->findChild<QLabel *>(QStringLiteral("signoDialogo")), "check", QColor(colores::verde)));
+    capturas::widget(d, "planilla_cerrada");
     auto *r = static_cast<afiliados::DialogoPlanillaCerrada *>(d);
     EXPECT_EQ(r->lineas(), (QStringList{QStringLiteral("Planilla cerrada correctamente. Ahorros confirmados: 1"),
                                         QStringLiteral("Ahorros generados:"), QStringLiteral("✅ José Ramírez  L50.00"),

@@ -1,11 +1,14 @@
 // The withdrawal from an independent vendor's savings.
 #include "Accesibilidad.h"
+#include "Capturas.h"
+#include "Signos.h"
 #include "afiliados/ApoyoAfiliados.h"
 
 #include "ahorros/DialogoRetiroAhorro.h"
 #include "widgets/Dialogos.h"
 #include "widgets/Progreso.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -119,4 +122,52 @@ TEST_F(RetiroIndependiente, DollarAmountHeadCloseAndARingWhileOnItsWay) {
     porNombre<QToolButton>(otro, "Cerrar")->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return resultado == QDialog::Rejected; }, 3000));
     EXPECT_EQ(peticionesA("retirar_ahorro_vendedor.php").size(), 1u);
+}
+
+// The balance box carries an information sign, the reason a description
+// sign and "Retirar" a check; while the withdrawal is on its way the ring
+// turns where the check was and the button still reads "Retirar".
+TEST_F(RetiroIndependiente, SignsAndARingInPlaceOfTheCheckWhileOnItsWay) {
+    auto *d = abrir();
+    auto *caja = d->findChild<QFrame *>(QStringLiteral("cajaSaldo"));
+    ASSERT_NE(caja, nullptr);
+    EXPECT_NE(conIcono(caja, "info"), nullptr);
+    auto *motivo = porNombre<QPlainTextEdit>(d, "Motivo del Retiro *");
+    QLabel *descripcion = conIcono(d, "reporte");
+    ASSERT_NE(descripcion, nullptr);
+    // The sign stands at the start of the reason's own row.
+    EXPECT_EQ(descripcion->mapTo(d, QPoint()).y(), motivo->mapTo(d, QPoint()).y());
+    EXPECT_LT(descripcion->mapTo(d, QPoint()).x(), motivo->mapTo(d, QPoint()).x());
+    auto *retirar = porNombre<QPushButton>(d, "Retirar");
+    ASSERT_NE(retirar, nullptr);
+    EXPECT_TRUE(muestraIcono(retirar, "check", Qt::white));
+    auto *anillo = retirar->findChild<Progreso *>();
+    ASSERT_NE(anillo, nullptr);
+    EXPECT_FALSE(anillo->isVisible());
+    capturas::widget(d, "retiro_ahorro");
+
+    auto enCamino = retener("retirar_ahorro_vendedor.php",
+                            prueba::Respuesta::json(R"({"success": false, "error": "Saldo cambiado"})"));
+    llenar(d, "10", "Viaje");
+    pulsar(d, "Retirar");
+    ASSERT_TRUE(esperarRetenidas(*enCamino));
+    EXPECT_TRUE(anillo->isVisible());
+    EXPECT_EQ(retirar->text(), "Retirar");
+    EXPECT_EQ(retirar->accessibleName(), "Retirar");
+    EXPECT_TRUE(iconoEnBlanco(retirar));
+    // Where the check was: at the text's left, centred in the button's height.
+    const QRect r = anillo->geometry();
+    EXPECT_TRUE(retirar->rect().contains(r));
+    EXPECT_LT(r.right(), retirar->width() / 2);
+    EXPECT_NEAR(r.center().y(), retirar->rect().center().y(), 1);
+    // Looked at while the reply is held: no waiting for the loop to settle.
+    if (const QString c = capturas::carpeta(); !c.isEmpty())
+        d->grab().save(c + QStringLiteral("/retiro_ahorro_en_camino.png"));
+
+    enCamino->abrir();
+    ASSERT_TRUE(esperarBarra("Saldo cambiado"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !anillo->isVisible(); }, 3000));
+    EXPECT_EQ(retirar->text(), "Retirar");
+    EXPECT_TRUE(muestraIcono(retirar, "check", Qt::white));
+    EXPECT_TRUE(d->isVisible());
 }

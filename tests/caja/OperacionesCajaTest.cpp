@@ -280,6 +280,49 @@ TEST_F(OperacionesCaja, CloseResultVariantsAndRefusals) {
     }
 }
 
+// The server closed the box, but its reply cannot be read, or the reload
+// after it cannot: the red bar says the close failed with the failure's
+// text, no result shows, and the screen keeps what it last loaded.
+TEST_F(OperacionesCaja, AClosedBoxWhoseReplyOrReloadCannotBeReadSaysSo) {
+    struct Caso {
+        const char *nombre;
+        std::string cierre, recarga;
+        QString barra;
+        size_t recargas;  // reloads of the box after the close
+    };
+    const std::vector<Caso> casos = {
+        {"data that is not an object", R"({"success": true, "data": [1]})", kCajaCerrada,
+         R"(Error cerrando caja: TypeError: "data" no es un objeto)", 0},
+        {"savings that are not an object", R"({"success": true, "data": {"diferencia": 0, "ahorro": "sí"}})", kCajaCerrada,
+         R"(Error cerrando caja: TypeError: "ahorro" no es un objeto)", 0},
+        {"a reload that cannot be read", R"({"success": true, "data": {"diferencia": 0, "id_cierre": 9}})",
+         R"({"success": "si"})", R"(Error cerrando caja: TypeError: "success" no es un booleano)", 1},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        responderJson("resumen_dia.php", cajaAbierta("1000", "2150.5"));
+        abrir(usuarioCaja(5, "administrador"));
+        barra()->ocultar();
+        servidor->olvidarPeticiones();
+        responderJson("cerrar_caja.php", c.cierre);
+        responderJson("resumen_dia.php", c.recarga);
+        boton("Cerrar Caja")->click();
+        QPointer<caja::DialogoCierre> d = qobject_cast<caja::DialogoCierre *>(esperarDialogo(QStringLiteral("dialogoCierre")));
+        ASSERT_NE(d, nullptr);
+        porNombre<QPushButton>(d, "Confirmar Cierre")->click();
+        ASSERT_TRUE(esperarBarra(c.barra));
+        ASSERT_TRUE(esperarReposo());
+        EXPECT_EQ(barra()->tipo(), BarraMensajes::Error);
+        // One message: the reload's own failure is the close's.
+        EXPECT_EQ(barra()->textos(), QStringList{c.barra});
+        EXPECT_EQ(pantalla->findChild<QDialog *>(QStringLiteral("dialogoResultadoCierre")), nullptr);
+        EXPECT_EQ(consultasCaja().size(), c.recargas);
+        EXPECT_EQ(etiqueta("estadoCaja"), "ABIERTA");
+        EXPECT_EQ(monto("Vendido"), "L. 1,000.00");
+        cerrar();
+    }
+}
+
 TEST_F(OperacionesCaja, ALoanGrantHoldsItsButtonUntilItEnds) {
     abrir(usuarioCaja(5, "administrador"));
     QPushButton *otorgar = boton("Otorgar Préstamo");

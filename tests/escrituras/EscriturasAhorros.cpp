@@ -66,7 +66,7 @@ FilaEscritura retiroDelReporte() {
             {"Retirar otra vez",
              [](MesaEscrituras &m) {
                  if (auto *d = dialogoRetiro(m))
-                     QTest::mouseClick(botonDe(d, QStringLiteral("Retirando…")), Qt::LeftButton);
+                     QTest::mouseClick(botonDe(d, QStringLiteral("Retirar")), Qt::LeftButton);
              }},
             {"Enter en el monto",
              [](MesaEscrituras &m) {

@@ -3,6 +3,7 @@
 // dialog, the printer section, the reset, the layout and what assistive
 // technology can name.
 #include "ApoyoSorteos.h"
+#include "CasosPremio.h"
 
 #include "platform/Preferencias.h"
 #include "shell/Navegador.h"
@@ -19,6 +20,9 @@
 #include <QToolButton>
 
 using namespace sorteos_prueba;
+using apoyo::CasoPremio;
+using apoyo::casosPremio;
+using apoyo::kPremioNoValido;
 
 namespace {
 
@@ -260,24 +264,44 @@ TEST_F(Configuracion, PrizeTableRules) {
                                                                QStringLiteral("L.10.00 | L.0.00")}));
     escribir(pantalla->campoMultiplicador(), QStringLiteral("70"));
 
-    // Editing a prize: only a whole number of zero or more is taken; anything
-    // else keeps the dialog open, names the field and changes nothing.
+    // Editing a prize: a whole number of zero or more is taken; text that is
+    // not a number closes the dialog and changes nothing; any other number
+    // keeps the dialog open with its refusal.
     QTest::mouseClick(pantalla->botonesEditarPremio().first(), Qt::LeftButton);
     auto *d = dialogoAbierto<DialogoEditarPremio>(pantalla);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Editar Premio para L.5.00"));
     EXPECT_TRUE(sinNombreAccesible(d).isEmpty()) << sinNombreAccesible(d).join(QLatin1Char('\n')).toStdString();
-    for (const QString &malo : {QStringLiteral("-5"), QStringLiteral("abc"), QStringLiteral("2.5"), QStringLiteral("1e19")}) {
-        escribir(d->campo(), malo);
-        EXPECT_EQ(d->campo()->text(), malo);
-        QTest::mouseClick(d->guardar(), Qt::LeftButton);
-        EXPECT_TRUE(d->isVisible()) << malo.toStdString();
-        EXPECT_EQ(pantalla->filasPremios().first(), QStringLiteral("L.5.00 | L.0.00")) << malo.toStdString();
+    d->reject();
+    QString fila = QStringLiteral("L.5.00 | L.0.00");
+    for (const CasoPremio &c : casosPremio()) {
+        SCOPED_TRACE(c.texto);
+        vistos->olvidar();
+        QTest::mouseClick(pantalla->botonesEditarPremio().first(), Qt::LeftButton);
+        QPointer<DialogoEditarPremio> editar = dialogoAbierto<DialogoEditarPremio>(pantalla);
+        ASSERT_TRUE(editar);
+        escribir(editar->campo(), QString::fromUtf8(c.texto));
+        EXPECT_EQ(editar->campo()->text(), QString::fromUtf8(c.texto));
+        QTest::mouseClick(editar->guardar(), Qt::LeftButton);
+        if (c.fin == CasoPremio::Rechaza) {
+            EXPECT_TRUE(esperarMensaje(QString::fromUtf8(kPremioNoValido)));
+            EXPECT_TRUE(editar->isVisible());
+            editar->reject();
+        }
+        ASSERT_TRUE(esperarDestruccion(editar));
+        if (c.fin != CasoPremio::Rechaza) {
+            EXPECT_EQ(vistos->textos(), QStringList());
+        }
+        if (c.fin == CasoPremio::Toma)
+            fila = QStringLiteral("L.5.00 | L.") + QString::number(c.premio, 'f', 2);
+        EXPECT_EQ(pantalla->filasPremios().first(), fila);
     }
-    EXPECT_TRUE(esperarMensaje(QStringLiteral("El premio debe ser un número entero no negativo")));
-    escribir(d->campo(), QStringLiteral("40"));
-    QPointer<DialogoEditarPremio> editar(d);
-    QTest::mouseClick(d->guardar(), Qt::LeftButton);
+    EXPECT_EQ(fila, QStringLiteral("L.5.00 | L.420.00"));
+    QTest::mouseClick(pantalla->botonesEditarPremio().first(), Qt::LeftButton);
+    QPointer<DialogoEditarPremio> editar = dialogoAbierto<DialogoEditarPremio>(pantalla);
+    ASSERT_TRUE(editar);
+    escribir(editar->campo(), QStringLiteral("40"));
+    QTest::mouseClick(editar->guardar(), Qt::LeftButton);
     ASSERT_TRUE(esperarDestruccion(editar));
     EXPECT_EQ(pantalla->filasPremios().first(), QStringLiteral("L.5.00 | L.40.00"));
 

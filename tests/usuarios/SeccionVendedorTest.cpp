@@ -2,6 +2,7 @@
 // what is stored, the two switches, both copies with their confirmations,
 // the whole-number rule of prizes, the limit editor and the two saves.
 #include "ApoyoUsuarios.h"
+#include "CasosPremio.h"
 
 #include "usuarios/UsuarioEdicion.h"
 #include "usuarios/UsuarioVendedor.h"
@@ -17,6 +18,9 @@
 #include <QTabWidget>
 
 using namespace usuarios_prueba;
+using apoyo::CasoPremio;
+using apoyo::casosPremio;
+using apoyo::kPremioNoValido;
 
 namespace {
 
@@ -202,11 +206,21 @@ TEST_F(SeccionVendedorPrueba, ThePrizeDialogRefusesFractions) {
     };
     EXPECT_EQ(editar(QStringLiteral("350.75"), true), "El premio debe ser un número entero");
     EXPECT_EQ(s->premios().first().second, 350);
-    // Only a whole number of zero or more is a prize the sale can read back.
-    for (const char *malo : {"abc", "-5", "1e19"}) {
-        EXPECT_EQ(editar(QString::fromLatin1(malo), true), "El premio debe ser un número entero no negativo") << malo;
-        EXPECT_EQ(s->premios().first().second, 350) << malo;
+    // Only a whole number of zero or more is a prize the sale can read back;
+    // text that is not a number closes the dialog and changes nothing.
+    double premio = 350;
+    for (const CasoPremio &c : casosPremio()) {
+        SCOPED_TRACE(c.texto);
+        const QString rechazo = c.fin != CasoPremio::Rechaza ? QString()
+                                : c.fraccion                 ? QStringLiteral("El premio debe ser un número entero")
+                                                             : QString::fromUtf8(kPremioNoValido);
+        EXPECT_EQ(editar(QString::fromUtf8(c.texto), true), rechazo);
+        if (c.fin == CasoPremio::Toma)
+            premio = c.premio;
+        EXPECT_EQ(s->premios().first().second, premio);
     }
+    ASSERT_EQ(premio, 420);
+    EXPECT_EQ(editar(QStringLiteral("350"), true), "");
     EXPECT_EQ(editar(QStringLiteral("420"), false), "");
     EXPECT_EQ(s->premios().first().second, 350);
     EXPECT_EQ(editar(QStringLiteral("420"), true), "");

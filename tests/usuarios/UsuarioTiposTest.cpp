@@ -166,6 +166,9 @@ TEST(SeccionVendedorTablas, DefaultTableFractionsAndRepliesInOrder) {
     EXPECT_EQ(fraccionEnTabla(t), "");
     EXPECT_EQ(fraccionEnTabla({{5, 350}, {7.5, 350.75}}), "La apuesta L.7.50 tiene decimales; solo se guardan montos enteros");
     EXPECT_EQ(fraccionEnTabla({{10, 700.5}}), "El premio L.700.50 de la apuesta L.10.00 tiene decimales; solo se guardan premios enteros");
+    // A prize the sale cannot read back is refused with the editors' own text.
+    for (const QList<ParPremio> &mala : {QList<ParPremio>{{5, 350}, {10, -700}}, QList<ParPremio>{{10, 1e19}}})
+        EXPECT_EQ(fraccionEnTabla(mala), "El premio debe ser un número entero no negativo");
     const QList<ParPremio> r = paresDeRespuesta(apoyo::json(R"([{"apuesta": 10, "premio": 700}, {"apuesta": 5, "premio": 350.5}, {"apuesta": 10, "premio": 720}])"));
     EXPECT_EQ(r, (QList<ParPremio>{{10, 720}, {5, 350.5}}));
 }
