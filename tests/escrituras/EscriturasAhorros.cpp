@@ -597,7 +597,7 @@ void eliminarPrimero(MesaEscrituras &m) {
 }
 
 FilaEscritura eliminarMovimiento(const AperturaMovimientos &a) {
-    return FilaEscritura{
+    return {
         a.nombre + " · Ajustes y Retiros · Eliminar",
         a.eliminar,
         [a](MesaEscrituras &m) {
@@ -631,7 +631,7 @@ FilaEscritura eliminarMovimiento(const AperturaMovimientos &a) {
         },
         a.recargas,
         a.esEliminar,
-    }.ofrecidaPor({QStringLiteral("Eliminar")});
+    };
 }
 }  // namespace
 

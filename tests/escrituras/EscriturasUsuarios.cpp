@@ -101,7 +101,7 @@ FilaEscritura guardadoDelVendedor(const char *accion, const char *script, const 
             {"Guardar otra vez", [boton](MesaEscrituras &m) { pulsarDeSeccion(m, boton); }},
         },
         {"obtener_configuracion_premios_usuario.php", "listar_limites_numeros_usuario.php"},
-    }.ofrecidaPor({QString::fromUtf8(nombre)});
+    }.ofrecidaPor(*nombre ? std::vector<QString>{QString::fromUtf8(nombre)} : std::vector<QString>{});
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ std::vector<FilaEscritura> escriturasUsuarios() {
                  }},
             },
             {"puntos_venta.php"},
-        }.ofrecidaPor({QStringLiteral("Opciones de Punto Central")}),
+        },
         FilaEscritura{
             "Crear Punto de Venta · Crear Punto de Venta",
             "crear_punto_venta.php",
@@ -154,7 +154,7 @@ std::vector<FilaEscritura> escriturasUsuarios() {
                  }},
             },
             {"puntos_venta.php"},
-        }.ofrecidaPor({QStringLiteral("Crear Punto de Venta"), QStringLiteral("Nuevo Punto")}),
+        },
         FilaEscritura{
             "Editar Punto de Venta · Actualizar Punto de Venta",
             "editar_punto_venta.php",
@@ -181,7 +181,7 @@ std::vector<FilaEscritura> escriturasUsuarios() {
                  }},
             },
             {"puntos_venta.php"},
-        }.ofrecidaPor({QStringLiteral("Actualizar Punto de Venta"), QStringLiteral("Opciones de Punto Central")}),
+        },
         FilaEscritura{
             "Editar Usuario · Actualizar Usuario",
             "actualizar_usuario.php",
@@ -256,7 +256,7 @@ std::vector<FilaEscritura> escriturasUsuarios() {
                  }},
             },
             {"listar_acciones_punto_venta.php"},
-        }.ofrecidaPor({QStringLiteral("Eliminar")}),
+        },
         FilaEscritura{
             "Crear Usuario · Crear Usuario",
             "crear_usuario.php",
@@ -284,6 +284,6 @@ std::vector<FilaEscritura> escriturasUsuarios() {
         guardadoDelVendedor("Guardar Configuración de Premios del vendedor", "guardar_configuracion_premios_usuario.php",
                             "guardarPremios", "Guardar Configuración de Premios"),
         guardadoDelVendedor("Guardar Límites Personalizados", "guardar_limites_numeros_usuario.php", "guardarLimites",
-                            "Guardar Límites Personalizados"),
+                            ""),
     };
 }

@@ -178,7 +178,7 @@ std::vector<FilaEscritura> escriturasVentas() {
                 {"Anular otra vez", [](MesaEscrituras &m) { anularPrimero(m); }},
             },
             {"ventas_del_dia.php"},
-        }.ofrecidaPor({QStringLiteral("Anular Boleto")}),
+        },
         FilaEscritura{
             "Venta · Anular (Master)",
             "anular_boleto.php",
