@@ -113,8 +113,8 @@ double montoDe(const Json &m, const char *clave) {
 }
 
 // The outcome of a write on the screen: green with the reply's "message" and
-// the reloads, or red with its "error"; a write whose outcome is unknown
-// reloads too.
+// the reloads, or red with its "error". A write whose outcome is unknown has
+// reloaded through its Escritura (recargar), which holds it meanwhile.
 void informar(Pantalla *p, const Json &r, const QString &errorPorDefecto, const std::function<void()> &recargar,
               const QString &exitoFijo = {}) {
     if (servidor::exito(r)) {
@@ -123,7 +123,7 @@ void informar(Pantalla *p, const Json &r, const QString &errorPorDefecto, const 
     } else {
         p->mostrarError(textoFallaEscritura(r, errorPorDefecto.isEmpty() ? QStringLiteral("Error desconocido") : errorPorDefecto));
     }
-    if (recargarTrasEscritura(r) && recargar)
+    if (servidor::exito(r) && recargar)
         recargar();
 }
 
@@ -168,6 +168,7 @@ QCoro::Task<> CoordinadoresVendedoresScreen::mostrarDialogoCoordinador(std::opti
         co_return;
     // Each branch awaits on its own statement: an await inside a conditional
     // expression is not safe with every compiler.
+    escritura_->recargar(recargaDe(this, &CoordinadoresVendedoresScreen::cargarCoordinadores));
     std::optional<Json> enviado;
     if (c)
         enviado = co_await escritura_->enviar(&DataSource::editarCoordinador, c->id, v->nombre, v->telefono, v->comision, v->salario);
@@ -186,6 +187,7 @@ QCoro::Task<> CoordinadoresVendedoresScreen::confirmarEliminarCoordinador(Coordi
                              + QStringLiteral("\"?\n\nEsto también eliminará todos sus vendedores asociados."));
     if (!si || !self)
         co_return;
+    escritura_->recargar(recargaDe(this, &CoordinadoresVendedoresScreen::cargarCoordinadores));
     const auto enviado = co_await escritura_->enviar(&DataSource::eliminarCoordinador, c.id);
     if (!enviado)
         co_return;
@@ -259,6 +261,7 @@ QCoro::Task<> CoordinadoresVendedoresScreen::mostrarDialogoVendedor(std::optiona
         co_return;
     if (!ve && !equipo)
         co_return;
+    escritura_->recargar(recargaDe(this, &CoordinadoresVendedoresScreen::_recargarAmbos));
     std::optional<Json> enviado;
     if (ve)
         enviado = co_await escritura_->enviar(&DataSource::editarVendedorAfiliado, ve->id, v->nombre, v->telefono, v->ahorro, v->monto, v->empresa);
@@ -327,6 +330,7 @@ QCoro::Task<> CoordinadoresVendedoresScreen::mostrarDialogoLimitePago(VendedorAf
     QPointer<CoordinadoresVendedoresScreen> self(this);
     if (co_await mostrarDialogo(d) != QDialog::Accepted || !self)
         co_return;
+    escritura_->recargar(recargaDe(this, &CoordinadoresVendedoresScreen::cargarVendedores));
     const auto enviado = co_await escritura_->enviar(&DataSource::actualizarLimitePagoMinimo, ve.id, *valor);
     if (!enviado)
         co_return;
@@ -392,6 +396,7 @@ QCoro::Task<> CoordinadoresVendedoresScreen::mostrarDialogoCambiarEquipo(Vendedo
     QPointer<CoordinadoresVendedoresScreen> self(this);
     if (co_await mostrarDialogo(d) != QDialog::Accepted || !self || *elegido < 0)
         co_return;
+    escritura_->recargar(recargaDe(this, &CoordinadoresVendedoresScreen::_recargarAmbos));
     const auto enviado = co_await escritura_->enviar(&DataSource::cambiarCoordinadorVendedor, ve.id, destinos.at(*elegido).id);
     if (!enviado)
         co_return;
@@ -405,6 +410,7 @@ QCoro::Task<> CoordinadoresVendedoresScreen::confirmarEliminarVendedor(VendedorA
                                                   QStringLiteral("¿Estás seguro de eliminar al vendedor \"") + ve.nombre + QStringLiteral("\"?"));
     if (!si || !self)
         co_return;
+    escritura_->recargar(recargaDe(this, &CoordinadoresVendedoresScreen::_recargarAmbos));
     const auto enviado = co_await escritura_->enviar(&DataSource::eliminarVendedorAfiliado, ve.id);
     if (!enviado)
         co_return;
@@ -465,6 +471,8 @@ QCoro::Task<> CoordinadoresVendedoresScreen::mostrarDialogoOtorgarPrestamo(Vende
     const std::optional<Coordinador> equipo = seleccionado_;
     if (co_await mostrarDialogo(d) != QDialog::Accepted || !self || !equipo)
         co_return;
+    // Nothing on this screen shows a vendor's loans.
+    escritura_->recargar({});
     const auto enviado = co_await escritura_->enviar(&DataSource::otorgarPrestamo, ve.id, equipo->id, v->total, v->cuota, v->obs);
     if (!enviado)
         co_return;
@@ -561,6 +569,7 @@ QCoro::Task<> CoordinadoresVendedoresScreen::confirmarToggleActivo(VendedorAfili
     QPointer<CoordinadoresVendedoresScreen> self(this);
     if (co_await mostrarDialogo(d) != QDialog::Accepted || !self)
         co_return;
+    escritura_->recargar(recargaDe(this, &CoordinadoresVendedoresScreen::cargarVendedores));
     const auto enviado = co_await escritura_->enviar(&DataSource::toggleActivoVendedor, ve.id);
     if (!enviado)
         co_return;

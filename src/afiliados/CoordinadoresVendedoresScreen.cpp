@@ -487,9 +487,11 @@ void CoordinadoresVendedoresScreen::seleccionarCoordinador(const Coordinador &c)
     cargarVendedores();
 }
 
-void CoordinadoresVendedoresScreen::_recargarAmbos() {
-    cargarCoordinadores();
-    cargarVendedores();
+QCoro::Task<> CoordinadoresVendedoresScreen::_recargarAmbos() {
+    auto coordinadores = cargarCoordinadores();
+    auto vendedores = cargarVendedores();
+    co_await std::move(coordinadores);
+    co_await std::move(vendedores);
 }
 
 void CoordinadoresVendedoresScreen::_menuCoordinador(int fila, const QPoint &donde) {

@@ -95,7 +95,7 @@ private:
     void _menuCoordinador(int fila, const QPoint &donde);
     void _menuVendedor(int fila, const QPoint &donde);
     // Both reloads of a change to a team, started together.
-    void _recargarAmbos();
+    QCoro::Task<> _recargarAmbos();
 
     QList<Coordinador> coordinadores_;
     QList<VendedorAfiliado> vendedores_;

@@ -281,13 +281,13 @@ DetallePlanillaScreen::DetallePlanillaScreen(PlanillaSemanal planilla, QWidget *
     cierre_ = new Escritura(this);
     cierre_->bloquear({cerrarBoton_})
         .clave(QStringLiteral("planilla/cerrar/%1").arg(planilla_.id))
-        .recargar([this] { cargarDetalle(); });
+        .recargar(recargaDe(this, &DetallePlanillaScreen::cargarDetalle));
     cierre_->setDatosListos(false);
     // A booking of a draw's cash runs alone; its cells are rebuilt while the
     // screen is busy, so Escritura itself refuses a second start.
     entregoRecibio_ = new Escritura(this);
     entregoRecibio_->clave(QStringLiteral("planilla/ajuste/%1").arg(planilla_.coordinadorId))
-        .recargar([this] { cargarDetalle(); });
+        .recargar(recargaDe(this, &DetallePlanillaScreen::cargarDetalle));
     exportarBoton_ = barra_->agregarAccion(QString(), QStringLiteral("Exportar a Excel"));
     exportarBoton_->setIcon(iconoTrazo(kDescarga, Qt::white));
     connect(exportarBoton_, &QToolButton::clicked, this, [this] { exportarAExcel(); });

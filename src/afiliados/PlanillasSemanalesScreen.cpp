@@ -175,7 +175,7 @@ PlanillasSemanalesScreen::PlanillasSemanalesScreen(QWidget *parent)
     // One payroll generated or deleted at a time: while it runs, the pickers
     // (whose coordinator and year it reloads) and the buttons wait.
     escritura_ = new Escritura(this);
-    escritura_->bloquear({cuerpoW});
+    escritura_->bloquear({cuerpoW}).recargar(recargaDe(this, &PlanillasSemanalesScreen::cargarPlanillas));
 
     panelFiltros_ = new QWidget(this);
     panelFiltros_->setFixedWidth(300);
@@ -414,10 +414,8 @@ void PlanillasSemanalesScreen::_trasEscritura(const Json &r, const QString &exit
         cargarPlanillas();
         return;
     }
+    // A write of unknown outcome has reloaded through its Escritura.
     mostrarError(afiliados::textoFallaEscritura(r, error));
-    // A write of unknown outcome may have been stored: show what is there.
-    if (servidor::desenlaceIncierto(r))
-        cargarPlanillas();
 }
 
 void PlanillasSemanalesScreen::verDetallePlanilla(const PlanillaSemanal &p) {

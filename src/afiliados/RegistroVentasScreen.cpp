@@ -116,7 +116,7 @@ RegistroVentasScreen::RegistroVentasScreen(QWidget *parent) : Pantalla(parent) {
     // One sale written at a time: while it runs, the pickers (whose vendor
     // and day it is written for) and every button that would start one wait.
     escritura_ = new Escritura(this);
-    escritura_->bloquear({cuerpo_});
+    escritura_->bloquear({cuerpo_}).recargar(recargaDe(this, &RegistroVentasScreen::cargarVentas));
 
     panelFiltros_ = _buildPanelFiltros(350);
     filtrosMobile_ = _buildFiltrosMobile();
@@ -644,11 +644,11 @@ QCoro::Task<> RegistroVentasScreen::confirmarEliminarVenta(VentaVendedorAfiliado
     if (servidor::exito(r)) {
         mostrarExito(textoRespuesta(r, "message", QStringLiteral("Venta eliminada")));
         actualizarVendedor(r, vendedor);
+        cargarVentas();
     } else {
+        // A write of unknown outcome has reloaded through its Escritura.
         mostrarError(textoFallaEscritura(r, QStringLiteral("Error desconocido")));
     }
-    if (recargarTrasEscritura(r))
-        cargarVentas();
 }
 
 QCoro::Task<> RegistroVentasScreen::mostrarDialogoRegistroVenta(std::optional<VentaVendedorAfiliado> venta) {
@@ -692,9 +692,9 @@ QCoro::Task<> RegistroVentasScreen::mostrarDialogoRegistroVenta(std::optional<Ve
     if (servidor::exito(r)) {
         mostrarExito(textoRespuesta(r, "message", QStringLiteral("Venta guardada")));
         actualizarVendedor(r, vendedor.id);
+        cargarVentas();
     } else {
+        // A write of unknown outcome has reloaded through its Escritura.
         mostrarError(textoFallaEscritura(r, QStringLiteral("Error desconocido")));
     }
-    if (recargarTrasEscritura(r))
-        cargarVentas();
 }

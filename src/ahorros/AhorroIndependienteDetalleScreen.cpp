@@ -98,7 +98,7 @@ AhorroIndependienteDetalleScreen::AhorroIndependienteDetalleScreen(const UserMod
     // year picker keeps the year it was sent for.
     const QString clave = QStringLiteral("ahorros/independiente/%1").arg(idusuario);
     escritura_ = new Escritura(this);
-    escritura_->bloquear({retirar_}).clave(clave);
+    escritura_->bloquear({retirar_}).clave(clave).recargar(recargaDe(this, &AhorroIndependienteDetalleScreen::_cargarDatos));
     escritura_->setDatosListos(false);
     seleccion_ = new Escritura(this);
     seleccion_->clave(clave);
@@ -359,10 +359,10 @@ void AhorroIndependienteDetalleScreen::_trasEscritura(const Json &r, const QStri
         mostrarExito(exito);
     else
         mostrarError(afiliados::textoFallaEscritura(r, falla));
-    // A write whose outcome is unknown may have been stored: reload as after
-    // a success, and let the opener know.
-    if (afiliados::recargarTrasEscritura(r)) {
+    // A write whose outcome is unknown may have been stored: it has reloaded
+    // through its Escritura; the opener is told as after a success.
+    if (afiliados::recargarTrasEscritura(r))
         cambios_ = true;
+    if (servidor::exito(r))
         _cargarDatos();
-    }
 }

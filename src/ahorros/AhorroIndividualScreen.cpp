@@ -174,7 +174,7 @@ AhorroIndividualScreen::AhorroIndividualScreen(const UserModel &user, QWidget *p
     // once they loaded. While a write of the vendor runs (its dialog stays
     // open until it ends), the pickers keep the selection it was sent for.
     escritura_ = new Escritura(this);
-    escritura_->bloquear({retirar_});
+    escritura_->bloquear({retirar_}).recargar(recargaDe(this, &AhorroIndividualScreen::cargarAhorro));
     escritura_->setDatosListos(false);
     seleccion_ = new Escritura(this);
     seleccion_->bloquear({anioAncho_, anioEstrecho_, coordAncho_, coordEstrecho_, vendAncho_, vendEstrecho_});
@@ -546,9 +546,9 @@ void AhorroIndividualScreen::_trasEscritura(const Json &r, const QString &exito,
         mostrarExito(exito);
     else
         mostrarError(afiliados::textoFallaEscritura(r, falla));
-    // A write whose outcome is unknown may have been stored: reload as after
-    // a success. The pickers were held, so the selection is still the one the
-    // write was sent for.
-    if (afiliados::recargarTrasEscritura(r) && vendedorSel_ && vendedorSel_->id == vendedor && anio_ == anio)
+    // A write whose outcome is unknown has reloaded through its Escritura. The
+    // pickers were held, so the selection is still the one the write was sent
+    // for.
+    if (servidor::exito(r) && vendedorSel_ && vendedorSel_->id == vendedor && anio_ == anio)
         cargarAhorro();
 }

@@ -409,7 +409,7 @@ QCoro::Task<> AhorrosGlobalesScreen::entregarAhorros(qint64 coordinadorId) {
     // asked again, or another year picked, waits for it.
     const QString clave = QStringLiteral("ahorros/entrega/%1/%2").arg(anio).arg(coordinadorId);
     auto *e = new Escritura(d);
-    e->bloquear({no, si}).dialogo(d).clave(clave);
+    e->bloquear({no, si}).dialogo(d).clave(clave).recargar(recargaDe(this, &AhorrosGlobalesScreen::cargarAhorros));
     seleccion_->clave(clave);
     QPointer<QDialog> g(d);
     connect(no, &QPushButton::clicked, d, &QDialog::reject);
@@ -433,7 +433,9 @@ QCoro::Task<> AhorrosGlobalesScreen::_enviarEntrega(QPointer<QDialog> d, Escritu
     if (t.isEmpty())
         t = afiliados::textoFallaEscritura(*r, QStringLiteral("Error"));
     mostrarInfo(t);
-    cargarAhorros();
+    // After an unknown outcome the write has reloaded already.
+    if (!servidor::desenlaceIncierto(*r))
+        cargarAhorros();
 }
 
 void AhorrosGlobalesScreen::seleccionarAnio(int anio) {

@@ -150,9 +150,13 @@ void ReportesPrestamosBase::actualizarLista() {
 Escritura *ReportesPrestamosBase::escrituraDe(DialogoEnvio *d, const QString &clave) {
     // The dialog stays until its write ends: its buttons, Enter, Escape and
     // its close box start nothing meanwhile, nor does the same action opened
-    // again from the loan's card (one key).
+    // again from the loan's card (one key). An unknown outcome holds it until
+    // the list has reloaded.
     auto *e = new Escritura(d);
-    e->bloquear({d->botonConfirmar(), d->botonCancelar()}).dialogo(d).clave(clave);
+    e->bloquear({d->botonConfirmar(), d->botonCancelar()})
+        .dialogo(d)
+        .clave(clave)
+        .recargar(recargaDe(this, &ReportesPrestamosBase::cargarPrestamos));
     return e;
 }
 
@@ -170,10 +174,9 @@ void ReportesPrestamosBase::concluirEscritura(const Json &r, const QString &exit
     }
     const QString error = textoDe(r, "error", errorPorDefecto);
     if (servidor::desenlaceIncierto(r)) {
-        // The write may have been stored: show the server's figures as after
-        // a success.
+        // The write may have been stored: it has reloaded the server's
+        // figures, as after a success.
         mostrarError(error + QStringLiteral(". ") + servidor::avisoDesenlaceIncierto(), 6000);
-        cargarPrestamos();
         return;
     }
     mostrarError(error);
@@ -255,7 +258,8 @@ QCoro::Task<> ReportesPrestamosBase::verHistorialPagos(Json prestamo) {
             if (const qint64 id = entero(p, "id"); id && d->botonEliminar(id) && !eliminaciones.contains(id))
                 eliminaciones.insert(id, &(new Escritura(d))
                                               ->bloquear({d->botonEliminar(id)})
-                                              .clave(claveDe("eliminar-pago", id)));
+                                              .clave(claveDe("eliminar-pago", id))
+                                              .recargar(recargaDe(this, &ReportesPrestamosBase::cargarPrestamos)));
     QPointer<DialogoHistorialPagos> g(d);
     d->alEliminar([this, g, eliminaciones](const Json &pago) {
         if (Escritura *e = eliminaciones.value(entero(pago, "id")))

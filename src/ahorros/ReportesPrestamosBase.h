@@ -72,7 +72,7 @@ private:
     void concluirEscritura(const servidor::Json &r, const QString &exito, const QString &errorPorDefecto);
     static void cerrarTrasEscritura(QDialog *d);
     // The write of a dialog that stays open while it runs, under `clave`.
-    static Escritura *escrituraDe(prestamos::DialogoEnvio *d, const QString &clave);
+    Escritura *escrituraDe(prestamos::DialogoEnvio *d, const QString &clave);
     QString claveDe(const char *accion, qint64 id) const;
     QCoro::Task<> _enviarAbono(QPointer<prestamos::DialogoAbonoPrestamo> d, Escritura *e, qint64 id);
     QCoro::Task<> _enviarRestructura(QPointer<prestamos::DialogoRestructurarPrestamo> d, Escritura *e, qint64 id);

@@ -171,7 +171,8 @@ DistribuirScreen::DistribuirScreen(const UserModel &user, QWidget *parent)
     envio_ = new Escritura(this);
     envio_->bloquear({distribuir_, sucursal_, botonFecha_, notas_, lista_})
         .clave(QStringLiteral("almacen/distribuir"))
-        .recargar([this] { _cargar(); });
+        .recargar(recargaDe(this, &DistribuirScreen::_cargar))
+        .avisoPropio(QStringLiteral(". Revisa el historial antes de enviar de nuevo."));
     envio_->setDatosListos(false);
     connect(envio_, &Escritura::enCursoCambiado, this, [this](bool si) { pie_->setCurrentIndex(si ? 1 : 0); });
     actualizarContador();
@@ -382,9 +383,7 @@ QCoro::Task<> DistribuirScreen::_distribuir() {
     if (!falla.isEmpty()) {
         // The distribution may have been booked before the connection broke.
         trazaConsola(QStringLiteral("Error: ") + falla);
-        mostrarError(QStringLiteral("Error: ") + falla + QStringLiteral(". Revisa el historial antes de enviar de nuevo.")
-                         + (incierto ? QLatin1Char(' ') + servidor::avisoDesenlaceIncierto() : QString()),
-                     6000);
+        mostrarError(envio_->mensajeFalla(QStringLiteral("Error: ") + falla, incierto), 6000);
         co_return;
     }
     if (servidor::exito(r)) {

@@ -83,7 +83,7 @@ QCoro::Task<> FormularioInsumoDialog::_guardar() {
     }
 }
 
-EntradaStockDialog::EntradaStockDialog(InsumoAlmacen ins, std::function<void()> alFallar, QWidget *parent)
+EntradaStockDialog::EntradaStockDialog(InsumoAlmacen ins, std::function<QCoro::Task<>()> alFallar, QWidget *parent)
     : QDialog(parent), ins_(std::move(ins)), alFallar_(std::move(alFallar)) {
     setObjectName(QStringLiteral("EntradaStockDialog"));
     const ArmazonDialogo a = armarDialogo(this, QStringLiteral("Entrada de stock"));
@@ -111,7 +111,8 @@ EntradaStockDialog::EntradaStockDialog(InsumoAlmacen ins, std::function<void()> 
     cantidad_->setFocus();
     // The field too: Enter in it books the entry.
     escritura_ = escrituraDeDialogo(this, agregar_, cancelar, QStringLiteral("almacen/entrada/") + QString::number(ins_.id));
-    escritura_->bloquear({cantidad_}).recargar(alFallar_);
+    escritura_->bloquear({cantidad_}).recargar(alFallar_).avisoPropio(
+        QStringLiteral(". Revisa el stock antes de repetir la entrada."));
 }
 
 QCoro::Task<> EntradaStockDialog::_agregar() {
@@ -140,8 +141,7 @@ QCoro::Task<> EntradaStockDialog::_agregar() {
     }
     if (!falla.isEmpty()) {
         // The entry may have been booked before the connection broke.
-        error_->setText(QStringLiteral("Error: ") + falla + QStringLiteral(". Revisa el stock antes de repetir la entrada.")
-                        + (incierto ? QLatin1Char(' ') + servidor::avisoDesenlaceIncierto() : QString()));
+        error_->setText(escritura_->mensajeFalla(QStringLiteral("Error: ") + falla, incierto));
         error_->show();
         // An unknown outcome has reloaded already.
         if (alFallar_ && !incierto)
@@ -317,10 +317,7 @@ void InsumosAlmacenScreen::redibujar() {
 QCoro::Task<> InsumosAlmacenScreen::_abrirFormulario(std::optional<InsumoAlmacen> ins) {
     QPointer<InsumosAlmacenScreen> self(this);
     auto *d = new FormularioInsumoDialog(std::move(ins), this);
-    d->escritura()->recargar([self] {
-        if (self)
-            self->_cargar();
-    });
+    d->escritura()->recargar(recargaDe(this, &InsumosAlmacenScreen::_cargar));
     const int r = co_await mostrarDialogo(d);
     if (self && r == QDialog::Accepted)
         _cargar();
@@ -328,11 +325,8 @@ QCoro::Task<> InsumosAlmacenScreen::_abrirFormulario(std::optional<InsumoAlmacen
 
 QCoro::Task<> InsumosAlmacenScreen::_abrirEntrada(InsumoAlmacen ins) {
     QPointer<InsumosAlmacenScreen> self(this);
-    auto recargar = [self] {
-        if (self)
-            self->_cargar();
-    };
-    const int r = co_await mostrarDialogo(new EntradaStockDialog(std::move(ins), recargar, this));
+    auto *d = new EntradaStockDialog(std::move(ins), recargaDe(this, &InsumosAlmacenScreen::_cargar), this);
+    const int r = co_await mostrarDialogo(d);
     if (self && r == QDialog::Accepted)
         _cargar();
 }

@@ -59,7 +59,7 @@ private:
 class EntradaStockDialog : public QDialog {
     Q_OBJECT
 public:
-    EntradaStockDialog(InsumoAlmacen ins, std::function<void()> alFallar, QWidget *parent = nullptr);
+    EntradaStockDialog(InsumoAlmacen ins, std::function<QCoro::Task<>()> alFallar, QWidget *parent = nullptr);
     QLineEdit *cantidad() const { return cantidad_; }
     QPushButton *agregar() const { return agregar_; }
     QLabel *error() const { return error_; }
@@ -67,7 +67,7 @@ public:
 
 private:
     InsumoAlmacen ins_;
-    std::function<void()> alFallar_;
+    std::function<QCoro::Task<>()> alFallar_;
     QLineEdit *cantidad_;
     QPushButton *agregar_;
     QLabel *error_;

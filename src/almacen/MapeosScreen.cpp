@@ -176,10 +176,7 @@ MapeosScreen::MapeosScreen(QWidget *parent) : Pantalla(parent) {
     // While an import or a deletion runs, the branch it writes to stays
     // selected and neither starts again; after an unknown outcome the branch
     // shows what the server now has.
-    auto recargarSucursal = [this] {
-        if (sucursalSel_)
-            _seleccionarSucursal(*sucursalSel_);
-    };
+    const auto recargarSucursal = recargaDe(this, &MapeosScreen::_recargarSucursal);
     importacion_ = new Escritura(this);
     importacion_->bloquear({importar_, importarVacio_, nuevo_, panel_, lista_})
         .clave(QStringLiteral("almacen/importar"))
@@ -209,6 +206,11 @@ QCoro::Task<> MapeosScreen::_init() {
         co_return;
     }
     redibujar();
+}
+
+QCoro::Task<> MapeosScreen::_recargarSucursal() {
+    if (sucursalSel_)
+        co_await _seleccionarSucursal(*sucursalSel_);
 }
 
 QCoro::Task<> MapeosScreen::_seleccionarSucursal(Sucursal s) {
@@ -286,10 +288,7 @@ QCoro::Task<> MapeosScreen::_abrirMapeo() {
     QPointer<MapeosScreen> self(this);
     const Sucursal sucursal = *sucursalDeInsumos_;
     auto *d = new NuevoMapeoDialog(insumosAlmacen_, insumosSucursal_, sucursal, this);
-    d->escritura()->recargar([self, sucursal] {
-        if (self)
-            self->_seleccionarSucursal(sucursal);
-    });
+    d->escritura()->recargar(recargaDe(this, &MapeosScreen::_seleccionarSucursal, sucursal));
     const int r = co_await mostrarDialogo(d);
     if (self && r == QDialog::Accepted && sucursalSel_)
         _seleccionarSucursal(*sucursalSel_);

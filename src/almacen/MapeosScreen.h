@@ -71,6 +71,8 @@ public:
 
     QCoro::Task<> _init();
     QCoro::Task<> _seleccionarSucursal(almacen::Sucursal s);
+    // The selected branch loaded again, if one is selected.
+    QCoro::Task<> _recargarSucursal();
     QCoro::Task<> _importar(almacen::Sucursal s);
     QCoro::Task<> _abrirMapeo();
     QCoro::Task<> _eliminar(qint64 id);

@@ -154,10 +154,7 @@ void SucursalesScreen::redibujar() {
 QCoro::Task<> SucursalesScreen::_abrirFormulario(std::optional<Sucursal> s) {
     QPointer<SucursalesScreen> self(this);
     auto *d = new FormularioSucursalDialog(std::move(s), this);
-    d->escritura()->recargar([self] {
-        if (self)
-            self->_cargar();
-    });
+    d->escritura()->recargar(recargaDe(this, &SucursalesScreen::_cargar));
     const int r = co_await mostrarDialogo(d);
     if (self && r == QDialog::Accepted)
         _cargar();

@@ -221,9 +221,8 @@ IngresarRegistroScreen::IngresarRegistroScreen(const UserModel &user, std::optio
 
     fechaBoton_->setText(fecha_.toString(QStringLiteral("dd/MM/yyyy")));
     guardado_ = new Escritura(this);
-    guardado_->bloquear({guardar_}).textoOcupado(guardar_, QStringLiteral("Guardando...")).recargar([this] {
-        cargarRegistro(false);
-    });
+    guardado_->bloquear({guardar_}).textoOcupado(guardar_, QStringLiteral("Guardando...")).recargar(
+        recargaDe(this, &IngresarRegistroScreen::cargarRegistro, false));
     guardado_->setDatosListos(false);
     seleccion_ = new Escritura(this);
     seleccion_->bloquear({ubicacion_, fechaBoton_, tarjetaImagen_});

@@ -276,7 +276,7 @@ ReporteSemanalScreen::ReporteSemanalScreen(const UserModel &user, QWidget *paren
 
     pila_ = piezasReportes::pilaEstados(this, kVerde);
     col->addWidget(pila_, 1);
-    auto recargar = [this] { _cargarReporte(); };
+    const auto recargar = recargaDe(this, &ReporteSemanalScreen::_cargarReporte);
     retiro_ = new Escritura(this);
     retiro_->bloquear({pila_}).recargar(recargar);
     retiro_->setDatosListos(false);

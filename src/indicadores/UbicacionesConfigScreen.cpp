@@ -157,7 +157,7 @@ UbicacionesConfigScreen::UbicacionesConfigScreen(QWidget *parent) : Pantalla(par
                                                  " font-size:22pt;} QToolButton:focus{border:2px solid #FFB300;}"));
     connect(nuevaFlotante_, &QToolButton::clicked, this, [this] { _abrirDialogo(); });
     escritura_ = new Escritura(this);
-    escritura_->bloquear({nuevaBarra_, nuevaFlotante_, lista_}).recargar([this] { _cargar(); });
+    escritura_->bloquear({nuevaBarra_, nuevaFlotante_, lista_}).recargar(recargaDe(this, &UbicacionesConfigScreen::_cargar));
     redibujar();
 }
 

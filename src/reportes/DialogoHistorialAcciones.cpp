@@ -88,7 +88,8 @@ DialogoHistorialAcciones::DialogoHistorialAcciones(qint64 coordinadorId, qint64 
     eliminacion_ = new Escritura(this);
     eliminacion_->bloquear({cuerpo_, cerrar})
         .dialogo(this)
-        .clave(QStringLiteral("reportes/coordinador/%1/%2/accion").arg(coordinadorId).arg(planillaId));
+        .clave(QStringLiteral("reportes/coordinador/%1/%2/accion").arg(coordinadorId).arg(planillaId))
+        .recargar(recargaDe(this, &DialogoHistorialAcciones::_cargar));
     _redibujar();
 }
 
@@ -164,10 +165,10 @@ QCoro::Task<> DialogoHistorialAcciones::_eliminar(Json accion) {
     const QString error = textoDe(r, "error");
     const QString t = error.isEmpty() ? QStringLiteral("No se pudo eliminar") : error;
     if (servidor::desenlaceIncierto(r)) {
-        // It may have been deleted: read the list again and let the summary reload.
+        // It may have been deleted: the list is read again (the deletion
+        // holds until it is) and the summary reloads.
         marcarCambio();
         _mensaje(t + QLatin1Char(' ') + servidor::avisoDesenlaceIncierto());
-        co_await _cargar();
         co_return;
     }
     _mensaje(t);

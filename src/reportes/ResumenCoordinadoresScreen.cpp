@@ -105,6 +105,7 @@ QString fechasLinea(const Json &linea) {
 
 ResumenCoordinadoresScreen::ResumenCoordinadoresScreen(const UserModel &user, QWidget *parent) : Pantalla(parent), user_(user) {
     accion_ = new Escritura(this);
+    accion_->recargar(recargaDe(this, &ResumenCoordinadoresScreen::_cargar));
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
@@ -458,9 +459,7 @@ QCoro::Task<> ResumenCoordinadoresScreen::_ejecutarAccion(qint64 coordinadorId, 
         const QString error = texto(r, "error");
         const QString t = error.isEmpty() ? QStringLiteral("Error al registrar") : error;
         if (servidor::desenlaceIncierto(r)) {
-            co_await _cargar();
-            if (!self)
-                co_return;
+            // The summary reloads through the write, which holds until then.
             _snack(t + QLatin1Char(' ') + servidor::avisoDesenlaceIncierto(), QColor(QLatin1String(kRojo)));
         } else {
             _snack(t, QColor(QLatin1String(kRojo)));

@@ -119,6 +119,7 @@ ResumenPuntoVentaScreen::ResumenPuntoVentaScreen(const UserModel &user, qint64 p
                                                  QWidget *parent)
     : Pantalla(parent), user_(user), puntoVentaId_(puntoVentaId), puntoVentaNombre_(puntoVentaNombre) {
     accion_ = new Escritura(this);
+    accion_->recargar(recargaDe(this, &ResumenPuntoVentaScreen::_cargarResumen));
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
@@ -555,9 +556,7 @@ QCoro::Task<> ResumenPuntoVentaScreen::_ejecutarAccion(QString concepto, QString
         const QString error = texto(r, "error");
         const QString t = error.isEmpty() ? QStringLiteral("Error al registrar") : error;
         if (servidor::desenlaceIncierto(r)) {
-            co_await _cargarResumen();
-            if (!self)
-                co_return;
+            // The summary reloads through the write, which holds until then.
             _mostrarError(t + QLatin1Char(' ') + servidor::avisoDesenlaceIncierto());
         } else {
             _mostrarError(t);

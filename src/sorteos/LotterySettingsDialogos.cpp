@@ -290,7 +290,8 @@ QCoro::Task<> DialogoLimitesNumeros::guardarLimites() {
         mostrarError(this, QStringLiteral("Límites inválidos en los números: ") + malas.join(QStringLiteral(", ")));
         co_return;
     }
-    guardado_->clave(QStringLiteral("ajustes/limites/%1").arg(puntoId_));
+    guardado_->clave(QStringLiteral("ajustes/limites/%1").arg(puntoId_))
+        .recargar(recargaDe(this, &DialogoLimitesNumeros::recargarLimites, puntoId_));
     QPointer<DialogoLimitesNumeros> yo(this);
     QPointer<QWidget> pantalla(parentWidget());
     guardando_ = true;
@@ -321,9 +322,12 @@ QCoro::Task<> DialogoLimitesNumeros::guardarLimites() {
         mostrarError(this, QStringLiteral("Error al guardar: ") + error);
         co_return;
     }
-    // The limits may be stored: show what the server holds now.
+    // The limits may be stored: they have reloaded through the write.
     mostrarError(this, QStringLiteral("Error al guardar: ") + error + QLatin1Char(' ') + servidor::avisoDesenlaceIncierto());
-    const qint64 id = puntoId_;
+}
+
+QCoro::Task<> DialogoLimitesNumeros::recargarLimites(qint64 id) {
+    QPointer<DialogoLimitesNumeros> yo(this);
     const int carga = ++carga_;
     cargando_ = true;
     guardar_->setEnabled(false);

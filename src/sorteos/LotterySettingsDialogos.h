@@ -82,6 +82,8 @@ public:
 
     QCoro::Task<> elegirPunto(int indice);
     QCoro::Task<> guardarLimites();
+    // What the server holds for the point now, after a save of unknown outcome.
+    QCoro::Task<> recargarLimites(qint64 id);
 
 private:
     void mostrarFilas(const QList<NumerosLimite> &limites);

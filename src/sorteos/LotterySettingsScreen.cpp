@@ -420,7 +420,9 @@ QWidget *LotterySettingsScreen::_buildClosureSection() {
     botonGuardarCierre_ = botonAncho(QStringLiteral("Guardar Tiempo de Cierre"), w, colores::naranja);
     connect(botonGuardarCierre_, &QPushButton::clicked, this, [this] { _guardarCierreVentas(); });
     guardadoCierre_ = new Escritura(this);
-    guardadoCierre_->clave(QStringLiteral("ajustes/cierre")).bloquear({botonGuardarCierre_, campoMinutos_});
+    guardadoCierre_->clave(QStringLiteral("ajustes/cierre"))
+        .bloquear({botonGuardarCierre_, campoMinutos_})
+        .recargar(recargaDe(this, &LotterySettingsScreen::cargarCierre));
     col->addWidget(botonGuardarCierre_);
     return _buildSectionCard(w, QStringLiteral("reloj"), QStringLiteral("Cierre de Ventas"));
 }
@@ -495,8 +497,8 @@ QCoro::Task<> LotterySettingsScreen::_guardarCierreVentas() {
         co_return;
     }
     if (incierto) {
+        // The time reloads through the write, which holds until then.
         mostrarError(QStringLiteral("Error al guardar: ") + error + QLatin1Char(' ') + servidor::avisoDesenlaceIncierto(), 6000);
-        cargarCierre();
         co_return;
     }
     mostrarError(QStringLiteral("Error al guardar: ") + error, 3000);
@@ -860,6 +862,9 @@ QCoro::Task<> LotterySettingsScreen::_guardarConfiguracionPremios() {
         guardadoPremios_ = new Escritura(this);
         guardadoPremios_->bloquear({botonGuardarPremios_, selectorPunto_, botonAplicar_, botonAgregarMonto_});
     }
+    // The table may be stored: after an unknown outcome the write holds until
+    // the point's table has reloaded (the point picker is held meanwhile).
+    guardadoPremios_->recargar(recargaDe(this, &LotterySettingsScreen::_cargarConfiguracionPremios, id));
     const DataSource::TablaPremios tabla = configuracionPremios_;
     QString error;
     bool incierto = false;
@@ -880,10 +885,7 @@ QCoro::Task<> LotterySettingsScreen::_guardarConfiguracionPremios() {
         co_return;
     }
     if (incierto) {
-        // The table may be stored: show what the server holds for that point.
         mostrarError(QStringLiteral("Error al guardar: ") + error + QLatin1Char(' ') + servidor::avisoDesenlaceIncierto(), 6000);
-        if (puntoVentaSeleccionado_ && puntoVentaSeleccionado_->id == id)
-            _cargarConfiguracionPremios(id);
         co_return;
     }
     mostrarError(QStringLiteral("Error al guardar: ") + error);

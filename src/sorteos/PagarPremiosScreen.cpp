@@ -521,6 +521,9 @@ struct PagoPremio {
     QString fallaRecibo;  // the receipt request raised
 };
 
+// The payment's outcome is unknown (the receipt goes out only after a stored one).
+bool desenlaceIncierto(const PagoPremio &p) { return servidor::desenlaceIncierto(p.pago); }
+
 QCoro::Task<PagoPremio> pagarPremio(qint64 numeroSorteoId, qint64 vendedorId, double monto, bool omitirCaja,
                                     DataSource::SolicitudRecibo solicitud) {
     PagoPremio p;
@@ -555,8 +558,10 @@ QCoro::Task<> PagarPremiosScreen::_procesarPago(PremioGanador premio) {
     const qint64 sorteo = premio.numeroSorteoId;
     const qint64 vendedor = administrador ? premio.vendedorId : user_.idusuario;
     const double monto = premio.premio;
-    if (!pago_)
+    if (!pago_) {
         pago_ = new Escritura(this);
+        pago_->recargar(recargaDe(this, &PagarPremiosScreen::_cargarPremios));
+    }
     // The same line paid from another "Pagar Premios" waits for this one.
     pago_->clave(QStringLiteral("premios/pagar/%1").arg(sorteo));
     const auto hecho = co_await pago_->enviar(&pagarPremio, sorteo, vendedor, monto, administrador, s);
@@ -576,10 +581,9 @@ QCoro::Task<> PagarPremiosScreen::_procesarPago(PremioGanador premio) {
         const bool incierto = servidor::desenlaceIncierto(r);
         if (incierto)
             error += QStringLiteral("\n\n") + servidor::avisoDesenlaceIncierto();
+        // The payment may have been stored: the lines reload to show how it
+        // stands, the payment held until they have.
         _showErrorDialog(QStringLiteral("Error"), error);
-        // The payment may have been stored: the lines show how it stands.
-        if (incierto)
-            co_await _cargarPremios();
         co_return;
     }
     // The payment stands from here on: a later failure is a warning, and the lines reload.

@@ -145,11 +145,11 @@ RegistrarSorteoScreen::RegistrarSorteoScreen(const UserModel &user, QWidget *par
     registro_->clave(QStringLiteral("sorteos/registrar"))
         .bloquear({botonRegistrar_, botonCalcular_, botonFecha_, comboSorteo_, _numeroGanadorController,
                    _numeroExtraController, botonCierre_, botonNuevo_, accionNuevo_})
-        .recargar([this] { _cargarHistorialSorteos(); });
+        .recargar(recargaDe(this, &RegistrarSorteoScreen::_cargarHistorialSorteos));
     movimiento_ = new Escritura(this);
     movimiento_->clave(QStringLiteral("sorteos/cierre/movimiento")).bloquear({botonCierre_, botonRegistrar_});
     reversion_ = new Escritura(this);
-    reversion_->clave(QStringLiteral("sorteos/revertir")).recargar([this] { _cargarHistorialSorteos(); });
+    reversion_->clave(QStringLiteral("sorteos/revertir")).recargar(recargaDe(this, &RegistrarSorteoScreen::_cargarHistorialSorteos));
     _actualizarEstado();
     _actualizarHistorial();
 }

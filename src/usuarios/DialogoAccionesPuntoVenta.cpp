@@ -159,7 +159,7 @@ DialogoAccionesPuntoVenta::DialogoAccionesPuntoVenta(qint64 usuarioId, qint64 id
     pie->addWidget(cerrar);
     col->addLayout(pie);
     eliminacion_ = new Escritura(this);
-    eliminacion_->bloquear({cruz, cerrar}).dialogo(this);
+    eliminacion_->bloquear({cruz, cerrar}).dialogo(this).recargar(recargaDe(this, &DialogoAccionesPuntoVenta::cargarMovimientos));
     _redibujar();
 }
 
@@ -248,10 +248,10 @@ QCoro::Task<> DialogoAccionesPuntoVenta::eliminarMovimiento(Json accion) {
     }
     QString texto = QStringLiteral("Error: Exception: ") + textoDe(r, "error");
     if (servidor::desenlaceIncierto(r)) {
-        // The deletion may have gone through: the list and the summary are read again.
+        // The deletion may have gone through: the list and the summary are
+        // read again (the deletion holds until they are).
         marcarCambio();
         _mensaje(texto + QLatin1Char(' ') + servidor::avisoDesenlaceIncierto(), true);
-        co_await cargarMovimientos();
         co_return;
     }
     _mensaje(texto, true);

@@ -409,8 +409,10 @@ QWidget *ListaPuntosVentaScreen::_buildPuntoVentaCard(const PuntoVenta &p) {
     connect(editar, &QAction::triggered, this, [this, p] { _editPuntoVenta(p); });
     const qint64 id = p.id.value_or(0);
     connect(eliminar, &QAction::triggered, this, [this, id] { _deletePuntoVenta(id); });
-    if (!eliminacion_)
+    if (!eliminacion_) {
         eliminacion_ = new Escritura(this);
+        eliminacion_->recargar(recargaDe(this, &ListaPuntosVentaScreen::_cargarPuntosVenta));
+    }
     eliminacion_->bloquear({menuBoton});
     h->addWidget(menuBoton, 0, Qt::AlignTop);
     return card;
@@ -460,8 +462,10 @@ QCoro::Task<> ListaPuntosVentaScreen::_deletePuntoVenta(qint64 id) {
     const int respuesta = co_await mostrarDialogo(dialogo);
     if (!self || cerrada_ || respuesta != QDialog::Accepted)
         co_return;
-    if (!eliminacion_)
+    if (!eliminacion_) {
         eliminacion_ = new Escritura(this);
+        eliminacion_->recargar(recargaDe(this, &ListaPuntosVentaScreen::_cargarPuntosVenta));
+    }
     const auto enviada = co_await eliminacion_->enviar(&DataSource::eliminarPuntoVenta, id);
     if (!enviada || !self || cerrada_)
         co_return;
@@ -473,8 +477,8 @@ QCoro::Task<> ListaPuntosVentaScreen::_deletePuntoVenta(qint64 id) {
     }
     const QString error = textoDe(r, "error", QStringLiteral("Error al eliminar"));
     if (servidor::desenlaceIncierto(r)) {
+        // The list reloads through the deletion, which holds until then.
         mostrarError(error + QLatin1Char(' ') + servidor::avisoDesenlaceIncierto());
-        co_await _cargarPuntosVenta();
         co_return;
     }
     mostrarError(error);

@@ -468,19 +468,20 @@ QCoro::Task<> ListaUsuariosScreen::_confirmarCambioEstado(Usuario u) {
         if (!self || !abierta())
             co_return;
         QString texto = QStringLiteral("Error al cambiar estado del usuario: ") + servidor::textoDe(e);
-        // The switch may have been stored: show what the server holds now.
-        if (servidor::desenlaceIncierto(e)) {
+        // The switch may have been stored: the list reloads through the write,
+        // which holds until then.
+        if (servidor::desenlaceIncierto(e))
             texto += QLatin1Char(' ') + servidor::avisoDesenlaceIncierto();
-            _cargarUsuarios();
-        }
         mostrarError(texto);
     }
 }
 
 Escritura *ListaUsuariosScreen::_escrituraEstado() {
     // One switch at a time: every row's button waits for it.
-    if (!cambioEstado_)
+    if (!cambioEstado_) {
         cambioEstado_ = new Escritura(this);
+        cambioEstado_->recargar(recargaDe(this, &ListaUsuariosScreen::_cargarUsuarios));
+    }
     return cambioEstado_;
 }
 

@@ -211,7 +211,8 @@ SeccionVendedor::SeccionVendedor(qint64 usuarioId, std::function<bool()> abierta
         connect(aplicar, &QPushButton::clicked, this, [this] { _aplicarMultiplicador(); });
         connect(guardar, &QPushButton::clicked, this, [this] { _guardarConfigPremiosUsuario(); });
         guardadoPremios_ = new Escritura(this);
-        guardadoPremios_->bloquear({guardar, interruptorPremios_, copiar, aplicar});
+        guardadoPremios_->bloquear({guardar, interruptorPremios_, copiar, aplicar})
+            .recargar(recargaDe(this, &SeccionVendedor::_cargarConfiguracionExistente));
     }
 
     // Limits.
@@ -285,7 +286,8 @@ SeccionVendedor::SeccionVendedor(qint64 usuarioId, std::function<bool()> abierta
         connect(aplicar, &QPushButton::clicked, this, [this] { _aplicarLimiteATodos(); });
         connect(guardar, &QPushButton::clicked, this, [this] { _guardarLimitesUsuario(); });
         guardadoLimites_ = new Escritura(this);
-        guardadoLimites_->bloquear({guardar, interruptorLimites_, copiar, aplicar});
+        guardadoLimites_->bloquear({guardar, interruptorLimites_, copiar, aplicar})
+            .recargar(recargaDe(this, &SeccionVendedor::_cargarConfiguracionExistente));
     }
     _pintarInterruptores();
     _pintarPremios();
@@ -517,12 +519,12 @@ QCoro::Task<> SeccionVendedor::_guardarConfigPremiosUsuario() {
         else
             mostrarError(this, QStringLiteral("Error al guardar configuración de premios"));
     } catch (const std::exception &) {
-        // The table may be stored: show what the server holds now.
+        // The table may be stored: what the server holds reloads through the
+        // write, which holds until then.
         if (!self || !vivo())
             co_return;
         mostrarError(this, QStringLiteral("Error al guardar configuración de premios") + QLatin1Char(' ')
                                + servidor::avisoDesenlaceIncierto());
-        _cargarConfiguracionExistente();
     }
 }
 
@@ -600,10 +602,10 @@ QCoro::Task<> SeccionVendedor::_guardarLimitesUsuario() {
         else
             mostrarError(this, QStringLiteral("Error al guardar límites"));
     } catch (const std::exception &) {
-        // The limits may be stored: show what the server holds now.
+        // The limits may be stored: what the server holds reloads through the
+        // write, which holds until then.
         if (!self || !vivo())
             co_return;
         mostrarError(this, QStringLiteral("Error al guardar límites") + QLatin1Char(' ') + servidor::avisoDesenlaceIncierto());
-        _cargarConfiguracionExistente();
     }
 }

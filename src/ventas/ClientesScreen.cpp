@@ -408,9 +408,9 @@ QWidget *ClientesScreen::_buildFormulario() {
     // While a client is saved its form, its point of sale and the list's
     // actions wait; an unknown outcome reloads the list.
     guardado_ = new Escritura(this);
-    guardado_->bloquear({guardar_, cancelar_, puntoVenta_}).recargar([this] { _cargarClientes(); });
+    guardado_->bloquear({guardar_, cancelar_, puntoVenta_}).recargar(recargaDe(this, &ClientesScreen::_cargarClientes));
     eliminacion_ = new Escritura(this);
-    eliminacion_->bloquear({guardar_, puntoVenta_}).recargar([this] { _cargarClientes(); });
+    eliminacion_->bloquear({guardar_, puntoVenta_}).recargar(recargaDe(this, &ClientesScreen::_cargarClientes));
     botones->addWidget(marcoGuardar);
     v->addLayout(botones);
     return f;

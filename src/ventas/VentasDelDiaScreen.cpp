@@ -698,7 +698,7 @@ QCoro::Task<> VentasDelDiaScreen::_anularBoleto(BoletoV2 boleto) {
         co_return;
     if (!anulacion_) {
         anulacion_ = new Escritura(this);
-        anulacion_->recargar([this] { _cargarVentas(); });
+        anulacion_->recargar(recargaDe(this, &VentasDelDiaScreen::_cargarVentas));
     }
     anulacion_->clave(QStringLiteral("ventas/anular/") + boleto.numeroBoleto.trimmed());
     QPointer<DialogoProgreso> progreso = DialogoProgreso::abrir(this);

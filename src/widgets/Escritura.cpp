@@ -1,5 +1,7 @@
 #include "widgets/Escritura.h"
 
+#include "servidor/Desenlace.h"
+
 #include <QAbstractButton>
 #include <QDialog>
 #include <QEvent>
@@ -65,9 +67,20 @@ Escritura &Escritura::dialogo(QDialog *dialogo) {
     return *this;
 }
 
-Escritura &Escritura::recargar(std::function<void()> recarga) {
+Escritura &Escritura::recargar(std::function<QCoro::Task<>()> recarga) {
     recarga_ = std::move(recarga);
     return *this;
+}
+
+Escritura &Escritura::avisoPropio(const QString &frase) {
+    avisoPropio_ = frase;
+    return *this;
+}
+
+QString Escritura::mensajeFalla(const QString &texto, bool incierto) const {
+    if (!avisoPropio_.isEmpty())
+        return texto + avisoPropio_;
+    return incierto ? texto + QLatin1Char(' ') + servidor::avisoDesenlaceIncierto() : texto;
 }
 
 Escritura &Escritura::clave(const QString &clave) {
@@ -92,6 +105,7 @@ bool Escritura::comenzar() {
         return false;
     propia_ = true;
     claveEnviada_ = clave_;
+    recargaEnviada_ = recarga_;
     if (!claveEnviada_.isEmpty())
         ++clavesEnCurso()[claveEnviada_];
     for (Escritura *e : std::as_const(vivas()))
@@ -107,19 +121,40 @@ void Escritura::soltarClave(const QString &clave) {
     if (--claves[clave] <= 0)
         claves.remove(clave);
     // Every other object with this key follows at once; the one whose write
-    // ended follows in terminar() (or is gone).
+    // ended follows in soltar() (or is gone).
     for (Escritura *e : std::as_const(vivas()))
         if (e->clave_ == clave && !e->propia_)
             e->aplicar();
 }
 
-void Escritura::terminar(bool incierto) {
+void Escritura::terminar(QPointer<Escritura> yo, const QString &clave, bool incierto) {
+    // With its owner gone there is nothing to reload nor to show.
+    if (incierto && yo && yo->recargaEnviada_) {
+        terminarTrasRecarga(yo->recargaEnviada_(), yo, clave);
+        return;
+    }
+    soltarClave(clave);
+    if (yo)
+        yo->soltar();
+}
+
+QCoro::Task<> Escritura::terminarTrasRecarga(QCoro::Task<> recarga, QPointer<Escritura> yo, QString clave) {
+    // The reload shows its own failure; the write ends either way.
+    try {
+        co_await std::move(recarga);
+    } catch (...) {
+    }
+    soltarClave(clave);
+    if (yo)
+        yo->soltar();
+}
+
+void Escritura::soltar() {
     propia_ = false;
     claveEnviada_.clear();
+    recargaEnviada_ = {};
     aplicar();
     emit enCursoCambiado(false);
-    if (incierto && recarga_)
-        recarga_();
 }
 
 void Escritura::aplicar() {

@@ -10,7 +10,9 @@
 //  - while the figures it depends on have not loaded, its controls are
 //    disabled too;
 //  - an outcome that is unknown (time-out, connection lost after sending)
-//    reloads what the write changes, exactly as a success would;
+//    reloads what the write changes, exactly as a success would, and holds
+//    the write as while it ran until that reload has answered or failed:
+//    the user sees whether it was stored before he can send it again;
 //  - when the screen is gone by the time the reply arrives, nothing of it is
 //    touched: the write still runs to its end, and its caller gets nothing.
 //
@@ -63,8 +65,21 @@ public:
     // Its cancel button belongs among the blocked controls.
     Escritura &dialogo(QDialog *dialogo);
     // Reloads what the write changes; run after an unknown outcome (the
-    // screen already reloads after a success by its own rules).
-    Escritura &recargar(std::function<void()> recarga);
+    // screen already reloads after a success by its own rules). The write
+    // stays held, its key too, until the reload's task ends. The task is
+    // a request coroutine of the screen (never a coroutine lambda with
+    // captures: this object may go before the task ends). A write takes the
+    // reload set when it starts: an object whose writes reload different
+    // things sets it before each.
+    Escritura &recargar(std::function<QCoro::Task<>()> recarga);
+    // The write's failure message says itself to check before repeating
+    // it: `frase` ends every failure message of the write, and the general
+    // sentence of an unknown outcome is not added after it.
+    Escritura &avisoPropio(const QString &frase);
+    // The failure message `texto` of this write followed by its own
+    // sentence, or, when it has none, after an unknown outcome, by the
+    // general one.
+    QString mensajeFalla(const QString &texto, bool incierto) const;
     // Writes with the same key are one write: while one runs, every other
     // with that key holds its controls and sends nothing. A key names the
     // action and the selection it writes to ("caja/deposito/12").
@@ -84,7 +99,8 @@ public:
     // A failure it raises is raised again to a caller that is still there.
     // A write that answers nothing answers true when it ended and its owner
     // is still there. A reply map marked by the request core as a failure of
-    // unknown outcome, or a raised one, reloads (recargar).
+    // unknown outcome, or a raised one, reloads (recargar): the result is
+    // answered at once, and the write stays running until the reload ends.
     template<typename F, typename... A>
     auto enviar(F funcion, A &&...args);
 
@@ -107,7 +123,10 @@ private:
     // Ends the hold of the write started with `clave`, whether or not this
     // object still exists.
     static void soltarClave(const QString &clave);
-    void terminar(bool incierto);
+    // Ends the write: after an unknown outcome once its reload has ended.
+    static void terminar(QPointer<Escritura> yo, const QString &clave, bool incierto);
+    static QCoro::Task<> terminarTrasRecarga(QCoro::Task<> recarga, QPointer<Escritura> yo, QString clave);
+    void soltar();
     void aplicar();
     bool retenido() const;
 
@@ -125,7 +144,9 @@ private:
     // Held as a plain object: events reach the filter while the dialog is
     // being destroyed, when it is no longer a QDialog.
     QPointer<QObject> dialogo_;
-    std::function<void()> recarga_;
+    std::function<QCoro::Task<>()> recarga_;
+    std::function<QCoro::Task<>()> recargaEnviada_;  // the reload of the write running
+    QString avisoPropio_;
     QString clave_;
     QString claveEnviada_;
     bool propia_ = false;  // this object's write is running
@@ -133,6 +154,41 @@ private:
     bool aplicando_ = false;
     bool sujetos_ = false;  // the controls are held disabled now
 };
+
+namespace escritura_detalle {
+
+// Whether a write's result marks an unknown outcome: a reply map marked by
+// the request core, or a result of a write's own type for which its file
+// declares `bool desenlaceIncierto(const Tipo &)` beside the type.
+template<typename T>
+bool incierto(const T &valor) {
+    if constexpr (std::is_same_v<T, servidor::Json>)
+        return servidor::desenlaceIncierto(valor);
+    else if constexpr (requires { desenlaceIncierto(valor); })
+        return desenlaceIncierto(valor);
+    else
+        return false;
+}
+
+// Its arguments are copied into the coroutine: nothing of the caller needs
+// to outlive it.
+template<typename O, typename F, typename... A>
+QCoro::Task<> recargarSiSigue(QPointer<O> objeto, F funcion, A... args) {
+    if (objeto)
+        co_await std::invoke(funcion, objeto.data(), args...);
+}
+
+}  // namespace escritura_detalle
+
+// A reload for Escritura::recargar: the request coroutine `funcion` of
+// `objeto` with `args`, or nothing once the object is gone.
+//   movimiento_->recargar(recargaDe(this, &CajaDelDiaScreen::_cargarDatosCaja));
+template<typename O, typename F, typename... A>
+std::function<QCoro::Task<>()> recargaDe(O *objeto, F funcion, A... args) {
+    return [objeto = QPointer<O>(objeto), funcion, args...] {
+        return escritura_detalle::recargarSiSigue(objeto, funcion, args...);
+    };
+}
 
 template<typename T>
 using ResultadoEscritura = std::conditional_t<std::is_void_v<T>, bool, std::optional<T>>;
@@ -166,8 +222,7 @@ QCoro::Task<ResultadoEscritura<T>> Escritura::acabar(QCoro::Task<T> tarea, QPoin
             valor = true;
         } else {
             valor = co_await std::move(tarea);
-            if constexpr (std::is_same_v<T, servidor::Json>)
-                dudoso = servidor::desenlaceIncierto(*valor);
+            dudoso = escritura_detalle::incierto(*valor);
         }
     } catch (const std::exception &e) {
         error = std::current_exception();
@@ -175,10 +230,7 @@ QCoro::Task<ResultadoEscritura<T>> Escritura::acabar(QCoro::Task<T> tarea, QPoin
     } catch (...) {
         error = std::current_exception();
     }
-    soltarClave(clave);
-    if (!yo)
-        co_return {};
-    yo->terminar(dudoso);
+    terminar(yo, clave, dudoso);
     if (!yo)
         co_return {};
     if (error)

@@ -179,10 +179,10 @@ TEST_F(Catalogo, UnaEntradaFallidaPideRevisarElStockYRecarga) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return d->error()->isVisible(); }, 5000));
     EXPECT_TRUE(d->error()->text().startsWith(QStringLiteral("Error: ")));
     // A reply lost halfway may have booked the entry: the sentence to check
-    // before repeating follows.
-    EXPECT_TRUE(d->error()->text().contains(QStringLiteral("Revisa el stock antes de repetir la entrada.")));
-    EXPECT_TRUE(d->error()->text().endsWith(servidor::avisoDesenlaceIncierto()));
-    EXPECT_TRUE(d->agregar()->isEnabled());
+    // before repeating ends the message.
+    EXPECT_TRUE(d->error()->text().endsWith(QStringLiteral(". Revisa el stock antes de repetir la entrada.")));
+    // Offered again once the reload it started has answered.
+    EXPECT_TRUE(QTest::qWaitFor([d] { return d->agregar()->isEnabled(); }));
     // The catalogue reloads what the entry may have changed.
     EXPECT_TRUE(QTest::qWaitFor([&] { return a("insumos_crud.php").size() == 3; }, 5000));
     EXPECT_EQ(a("insumos_crud.php").back().metodo, "GET");

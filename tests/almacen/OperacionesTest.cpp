@@ -133,13 +133,76 @@ TEST_F(Distribucion, UnEnvioFallidoPideRevisarElHistorial) {
     ASSERT_NE(confirmar(true), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return barra()->visibleAhora() && barra()->texto().startsWith(QStringLiteral("Error: ")); }, 5000));
     // A reply lost halfway may have booked it: the sentence to check before
-    // repeating follows.
-    EXPECT_TRUE(barra()->texto().contains(QStringLiteral(". Revisa el historial antes de enviar de nuevo.")));
-    EXPECT_TRUE(barra()->texto().endsWith(servidor::avisoDesenlaceIncierto()));
-    EXPECT_FALSE(p->enviando());
+    // repeating ends the message.
+    EXPECT_TRUE(barra()->texto().endsWith(QStringLiteral(". Revisa el historial antes de enviar de nuevo.")));
+    // Held until the reload it started has answered.
+    EXPECT_TRUE(QTest::qWaitFor([p] { return !p->enviando(); }));
     EXPECT_TRUE(p->botonDistribuir()->isVisible());
     EXPECT_EQ(p->cantidad(2)->text(), QStringLiteral("10"));
 }
+
+// A write whose screen says its own word to check before repeating, its
+// reply lost halfway: the message is one warning, ending as the screen's own
+// sentence ends, never followed by the general one.
+class AvisoPropio;
+
+struct CasoAvisoPropio {
+    const char *nombre;
+    std::function<QString(AvisoPropio &, Respuesta)> fallar;  // the message shown
+    QString esperado;
+};
+
+class AvisoPropio : public PantallaAlmacen, public ::testing::WithParamInterface<CasoAvisoPropio> {
+public:
+    QString distribuir(Respuesta r) {
+        cargarMuestras();
+        auto *p = abrir(new DistribuirScreen(usuarioDe("administrador", 9)));
+        EXPECT_TRUE(QTest::qWaitFor([p] { return !p->cargando(); }, 5000));
+        servidor->encolar(ruta("distribuir.php"), r);
+        p->cantidad(2)->setText(QStringLiteral("10"));
+        p->_distribuir();
+        auto *d = qobject_cast<ConfirmacionDialog *>(esperarDialogo(QStringLiteral("ConfirmarDistribucion")));
+        if (!d)
+            return QStringLiteral("sin confirmación");
+        d->botonConfirmar()->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return barra()->visibleAhora() && barra()->texto().startsWith(QStringLiteral("Error: ")); }, 5000));
+        return barra()->texto();
+    }
+    QString entrada(Respuesta r) {
+        cargarMuestras();
+        auto *p = abrir(new InsumosAlmacenScreen);
+        EXPECT_TRUE(QTest::qWaitFor([p] { return !p->cargando(); }, 5000));
+        p->_abrirEntrada(p->insumos().at(0));
+        auto *d = qobject_cast<EntradaStockDialog *>(esperarDialogo(QStringLiteral("EntradaStockDialog")));
+        if (!d)
+            return QStringLiteral("sin diálogo");
+        servidor->encolar(ruta("insumos_crud.php"), r);
+        d->cantidad()->setText(QStringLiteral("3"));
+        d->agregar()->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d->error()->isVisible(); }, 5000));
+        return d->error()->text();
+    }
+};
+
+TEST_P(AvisoPropio, UnSoloAvisoQueTerminaComoElDeLaPantalla) {
+    const CasoAvisoPropio &c = GetParam();
+    Respuesta r = Respuesta::json(R"({"success": true})");
+    r.cortarCuerpo = true;
+    EXPECT_EQ(c.fallar(*this, r), c.esperado);
+    ASSERT_TRUE(esperarReposo());
+}
+
+const QString kPerdida = QStringLiteral(
+    "Error: ClientException: conexión perdida después de enviar la petición (Transferred a partial file)");
+
+INSTANTIATE_TEST_SUITE_P(
+    Almacen, AvisoPropio,
+    ::testing::Values(
+        CasoAvisoPropio{"Distribucion", &AvisoPropio::distribuir,
+                        kPerdida + QStringLiteral(". Revisa el historial antes de enviar de nuevo.")},
+        CasoAvisoPropio{"EntradaDeStock", &AvisoPropio::entrada,
+                        kPerdida + QStringLiteral(". Revisa el stock antes de repetir la entrada.")}),
+    [](const ::testing::TestParamInfo<CasoAvisoPropio> &i) { return std::string(i.param.nombre); });
 
 TEST_F(Distribucion, UnaCargaFallidaOfreceReintentar) {
     responderA("sucursales_crud.php", "<html>");

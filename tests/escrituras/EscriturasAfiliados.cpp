@@ -97,6 +97,7 @@ struct DialogoEscritura {
     std::function<void(QDialog *)> llenar;
     QString confirma;
     std::vector<std::string> recargas;
+    QString abre;  // the control that opens the dialog (its list, for a card's menu)
 };
 
 FilaEscritura filaDeDialogo(const DialogoEscritura &w) {
@@ -108,7 +109,7 @@ FilaEscritura filaDeDialogo(const DialogoEscritura &w) {
             pulsarEn(m, w.dialogo, w.confirma);
         }
     };
-    return {
+    return FilaEscritura{
         w.accion,
         w.script,
         [w](MesaEscrituras &m) {
@@ -137,7 +138,7 @@ FilaEscritura filaDeDialogo(const DialogoEscritura &w) {
         },
         w.recargas,
         conAccion(w.peticion),
-    };
+    }.ofrecidaPor({w.confirma, w.abre});
 }
 
 // ---- Coordinadores y Vendedores ----
@@ -186,36 +187,36 @@ std::vector<DialogoEscritura> escriturasEquipos() {
     return {
         {pantalla + "Nuevo coordinador", coordinadores, "crear", abrirCoordinadores,
          [](MesaEscrituras &m) { pulsarSiSePuede(m, QStringLiteral("Nuevo coordinador")); }, QStringLiteral("dialogoCoordinador"),
-         llenarPersona, QStringLiteral("Crear"), {coordinadores}},
+         llenarPersona, QStringLiteral("Crear"), {coordinadores}, QStringLiteral("Nuevo coordinador")},
         {pantalla + "Editar coordinador", coordinadores, "editar", abrirCoordinadores,
          desdeElMenu(kCoordinadores, QStringLiteral("Rosa Martínez"), QStringLiteral("Editar")),
-         QStringLiteral("dialogoCoordinador"), nada, QStringLiteral("Guardar"), {coordinadores}},
+         QStringLiteral("dialogoCoordinador"), nada, QStringLiteral("Guardar"), {coordinadores}, kCoordinadores},
         {pantalla + "Eliminar coordinador", coordinadores, "eliminar", abrirCoordinadores,
          desdeElMenu(kCoordinadores, QStringLiteral("Carmen Díaz"), QStringLiteral("Eliminar")),
-         QStringLiteral("dialogoEliminarCoordinador"), nada, QStringLiteral("Eliminar"), {coordinadores}},
+         QStringLiteral("dialogoEliminarCoordinador"), nada, QStringLiteral("Eliminar"), {coordinadores}, kCoordinadores},
         {pantalla + "Nuevo vendedor", vendedores, "crear", abrirCoordinadores,
          [](MesaEscrituras &m) { pulsarSiSePuede(m, QStringLiteral("Nuevo vendedor")); }, QStringLiteral("dialogoVendedor"),
-         llenarPersona, QStringLiteral("Crear"), {coordinadores, vendedores}},
+         llenarPersona, QStringLiteral("Crear"), {coordinadores, vendedores}, QStringLiteral("Nuevo vendedor")},
         {pantalla + "Editar vendedor", vendedores, "editar", abrirCoordinadores,
          desdeElMenu(kVendedores, QStringLiteral("José Ramírez"), QStringLiteral("Editar")), QStringLiteral("dialogoVendedor"),
-         nada, QStringLiteral("Guardar"), {coordinadores, vendedores}},
+         nada, QStringLiteral("Guardar"), {coordinadores, vendedores}, kVendedores},
         {pantalla + "Eliminar vendedor", vendedores, "eliminar", abrirCoordinadores,
          desdeElMenu(kVendedores, QStringLiteral("José Ramírez"), QStringLiteral("Eliminar")),
-         QStringLiteral("dialogoEliminarVendedor"), nada, QStringLiteral("Eliminar"), {coordinadores, vendedores}},
+         QStringLiteral("dialogoEliminarVendedor"), nada, QStringLiteral("Eliminar"), {coordinadores, vendedores}, kVendedores},
         {pantalla + "Límite de Pago", vendedores, "actualizar_limite_pago", abrirCoordinadores,
          desdeElMenu(kVendedores, QStringLiteral("José Ramírez"), QStringLiteral("Límite de Pago")),
          QStringLiteral("dialogoLimitePago"), [](QDialog *d) { escribir(d, QStringLiteral("Pago Mínimo (L)"), QStringLiteral("400")); },
-         QStringLiteral("Guardar"), {vendedores}},
+         QStringLiteral("Guardar"), {vendedores}, kVendedores},
         {pantalla + "Cambiar Equipo", ventas, "cambiar_coordinador", abrirCoordinadores,
          desdeElMenu(kVendedores, QStringLiteral("José Ramírez"), QStringLiteral("Cambiar Equipo")),
          QStringLiteral("dialogoCambiarEquipo"), [](QDialog *d) { d->findChild<QComboBox *>()->setCurrentIndex(0); },
-         QStringLiteral("Mover"), {coordinadores, vendedores}},
+         QStringLiteral("Mover"), {coordinadores, vendedores}, kVendedores},
         {pantalla + "Inactivar vendedor", ventas, "toggle_activo", abrirCoordinadores,
          desdeElMenu(kVendedores, QStringLiteral("José Ramírez"), QStringLiteral("Inactivar vendedor")),
-         QStringLiteral("dialogoToggleActivo"), nada, QStringLiteral("Inactivar"), {vendedores}},
+         QStringLiteral("dialogoToggleActivo"), nada, QStringLiteral("Inactivar"), {vendedores}, kVendedores},
         {pantalla + "Activar vendedor", ventas, "toggle_activo", abrirCoordinadoresConInactivos,
          desdeElMenu(kVendedores, QStringLiteral("Pedro Castillo"), QStringLiteral("Activar vendedor")),
-         QStringLiteral("dialogoToggleActivo"), nada, QStringLiteral("Activar"), {vendedores}},
+         QStringLiteral("dialogoToggleActivo"), nada, QStringLiteral("Activar"), {vendedores}, kVendedores},
         // Nothing on this screen shows a vendor's loans (their list is asked
         // for afresh each time it opens), so a lost reply reloads nothing
         // here; it still says to check before granting it again.
@@ -226,7 +227,7 @@ std::vector<DialogoEscritura> escriturasEquipos() {
              escribir(d, QStringLiteral("Monto Total del Préstamo *"), QStringLiteral("2000"));
              escribir(d, QStringLiteral("Cuota Semanal *"), QStringLiteral("500"));
          },
-         QStringLiteral("Otorgar Préstamo"), {}},
+         QStringLiteral("Otorgar Préstamo"), {}, kVendedores},
     };
 }
 
@@ -253,9 +254,10 @@ std::vector<DialogoEscritura> escriturasPlanillas() {
     return {
         {"Planillas Semanales · Generar", planillas, "generar", abrirPlanillas,
          [](MesaEscrituras &m) { pulsarSiSePuede(m, QStringLiteral("Nueva Planilla")); }, QStringLiteral("dialogoGenerarPlanilla"),
-         [](QDialog *) {}, QStringLiteral("Generar"), {planillas}},
+         [](QDialog *) {}, QStringLiteral("Generar"), {planillas}, QStringLiteral("Nueva Planilla")},
         {"Planillas Semanales · Eliminar", planillas, "eliminar", abrirPlanillas, eliminarSemana49,
-         QStringLiteral("confirmarEliminacion"), [](QDialog *) {}, QStringLiteral("Eliminar"), {planillas}},
+         QStringLiteral("confirmarEliminacion"), [](QDialog *) {}, QStringLiteral("Eliminar"), {planillas},
+         QStringLiteral("Opciones de la semana 49")},
     };
 }
 
@@ -284,12 +286,12 @@ std::vector<DialogoEscritura> escriturasRegistroVentas() {
              escribir(d, QStringLiteral("Premios *"), QStringLiteral("200"));
              v->sorteo()->setCurrentIndex(1);
          },
-         QStringLiteral("Registrar"), {ventas}},
+         QStringLiteral("Registrar"), {ventas}, QStringLiteral("Nueva Venta")},
         {"Registro de Ventas · Editar", ventas, "editar", abrirRegistroVentas, desdeElMenu(lista, QString(), QStringLiteral("Editar")),
-         QStringLiteral("dialogoRegistroVenta"), [](QDialog *) {}, QStringLiteral("Guardar"), {ventas}},
+         QStringLiteral("dialogoRegistroVenta"), [](QDialog *) {}, QStringLiteral("Guardar"), {ventas}, lista},
         {"Registro de Ventas · Eliminar", ventas, "eliminar", abrirRegistroVentas,
          desdeElMenu(lista, QString(), QStringLiteral("Eliminar")), QStringLiteral("dialogoEliminarVenta"), [](QDialog *) {},
-         QStringLiteral("Eliminar"), {ventas}},
+         QStringLiteral("Eliminar"), {ventas}, lista},
     };
 }
 
@@ -330,13 +332,14 @@ std::vector<DialogoEscritura> escriturasDetalle() {
     return {
         {"Detalle de Planilla · Cerrar Planilla", planillas, "cerrar_planilla", abrirDetalle,
          [](MesaEscrituras &m) { pulsarSiSePuede(m, QStringLiteral("Cerrar Planilla (confirmar ahorros)")); },
-         QStringLiteral("dialogoCerrarPlanilla"), [](QDialog *) {}, QStringLiteral("Cerrar Planilla"), {planillas}},
+         QStringLiteral("dialogoCerrarPlanilla"), [](QDialog *) {}, QStringLiteral("Cerrar Planilla"), {planillas},
+         QStringLiteral("Cerrar Planilla (confirmar ahorros)")},
         {"Detalle de Planilla · Registrar Entrega", ajustes, "insertar", abrirDetalle,
          reservaDelSorteo(QStringLiteral("entrega_3")), QStringLiteral("dialogoEntregoRecibio"), monto,
-         QStringLiteral("Registrar Entrega"), {planillas}},
+         QStringLiteral("Registrar Entrega"), {planillas}, QStringLiteral("Registrar Entrega, jornada 4")},
         {"Detalle de Planilla · Registrar Recibo", ajustes, "insertar", abrirDetalle,
          reservaDelSorteo(QStringLiteral("recibo_0")), QStringLiteral("dialogoEntregoRecibio"), monto,
-         QStringLiteral("Registrar Recibo"), {planillas}},
+         QStringLiteral("Registrar Recibo"), {planillas}, QStringLiteral("Registrar Recibo, jornada 1")},
     };
 }
 

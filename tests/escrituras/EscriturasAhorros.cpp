@@ -47,7 +47,7 @@ void llenarRetiro(QDialog *d) {
 }
 
 FilaEscritura retiroDelReporte() {
-    return {
+    return FilaEscritura{
         "Reporte de Ahorros · Retirar",
         "retirar_ahorro_vendedor.php",
         [](MesaEscrituras &m) {
@@ -90,7 +90,7 @@ FilaEscritura retiroDelReporte() {
              }},
         },
         {"obtener_reporte_ahorros_independientes.php"},
-    };
+    }.ofrecidaPor({QStringLiteral("Retirar"), QStringLiteral("Retirar ahorro Carlos Mejía")});
 }
 
 
@@ -127,6 +127,7 @@ struct DialogoAhorro {
     QString abre;
     QString dialogo;
     std::function<void(QDialog *)> llenar;
+    QString confirma;
 };
 
 PantallaAhorro ahorroIndividual() {
@@ -168,11 +169,13 @@ std::vector<DialogoAhorro> dialogosAhorro() {
          [](QDialog *d) {
              d->findChild<QLineEdit *>(QStringLiteral("Monto a Retirar *"))->setText(QStringLiteral("100"));
              d->findChild<QPlainTextEdit *>(QStringLiteral("Motivo del Retiro *"))->setPlainText(QStringLiteral("Emergencia"));
-         }},
+         },
+         QStringLiteral("Registrar Retiro")},
         {"Agregar ahorro", QStringLiteral("Agregar ahorro"), QStringLiteral("dialogoEditarAhorro"),
-         [](QDialog *d) { d->findChild<QLineEdit *>(QStringLiteral("Nuevo monto"))->setText(QStringLiteral("60")); }},
+         [](QDialog *d) { d->findChild<QLineEdit *>(QStringLiteral("Nuevo monto"))->setText(QStringLiteral("60")); },
+         QStringLiteral("Guardar")},
         {"Eliminar registro", QStringLiteral("Eliminar registro"), QStringLiteral("dialogoEliminarAhorro"),
-         [](QDialog *) {}},
+         [](QDialog *) {}, QStringLiteral("Eliminar")},
     };
 }
 
@@ -189,7 +192,7 @@ FilaEscritura escrituraAhorro(const PantallaAhorro &p, const DialogoAhorro &w, c
         if (auto *d = dialogoVisible(m, w.dialogo))
             QTest::mouseClick(ahorros::botonConfirmar(d), Qt::LeftButton);
     };
-    return {
+    return FilaEscritura{
         p.nombre + " · " + w.accion,
         p.script,
         [p, w](MesaEscrituras &m) {
@@ -219,7 +222,7 @@ FilaEscritura escrituraAhorro(const PantallaAhorro &p, const DialogoAhorro &w, c
         },
         p.recargas,
         conAccion(peticion),
-    };
+    }.ofrecidaPor({w.confirma, w.abre});
 }
 
 // ---- Ahorros Globales: a coordinator's savings delivered ----
@@ -233,7 +236,7 @@ FilaEscritura entregaGlobal() {
         if (auto *d = dialogoVisible(m, QStringLiteral("confirmarEntrega")))
             QTest::mouseClick(botonDe(d, QStringLiteral("Sí, entregar")), Qt::LeftButton);
     };
-    return {
+    return FilaEscritura{
         "Ahorros Globales · Sí, entregar",
         "ahorros_crud.php",
         [](MesaEscrituras &m) {
@@ -261,7 +264,7 @@ FilaEscritura entregaGlobal() {
         },
         {"ahorros_crud.php"},
         conAccion("entregar_ahorros_coordinador"),
-    };
+    }.ofrecidaPor({QStringLiteral("Sí, entregar"), QStringLiteral("Entregar ahorros Rosa Martínez")});
 }
 
 // ---- Reportes de Préstamos, coordinated and independent ----
@@ -346,6 +349,7 @@ struct EscrituraPrestamo {
     QString dialogo;
     std::function<QPushButton *(QDialog *)> confirmar;
     std::function<void(QDialog *)> llenar;
+    std::vector<QString> ofrecen;  // the dialog's confirming button and what opens it
 };
 
 std::vector<EscrituraPrestamo> escriturasPrestamo() {
@@ -359,16 +363,19 @@ std::vector<EscrituraPrestamo> escriturasPrestamo() {
          QStringLiteral("dialogoAbono"), envio,
          [](QDialog *d) {
              apoyo::porNombre<QLineEdit>(d, QStringLiteral("Monto del Abono *"))->setText(QStringLiteral("100"));
-         }},
+         },
+         {QStringLiteral("Registrar Abono"), QStringLiteral("Abonar")}},
         {"Guardar Cambios",
          [](MesaEscrituras &m, const ReportePrestamos &) { pulsarTarjeta(m, &prestamos::TarjetaPrestamo::botonRestructurar); },
-         QStringLiteral("dialogoRestructurar"), envio, [](QDialog *) {}},
+         QStringLiteral("dialogoRestructurar"), envio, [](QDialog *) {},
+         {QStringLiteral("Guardar Cambios"), QStringLiteral("Restructurar")}},
         {"Guardar pago editado",
          [](MesaEscrituras &m, const ReportePrestamos &r) {
              abrirHistorial(m, r);
              pulsarEnHistorial(m, QStringLiteral("Editar pago"));
          },
-         QStringLiteral("dialogoEditarPago"), envio, [](QDialog *) {}},
+         QStringLiteral("dialogoEditarPago"), envio, [](QDialog *) {},
+         {QStringLiteral("Guardar"), QStringLiteral("Historial")}},
         {"Eliminar pago",
          [](MesaEscrituras &m, const ReportePrestamos &r) {
              abrirHistorial(m, r);
@@ -379,7 +386,8 @@ std::vector<EscrituraPrestamo> escriturasPrestamo() {
              auto *c = qobject_cast<ConfirmacionDialog *>(d);
              return c ? c->botonConfirmar() : nullptr;
          },
-         [](QDialog *) {}},
+         [](QDialog *) {},
+         {QStringLiteral("Eliminar"), QStringLiteral("Historial")}},
     };
 }
 
@@ -394,7 +402,7 @@ FilaEscritura escrituraPrestamo(const ReportePrestamos &r, const EscrituraPresta
                 QTest::mouseClick(b, Qt::LeftButton);
         }
     };
-    return {
+    return FilaEscritura{
         r.nombre + " · " + w.accion,
         peticion.first,
         [r, w](MesaEscrituras &m) {
@@ -452,7 +460,7 @@ FilaEscritura escrituraPrestamo(const ReportePrestamos &r, const EscrituraPresta
         },
         r.recargas,
         peticion.second.empty() ? std::function<bool(const prueba::PeticionRegistrada &)>{} : conAccion(peticion.second),
-    };
+    }.ofrecidaPor(w.ofrecen);
 }
 
 
@@ -470,6 +478,7 @@ struct AperturaMovimientos {
     std::function<bool(const prueba::PeticionRegistrada &)> esGuardar;
     std::function<bool(const prueba::PeticionRegistrada &)> esEliminar;
     std::vector<std::string> recargas;
+    QString nombreAgregar;  // the accessible name of the button that opens the entry
 };
 
 std::vector<AperturaMovimientos> aperturasMovimientos() {
@@ -484,7 +493,8 @@ std::vector<AperturaMovimientos> aperturasMovimientos() {
              ASSERT_TRUE(apoyo::esperarReposo());
          },
          QStringLiteral("agregarAjuste_0"), QStringLiteral("neto_14"), "ajustes_retiros_crud.php",
-         "ajustes_retiros_crud.php", conAccion("insertar"), conAccion("eliminar"), {"planillas_crud.php"}},
+         "ajustes_retiros_crud.php", conAccion("insertar"), conAccion("eliminar"), {"planillas_crud.php"},
+         QStringLiteral("Agregar ajuste/retiro, jornada 1")},
         {"Caja del Día · Entregas",
          [](MesaEscrituras &m) {
              // The second draw carries movements, so its row shows their chip.
@@ -494,7 +504,8 @@ std::vector<AperturaMovimientos> aperturasMovimientos() {
              abrirEntregasIndependiente(m);
          },
          QStringLiteral("agregarAjuste"), QStringLiteral("chipAjustes"), "insertar_ajuste_retiro_independiente.php",
-         "eliminar_ajuste_retiro_independiente.php", {}, {}, {"obtener_entregas_semana.php", "resumen_dia.php"}},
+         "eliminar_ajuste_retiro_independiente.php", {}, {}, {"obtener_entregas_semana.php", "resumen_dia.php"},
+         QStringLiteral("Agregar depósito/retiro")},
     };
 }
 
@@ -532,7 +543,7 @@ void llenarEntrada(QDialog *d) {
 // A deposit and a withdrawal take the same dialog, button and request (only
 // the kind sent differs): the deposit's row stands for both.
 FilaEscritura guardarMovimiento(const AperturaMovimientos &a) {
-    return {
+    return FilaEscritura{
         a.nombre + " · Agregar depósito/retiro · Guardar",
         a.guardar,
         [a](MesaEscrituras &m) {
@@ -567,7 +578,7 @@ FilaEscritura guardarMovimiento(const AperturaMovimientos &a) {
         },
         a.recargas,
         a.esGuardar,
-    };
+    }.ofrecidaPor({QStringLiteral("Guardar"), a.nombreAgregar});
 }
 
 // The list of the draw on top once its movements have loaded.

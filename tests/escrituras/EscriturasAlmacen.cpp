@@ -182,7 +182,7 @@ void abrirEdicionSucursal(MesaEscrituras &m) {
 
 std::vector<FilaEscritura> escriturasAlmacen() {
     return {
-        {
+        FilaEscritura{
             "Distribuir Insumos · Distribuir",
             "almacen/distribuir.php",
             prepararDistribucion,
@@ -201,8 +201,9 @@ std::vector<FilaEscritura> escriturasAlmacen() {
                  }},
             },
             {"almacen/sucursales_crud.php", "almacen/insumos_crud.php"},
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("Distribuir")})
+            .conAvisoPropio(QStringLiteral(". Revisa el historial antes de enviar de nuevo.")),
+        FilaEscritura{
             "Mapeos de Insumos · Importar desde sucursal",
             "almacen/importar_insumos.php",
             prepararMapeos,
@@ -218,8 +219,8 @@ std::vector<FilaEscritura> escriturasAlmacen() {
                  [](MesaEscrituras &m) { clic(pantalla<MapeosScreen>(m)->botonImportarVacio()); }},
             },
             {"almacen/mappings_crud.php"},
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("Importar desde sucursal"), QStringLiteral("Importar")}),
+        FilaEscritura{
             "Insumos — Almacén · Entrada de stock · Agregar",
             "almacen/insumos_crud.php",
             [](MesaEscrituras &m) {
@@ -239,8 +240,9 @@ std::vector<FilaEscritura> escriturasAlmacen() {
             },
             {"almacen/insumos_crud.php"},
             porMetodo("POST", "\"entrada\""),
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("Agregar")})
+            .conAvisoPropio(QStringLiteral(". Revisa el stock antes de repetir la entrada.")),
+        FilaEscritura{
             "Insumos — Almacén · Nuevo insumo · Guardar",
             "almacen/insumos_crud.php",
             [](MesaEscrituras &m) {
@@ -255,8 +257,8 @@ std::vector<FilaEscritura> escriturasAlmacen() {
             },
             {"almacen/insumos_crud.php"},
             porMetodo("POST", "\"Sal\""),
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("Guardar"), QStringLiteral("Nuevo insumo")}),
+        FilaEscritura{
             "Insumos — Almacén · Editar insumo · Guardar",
             "almacen/insumos_crud.php",
             [](MesaEscrituras &m) {
@@ -271,8 +273,8 @@ std::vector<FilaEscritura> escriturasAlmacen() {
             },
             {"almacen/insumos_crud.php"},
             porMetodo("PUT"),
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("Guardar"), QStringLiteral("Editar")}),
+        FilaEscritura{
             "Sucursales · Nueva sucursal · Guardar",
             "almacen/sucursales_crud.php",
             [](MesaEscrituras &m) {
@@ -287,8 +289,8 @@ std::vector<FilaEscritura> escriturasAlmacen() {
             },
             {"almacen/sucursales_crud.php"},
             porMetodo("POST", "tavendra_4"),
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("Guardar"), QStringLiteral("Nueva sucursal")}),
+        FilaEscritura{
             "Sucursales · Editar sucursal · Guardar",
             "almacen/sucursales_crud.php",
             [](MesaEscrituras &m) {
@@ -303,8 +305,8 @@ std::vector<FilaEscritura> escriturasAlmacen() {
             },
             {"almacen/sucursales_crud.php"},
             porMetodo("PUT"),
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("Guardar"), QStringLiteral("Editar Tavendra Centro")}),
+        FilaEscritura{
             "Mapeos de Insumos · Nuevo Mapeo · Guardar",
             "almacen/mappings_crud.php",
             [](MesaEscrituras &m) {
@@ -319,8 +321,8 @@ std::vector<FilaEscritura> escriturasAlmacen() {
             },
             {"almacen/mappings_crud.php"},
             porMetodo("POST", "idinv_insumo_local"),
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("Guardar"), QStringLiteral("Nuevo Mapeo")}),
+        FilaEscritura{
             "Mapeos de Insumos · Eliminar mapeo",
             "almacen/mappings_crud.php",
             prepararMapeos,
@@ -331,6 +333,6 @@ std::vector<FilaEscritura> escriturasAlmacen() {
             },
             {"almacen/mappings_crud.php"},
             porMetodo("DELETE"),
-        },
+        }.ofrecidaPor({QStringLiteral("Eliminar Aceite vegetal")}),
     };
 }

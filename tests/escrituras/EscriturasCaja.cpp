@@ -45,10 +45,11 @@ caja::DialogoMovimiento *dialogoMovimiento(MesaEscrituras &m) {
     return m.navegador()->findChild<caja::DialogoMovimiento *>(QStringLiteral("dialogoMovimiento"));
 }
 
-// Opens the movement dialog by its button and types the amount.
-FilaEscritura movimiento(const char *accion, const char *boton) {
+// Opens the movement dialog by its button and types the amount; the
+// dialog's `confirma` sends it.
+FilaEscritura movimiento(const char *accion, const char *boton, const char *confirma) {
     const QString nombre = QString::fromUtf8(boton);
-    return {
+    return FilaEscritura{
         std::string("Caja del Día · ") + accion,
         "registrar_movimiento.php",
         [nombre](MesaEscrituras &m) {
@@ -75,7 +76,7 @@ FilaEscritura movimiento(const char *accion, const char *boton) {
             {"El otro movimiento", [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Depositar")); m.pulsar(QStringLiteral("Retirar")); }},
         },
         {"resumen_dia.php"},
-    };
+    }.ofrecidaPor({QString::fromUtf8(confirma), nombre});
 }
 
 QLineEdit *montoApertura(MesaEscrituras &m) {
@@ -114,7 +115,7 @@ std::vector<RutaRepetida> rutasApertura() {
 }
 
 FilaEscritura apertura() {
-    return {
+    return FilaEscritura{
         "Caja del Día · Abrir Caja",
         "aperturar_caja.php",
         [](MesaEscrituras &m) {
@@ -125,7 +126,7 @@ FilaEscritura apertura() {
         [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Abrir Caja")); },
         rutasApertura(),
         {"resumen_dia.php"},
-    };
+    }.ofrecidaPor({QStringLiteral("Abrir Caja")});
 }
 
 FilaEscritura aperturaConPeriodo() {
@@ -154,7 +155,7 @@ FilaEscritura cierre() {
         ASSERT_NE(d, nullptr);
         m.pulsar(QStringLiteral("Confirmar Cierre"));
     };
-    return {
+    return FilaEscritura{
         "Caja del Día · Cerrar Caja",
         "cerrar_caja.php",
         [](MesaEscrituras &m) { abrirCaja(m); },
@@ -171,7 +172,7 @@ FilaEscritura cierre() {
              }},
         },
         {"resumen_dia.php"},
-    };
+    }.ofrecidaPor({QStringLiteral("Confirmar Cierre"), QStringLiteral("Cerrar Caja")});
 }
 
 // Fills the loan dialog on top and grants it.
@@ -186,7 +187,7 @@ void otorgar(MesaEscrituras &m) {
 }
 
 FilaEscritura prestamo() {
-    return {
+    return FilaEscritura{
         "Caja del Día · Otorgar Préstamo",
         "prestamos_independientes_crud.php",
         [](MesaEscrituras &m) { abrirCaja(m); },
@@ -203,7 +204,7 @@ FilaEscritura prestamo() {
              }},
         },
         {"resumen_dia.php"},
-    };
+    }.ofrecidaPor({QStringLiteral("Otorgar Préstamo")});
 }
 
 
@@ -218,23 +219,24 @@ std::vector<RutaRepetida> rutasEntregas() {
 }
 
 FilaEscritura entregaFormulario() {
-    return {
+    return FilaEscritura{
         "Caja del Día · Entregas · Registrar Entrega del Sorteo",
         "registrar_entrega_diaria.php",
         [](MesaEscrituras &m) { abrirEntregasIndependiente(m); },
         [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Registrar Entrega del Sorteo")); },
         rutasEntregas(),
         {"obtener_entregas_semana.php", "resumen_dia.php"},
-    };
+    }.ofrecidaPor({QStringLiteral("Registrar Entrega del Sorteo")});
 }
 
 // A row's dialog opened from the table and confirmed with `monto`.
 template<typename D>
 FilaEscritura dialogoFila(const char *accion, const char *script, const char *dialogo,
-                          QCoro::Task<> (caja::TablaEntregas::*abrir)(servidor::Json), const char *monto) {
+                          QCoro::Task<> (caja::TablaEntregas::*abrir)(servidor::Json), const char *monto,
+                          std::vector<QString> ofrecen) {
     const QString nombre = QString::fromLatin1(dialogo);
     const QString cantidad = QString::fromLatin1(monto);
-    return {
+    return FilaEscritura{
         std::string("Caja del Día · Entregas · ") + accion,
         script,
         [](MesaEscrituras &m) { abrirEntregasIndependiente(m); },
@@ -250,7 +252,7 @@ FilaEscritura dialogoFila(const char *accion, const char *script, const char *di
         },
         rutasEntregas(),
         {"obtener_entregas_semana.php", "resumen_dia.php"},
-    };
+    }.ofrecidaPor(std::move(ofrecen));
 }
 
 }  // namespace
@@ -274,8 +276,8 @@ void abrirEntregasIndependiente(MesaEscrituras &m) {
 // again.
 std::vector<FilaEscritura> escriturasCaja() {
     return {
-        movimiento("Depositar", "Depositar"),
-        movimiento("Retirar", "Retirar"),
+        movimiento("Depositar", "Depositar", "Confirmar Depósito"),
+        movimiento("Retirar", "Retirar", "Confirmar Retiro"),
         apertura(),
         aperturaConPeriodo(),
         cierre(),
@@ -283,11 +285,14 @@ std::vector<FilaEscritura> escriturasCaja() {
         entregaFormulario(),
         dialogoFila<caja::DialogoRegistrarEntrega>("Registrar entrega de la fila", "registrar_entrega_diaria.php",
                                                    "dialogoRegistrarEntrega",
-                                                   &caja::TablaEntregas::_mostrarDialogoRegistrarEntrega, "50"),
+                                                   &caja::TablaEntregas::_mostrarDialogoRegistrarEntrega, "50",
+                                                   {QStringLiteral("Registrar"), QStringLiteral("Registrar entrega")}),
         dialogoFila<caja::DialogoPendiente>("Pendiente o abono de la fila", "registrar_pendiente_independiente.php",
-                                            "dialogoPendiente", &caja::TablaEntregas::_mostrarDialogoPendiente, "20"),
+                                            "dialogoPendiente", &caja::TablaEntregas::_mostrarDialogoPendiente, "20",
+                                            {QStringLiteral("Registrar Pendiente"), QStringLiteral("Registrar Abono"),
+                                             QStringLiteral("Agregar pendiente")}),
         dialogoFila<caja::DialogoDepositoPremio>("Depósito de premio de la fila", "insertar_ajuste_retiro_independiente.php",
                                                  "dialogoDepositoPremio", &caja::TablaEntregas::_mostrarDialogoDepositoPremio,
-                                                 "30"),
+                                                 "30", {QStringLiteral("Registrar"), QStringLiteral("Depósito para premio")}),
     };
 }

@@ -117,7 +117,7 @@ void eliminarUbicacion(MesaEscrituras &m) {
 
 std::vector<FilaEscritura> escriturasIndicadores() {
     return {
-        {
+        FilaEscritura{
             "Reporte Semanal · Registrar Retiro",
             "indicadores/retiros_crud.php",
             prepararSemanal,
@@ -127,8 +127,8 @@ std::vector<FilaEscritura> escriturasIndicadores() {
                 {"Eliminar un retiro", eliminarRetiro},
             },
             {"indicadores/reporte_semanal.php"},
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("Registrar Retiro"), QStringLiteral("Guardar")}),
+        FilaEscritura{
             "Reporte Semanal · Eliminar retiro",
             "indicadores/retiros_crud.php",
             prepararSemanal,
@@ -138,8 +138,8 @@ std::vector<FilaEscritura> escriturasIndicadores() {
                 {"Registrar Retiro", registrarRetiro},
             },
             {"indicadores/reporte_semanal.php"},
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("Eliminar retiro de L 20,000.00"), QStringLiteral("Eliminar")}),
+        FilaEscritura{
             "Ingresar Registro · Guardar Registro",
             "indicadores/registros_crud.php",
             prepararRegistro,
@@ -152,8 +152,8 @@ std::vector<FilaEscritura> escriturasIndicadores() {
             },
             {"indicadores/registros_crud.php"},
             posteaCon("\"guardar\""),
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("Guardar Registro")}),
+        FilaEscritura{
             "Ubicaciones · Nueva Ubicación · Guardar",
             "indicadores/ubicaciones_crud.php",
             prepararUbicaciones,
@@ -164,8 +164,8 @@ std::vector<FilaEscritura> escriturasIndicadores() {
             },
             {"indicadores/ubicaciones_crud.php"},
             posteaCon("\"crear\""),
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("Nueva Ubicación"), QStringLiteral("Guardar")}),
+        FilaEscritura{
             "Ubicaciones · Editar · Guardar",
             "indicadores/ubicaciones_crud.php",
             prepararUbicaciones,
@@ -176,8 +176,8 @@ std::vector<FilaEscritura> escriturasIndicadores() {
             },
             {"indicadores/ubicaciones_crud.php"},
             posteaCon("\"editar\""),
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("Editar Tavendra Norte"), QStringLiteral("Guardar")}),
+        FilaEscritura{
             "Ubicaciones · Eliminar",
             "indicadores/ubicaciones_crud.php",
             prepararUbicaciones,
@@ -187,6 +187,6 @@ std::vector<FilaEscritura> escriturasIndicadores() {
             },
             {"indicadores/ubicaciones_crud.php"},
             posteaCon("\"eliminar\""),
-        },
+        }.ofrecidaPor({QStringLiteral("Eliminar Tavendra Norte"), QStringLiteral("Eliminar")}),
     };
 }

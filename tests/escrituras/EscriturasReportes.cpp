@@ -75,7 +75,7 @@ FilaEscritura accionPuntoVenta() {
         if (!s->cargando())
             s->_mostrarDialogoAccion(reportes::kDeposito, s->vendedores().at(0));
     };
-    return {
+    return FilaEscritura{
         "Resumen Punto de Venta · Depósito al saldo de cierre",
         "registrar_accion_punto_venta.php",
         [](MesaEscrituras &m) {
@@ -90,7 +90,7 @@ FilaEscritura accionPuntoVenta() {
         },
         rutasAccion(abrirAccion),
         {"obtener_resumen_punto_venta.php"},
-    };
+    }.ofrecidaPor({QStringLiteral("Registrar"), QStringLiteral("Registrar Depósito Carlos Mejía")});
 }
 
 FilaEscritura accionCoordinador() {
@@ -99,7 +99,7 @@ FilaEscritura accionCoordinador() {
         if (!s->cargando())
             s->_mostrarDialogoAccion(primerCoordinador(s));
     };
-    return {
+    return FilaEscritura{
         "Resumen Coordinadores · Registrar Acción",
         "acciones_resumen_coordinador_crud.php",
         [](MesaEscrituras &m) { abrirResumenCoordinadores(m); },
@@ -109,7 +109,7 @@ FilaEscritura accionCoordinador() {
         },
         rutasAccion(abrirAccion),
         {"planillas_crud.php"},
-    };
+    }.ofrecidaPor({QStringLiteral("Registrar"), QStringLiteral("Registrar acción Rosa Martínez")});
 }
 
 DialogoHistorialAcciones *historial(MesaEscrituras &m) {
@@ -135,7 +135,7 @@ void eliminarDelHistorial(MesaEscrituras &m) {
 }
 
 FilaEscritura eliminarAccionDelHistorial() {
-    return {
+    return FilaEscritura{
         "Resumen Coordinadores · Historial Acciones · Eliminar",
         "acciones_resumen_coordinador_crud.php",
         [](MesaEscrituras &m) {
@@ -167,7 +167,7 @@ FilaEscritura eliminarAccionDelHistorial() {
         },
         {"acciones_resumen_coordinador_crud.php"},
         conAccion("eliminar"),
-    };
+    }.ofrecidaPor({QStringLiteral("Eliminar")});
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ QPushButton *guardarLimites(MesaEscrituras &m) {
 
 std::vector<FilaEscritura> escriturasSorteos() {
     return {
-        {
+        FilaEscritura{
             "Gestión de Sorteos · Registrar Sorteo",
             "registrar_sorteo.php",
             [](MesaEscrituras &m) {
@@ -140,8 +140,8 @@ std::vector<FilaEscritura> escriturasSorteos() {
                  }},
             },
             {"historial_sorteos.php"},
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("Registrar Sorteo (3 ganadores)"), QStringLiteral("Confirmar")}),
+        FilaEscritura{
             "Gestión de Sorteos · Revertir",
             "revertir_sorteo.php",
             [](MesaEscrituras &m) {
@@ -155,8 +155,8 @@ std::vector<FilaEscritura> escriturasSorteos() {
                 {"Revertir otra vez", [](MesaEscrituras &m) { revertir(m); }},
             },
             {"historial_sorteos.php"},
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("Revertir"), QStringLiteral("Sí, Revertir")}),
+        FilaEscritura{
             "Pagar Premios · Confirmar Pago",
             "boleto_pagado.php",
             [](MesaEscrituras &m) {
@@ -169,8 +169,8 @@ std::vector<FilaEscritura> escriturasSorteos() {
                 {"Pagar otra vez", [](MesaEscrituras &m) { pagarPrimero(m); }},
             },
             {"obtener_premios_ganadores.php"},
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("PAGAR"), QStringLiteral("Confirmar Pago")}),
+        FilaEscritura{
             "Gestión de Sorteos · Cierre del sorteo · registro en caja",
             "cierre_sorteo.php",
             [](MesaEscrituras &m) {
@@ -188,8 +188,8 @@ std::vector<FilaEscritura> escriturasSorteos() {
             },
             {},
             conAccion("registrar_movimiento_cierre"),
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("Realizar cierre de sorteo"), QStringLiteral("Cerrar")}),
+        FilaEscritura{
             "Configuración · Tiempo de cierre · Guardar",
             "actualizar_cierre_ventas.php",
             [](MesaEscrituras &m) {
@@ -206,8 +206,8 @@ std::vector<FilaEscritura> escriturasSorteos() {
                  }},
             },
             {"obtener_cierre_ventas.php"},
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("Guardar Tiempo de Cierre")}),
+        FilaEscritura{
             "Configuración · Guardar Configuración de Premios",
             "guardar_configuracion_premios.php",
             abrirAjustes,
@@ -218,8 +218,8 @@ std::vector<FilaEscritura> escriturasSorteos() {
                  [](MesaEscrituras &m) { EXPECT_FALSE(ajustes(m)->selectorPuntoVenta()->isEnabled()); }},
             },
             {"obtener_configuracion_premios.php"},
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("Guardar Configuración de Premios")}),
+        FilaEscritura{
             "Configuración · Límites de números · Guardar",
             "listar_limites.php",
             [](MesaEscrituras &m) {
@@ -257,6 +257,6 @@ std::vector<FilaEscritura> escriturasSorteos() {
             },
             {"listar_limites.php"},
             conAccion("guardar"),
-        },
+        }.ofrecidaPor({QStringLiteral("Guardar")}),
     };
 }

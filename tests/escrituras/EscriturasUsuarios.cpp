@@ -91,8 +91,8 @@ void pulsarDeSeccion(MesaEscrituras &m, const char *nombre) {
 
 // A save of the vendor's own table: it goes out once, and a lost reply reads
 // back what he has stored.
-FilaEscritura guardadoDelVendedor(const char *accion, const char *script, const char *boton) {
-    return {
+FilaEscritura guardadoDelVendedor(const char *accion, const char *script, const char *boton, const char *nombre) {
+    return FilaEscritura{
         std::string("Editar Usuario · ") + accion,
         script,
         abrirVendedor,
@@ -101,14 +101,14 @@ FilaEscritura guardadoDelVendedor(const char *accion, const char *script, const 
             {"Guardar otra vez", [boton](MesaEscrituras &m) { pulsarDeSeccion(m, boton); }},
         },
         {"obtener_configuracion_premios_usuario.php", "listar_limites_numeros_usuario.php"},
-    };
+    }.ofrecidaPor(*nombre ? std::vector<QString>{QString::fromUtf8(nombre)} : std::vector<QString>{});
 }
 
 }  // namespace
 
 std::vector<FilaEscritura> escriturasUsuarios() {
     return {
-        {
+        FilaEscritura{
             "Puntos de Venta · Eliminar",
             "eliminar_punto_venta.php",
             [](MesaEscrituras &m) {
@@ -129,7 +129,7 @@ std::vector<FilaEscritura> escriturasUsuarios() {
             },
             {"puntos_venta.php"},
         },
-        {
+        FilaEscritura{
             "Crear Punto de Venta · Crear Punto de Venta",
             "crear_punto_venta.php",
             [](MesaEscrituras &m) {
@@ -155,7 +155,7 @@ std::vector<FilaEscritura> escriturasUsuarios() {
             },
             {"puntos_venta.php"},
         },
-        {
+        FilaEscritura{
             "Editar Punto de Venta · Actualizar Punto de Venta",
             "editar_punto_venta.php",
             [](MesaEscrituras &m) {
@@ -182,7 +182,7 @@ std::vector<FilaEscritura> escriturasUsuarios() {
             },
             {"puntos_venta.php"},
         },
-        {
+        FilaEscritura{
             "Editar Usuario · Actualizar Usuario",
             "actualizar_usuario.php",
             [](MesaEscrituras &m) {
@@ -211,8 +211,8 @@ std::vector<FilaEscritura> escriturasUsuarios() {
                  }},
             },
             {},
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("Actualizar Usuario")}),
+        FilaEscritura{
             "Usuarios · Activar usuario",
             "cambiar_estado_usuario.php",
             [](MesaEscrituras &m) {
@@ -232,8 +232,8 @@ std::vector<FilaEscritura> escriturasUsuarios() {
                  }},
             },
             {"lista_usuarios.php"},
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("Activar usuario")}),
+        FilaEscritura{
             "Acciones del punto de venta · Eliminar",
             "eliminar_accion_punto_venta.php",
             [](MesaEscrituras &m) {
@@ -257,7 +257,7 @@ std::vector<FilaEscritura> escriturasUsuarios() {
             },
             {"listar_acciones_punto_venta.php"},
         },
-        {
+        FilaEscritura{
             "Crear Usuario · Crear Usuario",
             "crear_usuario.php",
             [](MesaEscrituras &m) {
@@ -280,9 +280,10 @@ std::vector<FilaEscritura> escriturasUsuarios() {
                  }},
             },
             {},
-        },
+        }.ofrecidaPor({QStringLiteral("Crear Usuario")}),
         guardadoDelVendedor("Guardar Configuración de Premios del vendedor", "guardar_configuracion_premios_usuario.php",
-                            "guardarPremios"),
-        guardadoDelVendedor("Guardar Límites Personalizados", "guardar_limites_numeros_usuario.php", "guardarLimites"),
+                            "guardarPremios", "Guardar Configuración de Premios"),
+        guardadoDelVendedor("Guardar Límites Personalizados", "guardar_limites_numeros_usuario.php", "guardarLimites",
+                            ""),
     };
 }

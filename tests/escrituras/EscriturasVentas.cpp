@@ -151,7 +151,7 @@ void clic(QAbstractButton *b) {
 
 std::vector<FilaEscritura> escriturasVentas() {
     return {
-        {
+        FilaEscritura{
             "Venta · Confirmar Pago",
             "crear_boleto.php",
             [](MesaEscrituras &m) { abrirVentaConLinea(m); },
@@ -161,8 +161,8 @@ std::vector<FilaEscritura> escriturasVentas() {
                 {"El pago sin la pregunta", [](MesaEscrituras &m) { pantallaVenta(m)->_processPayment(); }},
             },
             {},
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("Confirmar Pago"), QStringLiteral("Carrito")}),
+        FilaEscritura{
             "Ventas del Día · Anular Boleto",
             "anular_boleto.php",
             [](MesaEscrituras &m) {
@@ -179,7 +179,7 @@ std::vector<FilaEscritura> escriturasVentas() {
             },
             {"ventas_del_dia.php"},
         },
-        {
+        FilaEscritura{
             "Venta · Anular (Master)",
             "anular_boleto.php",
             [](MesaEscrituras &m) {
@@ -197,8 +197,8 @@ std::vector<FilaEscritura> escriturasVentas() {
                  }},
             },
             {},
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("Sí, Anular Boleto"), QStringLiteral("Anular")}),
+        FilaEscritura{
             "Clientes · Crear Cliente",
             "clientes.php",
             [](MesaEscrituras &m) {
@@ -213,8 +213,8 @@ std::vector<FilaEscritura> escriturasVentas() {
             },
             {"clientes.php"},
             conAccion("crear"),
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("Crear Cliente")}),
+        FilaEscritura{
             "Clientes · Actualizar Cliente",
             "clientes.php",
             [](MesaEscrituras &m) {
@@ -236,8 +236,8 @@ std::vector<FilaEscritura> escriturasVentas() {
             },
             {"clientes.php"},
             conAccion("actualizar"),
-        },
-        {
+        }.ofrecidaPor({QStringLiteral("Actualizar Cliente")}),
+        FilaEscritura{
             "Clientes · Eliminar",
             "clientes.php",
             abrirClientes,
@@ -253,6 +253,6 @@ std::vector<FilaEscritura> escriturasVentas() {
             },
             {"clientes.php"},
             conAccion("eliminar"),
-        },
+        }.ofrecidaPor({QStringLiteral("Opciones de Ana María Rodríguez")}),
     };
 }

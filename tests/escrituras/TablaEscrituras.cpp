@@ -1,13 +1,16 @@
 // Every write of the program, one row each: it goes out once whatever the
 // user tries while it runs, and a reply lost on its way back reloads what it
-// changes and says to check before repeating.
+// changes and says to check before repeating; until that reload has
+// answered, the write is not offered again.
 #include "escrituras/TablaEscrituras.h"
 
 #include "servidor/Desenlace.h"
+#include "servidor/Nucleo.h"
 #include "widgets/BarraMensajes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -69,8 +72,8 @@ void MesaEscrituras::cerrarDialogo() const {
     }
 }
 
-bool MesaEscrituras::avisaComprobar(int ms) const {
-    const QString aviso = servidor::avisoDesenlaceIncierto();
+bool MesaEscrituras::avisaComprobar(const QString &propio, int ms) const {
+    const QString aviso = propio.isEmpty() ? servidor::avisoDesenlaceIncierto() : propio;
     return QTest::qWaitFor(
         [&] {
             for (QWidget *raiz : raices()) {
@@ -90,6 +93,30 @@ bool MesaEscrituras::avisaComprobar(int ms) const {
             return false;
         },
         ms);
+}
+
+bool MesaEscrituras::ofrecida(const std::vector<QString> &nombres) const {
+    QWidget *modal = QApplication::activeModalWidget();
+    for (QWidget *raiz : raices())
+        for (QWidget *w : raiz->findChildren<QWidget *>()) {
+            if (!w->isVisible() || !w->isEnabled() || std::find(nombres.begin(), nombres.end(), nombreDe(w)) == nombres.end())
+                continue;
+            if (!modal || w->window() == modal)
+                return true;
+        }
+    return false;
+}
+
+void MesaEscrituras::cerrarMensajes() const {
+    for (QWidget *raiz : raices()) {
+        QList<QMessageBox *> mensajes = raiz->findChildren<QMessageBox *>();
+        if (auto *m = qobject_cast<QMessageBox *>(raiz))
+            mensajes.append(m);
+        for (QMessageBox *m : mensajes)
+            if (m->isVisible())
+                m->reject();
+    }
+    QCoreApplication::processEvents();
 }
 
 UserModel administrador() {
@@ -196,7 +223,74 @@ TEST_P(Escrituras, GoesOutOnceAndALostReplyReloadsAndWarns) {
         });
         EXPECT_TRUE(releida) << r << " was not reloaded after the lost reply";
     }
-    EXPECT_TRUE(avisaComprobar()) << "no word to check before repeating";
+    EXPECT_TRUE(avisaComprobar(fila.avisoPropio)) << "no word to check before repeating";
+}
+
+TEST_P(Escrituras, AfterALostReplyTheWriteWaitsForItsReload) {
+    const FilaEscritura &fila = GetParam();
+    if (fila.ofrecen.empty())
+        GTEST_SKIP() << "the row names no control that offers the write yet";
+    responderConMuestras();
+    fila.preparar(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(esperarReposo());
+    ASSERT_TRUE(ofrecida(fila.ofrecen)) << "the write is not offered before it runs";
+    servidor->olvidarPeticiones();
+
+    // The write's reply is lost; the first request of each reload after it
+    // waits until the test lets it go, answered as the samples answer it.
+    auto escritura = retener(fila.script, perdida());
+    std::vector<std::shared_ptr<prueba::Compuerta>> recargas;
+    for (const std::string &r : fila.recargas) {
+        auto c = std::make_shared<prueba::Compuerta>();
+        std::function<bool(const PeticionRegistrada &)> cual;
+        if (r == fila.script && fila.esLaEscritura)
+            cual = [es = fila.esLaEscritura](const PeticionRegistrada &p) { return !es(p); };
+        servidor->retenerSiguiente("/quimora/" + r, c, cual);
+        recargas.push_back(c);
+    }
+    fila.confirmar(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(esperarRetenidas(*escritura)) << "the confirmation sent no " << fila.script;
+    escritura->abrir();
+
+    const auto vecesEnviada = [&] {
+        const auto enviadas = peticionesA(fila.script);
+        return std::count_if(enviadas.begin(), enviadas.end(), [&](const PeticionRegistrada &p) {
+            return !fila.esLaEscritura || fila.esLaEscritura(p);
+        });
+    };
+    if (!recargas.empty()) {
+        // A reload of several requests may send them one after another: the
+        // first that reaches its gate holds it.
+        const auto retenidas = [&] {
+            int n = 0;
+            for (const auto &c : recargas)
+                n += c->retenidas();
+            return n;
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return retenidas() > 0; }, 15000)) << "nothing was reloaded";
+        // Only held reloads are on their way, and what the lost reply started
+        // has run.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return servidor::peticionesEnCurso() == retenidas(); }));
+        QCoreApplication::processEvents();
+        cerrarMensajes();
+        EXPECT_FALSE(ofrecida(fila.ofrecen)) << "offered again before the reload answered";
+        for (const RutaRepetida &ruta : fila.rutas) {
+            SCOPED_TRACE(ruta.nombre);
+            ruta.intentar(*this);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        EXPECT_EQ(vecesEnviada(), 1) << "sent again before the reload answered";
+        for (auto &c : recargas)
+            c->abrir();
+    }
+    ASSERT_TRUE(esperarReposo());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        cerrarMensajes();
+        return ofrecida(fila.ofrecen);
+    })) << "not offered once the reload answered";
+    EXPECT_EQ(vecesEnviada(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Todas, Escrituras, ::testing::ValuesIn(todas()), nombreDePrueba);

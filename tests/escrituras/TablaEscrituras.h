@@ -6,7 +6,10 @@
 // Cancelar or Escape and reopening, another button that opens it). The
 // table then checks, for every row alike: exactly one request reached the
 // stand-in server, and the reply, lost on its way back, reloaded what the
-// write changes and told the user to check before repeating.
+// write changes and told the user to check before repeating. And: while
+// that reload's reply is still on its way, the write is not offered again
+// (none of its controls can be used, no route sends it), and once the
+// reload has answered it is.
 //
 // A new write gets a row in its subsystem's list below; a write without a
 // row stands out in the table's names.
@@ -16,6 +19,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 #include <string>
@@ -43,6 +47,22 @@ struct FilaEscritura {
     // The write's reply is held and lost only when it is the first request
     // to the script after the confirmation.
     std::function<bool(const prueba::PeticionRegistrada &)> esLaEscritura = {};
+    // The controls that offer the write, by accessible name or text: its
+    // dialog's confirming button and the control that starts it or opens
+    // its dialog ("Confirmar Depósito", "Depositar").
+    std::vector<QString> ofrecen = {};
+    // The sentence that ends the failure of a write whose screen says its
+    // own word to check before repeating; empty: the general sentence.
+    QString avisoPropio = {};
+
+    FilaEscritura ofrecidaPor(std::vector<QString> controles) && {
+        ofrecen = std::move(controles);
+        return std::move(*this);
+    }
+    FilaEscritura conAvisoPropio(QString frase) && {
+        avisoPropio = std::move(frase);
+        return std::move(*this);
+    }
 };
 
 // A filter for esLaEscritura: the request carries "accion": `accion` in its
@@ -85,9 +105,14 @@ public:
     // Escape on the dialog on top, then its close box.
     void cerrarDialogo() const;
 
-    // The sentence that says to check before repeating shows somewhere in
-    // the window or its dialogs.
-    bool avisaComprobar(int ms = 5000) const;
+    // The sentence that says to check before repeating (`aviso`, or the
+    // general one when empty) shows somewhere in the window or its dialogs.
+    bool avisaComprobar(const QString &aviso = {}, int ms = 5000) const;
+    // One of the controls of these names shows, can be used and is not
+    // behind a modal dialog: a user can start the write with it.
+    bool ofrecida(const std::vector<QString> &nombres) const;
+    // Closes every message box that shows, as a user does once he read it.
+    void cerrarMensajes() const;
 
 private:
     QList<QWidget *> raices() const;

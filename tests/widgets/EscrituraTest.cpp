@@ -34,11 +34,40 @@ QCoro::Task<Json> escrituraPendiente(Mando *m, Json respuesta) {
     co_return respuesta;
 }
 
+// A reload that counts its starts and ends at once.
+QCoro::Task<> contarRecarga(int *recargas) {
+    ++*recargas;
+    co_return;
+}
+
+// A reload the test ends when it wants, answering or failing.
+QCoro::Task<> recargaPendiente(Mando *m, bool falla) {
+    ++m->iniciadas;
+    co_await qCoro(&m->disparador, &QAbstractButton::clicked);
+    if (falla)
+        throw servidor::Falla::plataforma(QStringLiteral("recarga caída"));
+}
+
 // A write that ends at once: with the map, or raising a failure.
 QCoro::Task<Json> terminada(bool lanzar, bool incierta, Json mapa) {
     if (lanzar)
         throw std::move(servidor::Falla::plataforma(QStringLiteral("x"))).conDesenlaceIncierto(incierta);
     co_return mapa;
+}
+
+// A second start through `e` while its write (or one with its key) runs:
+// nothing goes out and nothing is answered.
+void seNiegaOtraVez(Escritura *e) {
+    Mando m;
+    const Json exito = {{"success", true}};
+    std::optional<bool> enviada;
+    auto repetir = [&]() -> QCoro::Task<> {
+        auto r = co_await e->enviar(&escrituraPendiente, &m, exito);
+        enviada = r.has_value();
+    };
+    repetir();
+    EXPECT_EQ(enviada, false);
+    EXPECT_EQ(m.iniciadas, 0);
 }
 
 struct Pantalla {
@@ -149,15 +178,7 @@ TEST(Escritura, TheSameKeyIsOneWriteAcrossDialogsAndScreens) {
     EXPECT_FALSE(segunda.guardar->isEnabled());
     EXPECT_TRUE(otra.guardar->isEnabled());
 
-    Mando m2;
-    std::optional<bool> enviada;
-    auto repetir = [&]() -> QCoro::Task<> {
-        auto r = co_await segunda.escritura->enviar(&escrituraPendiente, &m2, exito);
-        enviada = r.has_value();
-    };
-    repetir();
-    EXPECT_EQ(enviada, false);
-    EXPECT_EQ(m2.iniciadas, 0);
+    seNiegaOtraVez(segunda.escritura);
 
     m.terminar();
     ASSERT_TRUE(QTest::qWaitFor([&] { return termino; }));
@@ -182,7 +203,7 @@ TEST(Escritura, AnUnknownOutcomeReloadsAndAFailureReachesTheCaller) {
         SCOPED_TRACE(c.nombre);
         Pantalla p;
         int recargas = 0;
-        p.escritura->recargar([&] { ++recargas; });
+        p.escritura->recargar([&recargas] { return contarRecarga(&recargas); });
         Json mapa = c.incierta ? servidor::mapaFalla(QStringLiteral("Error: se agotó el tiempo %1").arg(c.nombre))
                                : Json{{"success", true}};
         if (c.incierta && !c.lanzar)
@@ -229,4 +250,123 @@ TEST(Escritura, AGoneOwnerIsNotTouchedAndControlsElsewhereAreFreed) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return respuesta.has_value(); }));
     EXPECT_EQ(respuesta, false);
     EXPECT_EQ(Escritura::enCursoConClave(QStringLiteral("caja/deposito/9")), 0);
+}
+
+// A failure of unknown outcome, as a reply map or raised.
+struct Incierta {
+    const char *nombre;
+    bool lanzar;
+    bool recargaFalla;
+};
+
+TEST(Escritura, AnUnknownOutcomeHoldsTheWriteUntilItsReloadHasEnded) {
+    const Incierta casos[] = {
+        {"failure map marked unknown, the reload answers", false, false},
+        {"raised time-out, the reload answers", true, false},
+        {"raised time-out, the reload fails", true, true},
+    };
+    for (const Incierta &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString clave = QStringLiteral("caja/deposito/%1").arg(c.nombre);
+        Pantalla p;
+        auto *dialogo = new QDialog(&p.ventana);
+        dialogo->show();
+        Mando recarga;
+        p.escritura->bloquear({p.abrir, p.guardar})
+            .textoOcupado(p.guardar, QStringLiteral("Guardando..."))
+            .dialogo(dialogo)
+            .clave(clave)
+            .recargar([&recarga, &c] { return recargaPendiente(&recarga, c.recargaFalla); });
+        // The same write opened elsewhere.
+        Pantalla otra;
+        otra.escritura->clave(clave).bloquear({otra.guardar});
+
+        Json mapa = servidor::mapaFalla(QStringLiteral("Error: se perdió la conexión %1").arg(c.nombre));
+        if (!c.lanzar)
+            servidor::marcarDesenlaceIncierto(mapa);
+        bool termino = false;
+        auto correr = [&]() -> QCoro::Task<> {
+            try {
+                co_await p.escritura->enviar(&terminada, c.lanzar, true, mapa);
+            } catch (const servidor::Falla &) {
+            }
+            termino = true;
+        };
+        correr();
+        // The caller has its answer at once and can show it; the write
+        // still holds while the reload runs.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return termino; }));
+        EXPECT_EQ(recarga.iniciadas, 1);
+        EXPECT_TRUE(p.escritura->enCurso());
+        EXPECT_FALSE(p.abrir->isEnabled());
+        EXPECT_FALSE(p.guardar->isEnabled());
+        EXPECT_EQ(p.guardar->text(), QStringLiteral("Guardando..."));
+        EXPECT_FALSE(otra.guardar->isEnabled());
+        EXPECT_EQ(Escritura::enCursoConClave(clave), 1);
+        EXPECT_FALSE(dialogo->close());
+        EXPECT_TRUE(dialogo->isVisible());
+        seNiegaOtraVez(otra.escritura);
+
+        recarga.terminar();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !p.escritura->enCurso(); }));
+        EXPECT_TRUE(p.abrir->isEnabled());
+        EXPECT_TRUE(p.guardar->isEnabled());
+        EXPECT_EQ(p.guardar->text(), QStringLiteral("Guardar"));
+        EXPECT_TRUE(otra.guardar->isEnabled());
+        EXPECT_EQ(Escritura::enCursoConClave(clave), 0);
+        EXPECT_TRUE(dialogo->close());
+        EXPECT_EQ(recarga.iniciadas, 1);
+    }
+}
+
+TEST(Escritura, AnOwnerGoneDuringTheReloadHoldsItsKeyUntilTheReloadEnds) {
+    QWidget pantalla;
+    auto *boton = new QPushButton(QStringLiteral("Depositar"), &pantalla);
+    auto *dialogo = new QDialog(&pantalla);
+    auto *escritura = new Escritura(dialogo);
+    Mando recarga;
+    escritura->clave(QStringLiteral("caja/deposito/10")).bloquear({boton}).recargar([&recarga] {
+        return recargaPendiente(&recarga, false);
+    });
+    const Json mapa = servidor::mapaFalla(QStringLiteral("Error: se perdió la conexión"));
+    bool termino = false;
+    auto correr = [&]() -> QCoro::Task<> {
+        try {
+            co_await escritura->enviar(&terminada, true, true, mapa);
+        } catch (const servidor::Falla &) {
+        }
+        termino = true;
+    };
+    correr();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return termino; }));
+    EXPECT_FALSE(boton->isEnabled());
+    delete dialogo;
+    EXPECT_TRUE(boton->isEnabled());
+    EXPECT_EQ(Escritura::enCursoConClave(QStringLiteral("caja/deposito/10")), 1);
+    recarga.terminar();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Escritura::enCursoConClave(QStringLiteral("caja/deposito/10")) == 0; }));
+}
+
+TEST(Escritura, AWriteWithItsOwnSentenceEndsItsFailureWithIt) {
+    const QString general = servidor::avisoDesenlaceIncierto();
+    const QString propia = QStringLiteral(". Revisa el historial antes de enviar de nuevo.");
+    struct Caso {
+        const char *nombre;
+        QString propia;
+        bool incierto;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {"general, known outcome", {}, false, QStringLiteral("Error: caído")},
+        {"general, unknown outcome", {}, true, QStringLiteral("Error: caído ") + general},
+        {"own, known outcome", propia, false, QStringLiteral("Error: caído") + propia},
+        {"own, unknown outcome", propia, true, QStringLiteral("Error: caído") + propia},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Pantalla p;
+        if (!c.propia.isEmpty())
+            p.escritura->avisoPropio(c.propia);
+        EXPECT_EQ(p.escritura->mensajeFalla(QStringLiteral("Error: caído"), c.incierto), c.texto);
+    }
 }

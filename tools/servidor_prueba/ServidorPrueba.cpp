@@ -145,6 +145,7 @@ ServidorPrueba::ServidorPrueba() : servidor_(std::make_unique<httplib::Server>()
         p.partes = std::move(partes);
 
         Compartida elegida;
+        std::shared_ptr<Compuerta> espera;
         {
             std::lock_guard lock(mutex_);
             registro_.push_back(p);
@@ -156,7 +157,20 @@ ServidorPrueba::ServidorPrueba() : servidor_(std::make_unique<httplib::Server>()
                     elegida->compuerta->abrir();
                 compuertas_.push_back(elegida->compuerta);
             }
+            if (auto e = esperas_.find(p.ruta); e != esperas_.end()) {
+                auto &cola = e->second;
+                const auto cual = std::find_if(cola.begin(), cola.end(), [&](const Espera &x) { return !x.cual || x.cual(p); });
+                if (cual != cola.end()) {
+                    espera = cual->compuerta;
+                    cola.erase(cual);
+                    if (parando_)
+                        espera->abrir();
+                    compuertas_.push_back(espera);
+                }
+            }
         }
+        if (espera)
+            espera->pasar();
         if (!elegida) {
             res.status = 404;
             res.set_content("{\"success\":false,\"error\":\"sin respuesta de prueba para " + p.ruta + "\"}",
@@ -269,6 +283,12 @@ void ServidorPrueba::responder(const std::string &ruta, Respuesta r) {
 void ServidorPrueba::encolar(const std::string &ruta, Respuesta r) {
     std::lock_guard lock(mutex_);
     colas_[ruta].push_back(std::make_shared<const Respuesta>(std::move(r)));
+}
+
+void ServidorPrueba::retenerSiguiente(const std::string &ruta, std::shared_ptr<Compuerta> compuerta,
+                                      std::function<bool(const PeticionRegistrada &)> cual) {
+    std::lock_guard lock(mutex_);
+    esperas_[ruta].push_back({std::move(compuerta), std::move(cual)});
 }
 
 void ServidorPrueba::cargarMuestras(const std::filesystem::path &carpeta) {

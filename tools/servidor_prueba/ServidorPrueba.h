@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -96,6 +97,11 @@ public:
     // is consumed first; the fixed reply answers once the queue is empty.
     void responder(const std::string &ruta, Respuesta r);
     void encolar(const std::string &ruta, Respuesta r);
+    // The next request to the path that `cual` accepts (any, when empty) is
+    // held at the gate, and answered as scripted once it opens: a test holds
+    // a reply it does not script itself (a sample reply, say).
+    void retenerSiguiente(const std::string &ruta, std::shared_ptr<Compuerta> compuerta,
+                          std::function<bool(const PeticionRegistrada &)> cual = {});
 
     // Sample replies from a folder: "<script>.json" answers "/quimora/<script>"
     // (and "<sub>__<script>.json" answers "/quimora/<sub>/<script>"). A file
@@ -137,6 +143,8 @@ private:
     std::vector<PeticionRegistrada> registro_;
     std::vector<std::string> sinGuion_;
     std::vector<std::shared_ptr<Compuerta>> compuertas_;  // opened when the server stops
+    struct Espera { std::shared_ptr<Compuerta> compuerta; std::function<bool(const PeticionRegistrada &)> cual; };
+    std::map<std::string, std::deque<Espera>> esperas_;
 };
 
 }  // namespace prueba
