@@ -182,7 +182,7 @@ QCoro::Task<> recargarSiSigue(QPointer<O> objeto, F funcion, A... args) {
 
 // A reload for Escritura::recargar: the request coroutine `funcion` of
 // `objeto` with `args`, or nothing once the object is gone.
-//   movimiento_->recargar(recargaDe(this, &CajaDelDiaScreen::_cargarDatosCaja));
+//   movimiento_->recargar(recargaDe(this, &CajaDelDiaScreen::_cargarDatosCaja, true));
 template<typename O, typename F, typename... A>
 std::function<QCoro::Task<>()> recargaDe(O *objeto, F funcion, A... args) {
     return [objeto = QPointer<O>(objeto), funcion, args...] {
