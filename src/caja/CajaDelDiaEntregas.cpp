@@ -52,6 +52,12 @@ struct AperturaConPeriodo {
     Json planilla;  // null when the opening failed
 };
 
+// Either request may have been stored without the screen knowing: the write
+// holds its controls until the box has been read again.
+bool desenlaceIncierto(const AperturaConPeriodo &a) {
+    return servidor::desenlaceIncierto(a.apertura) || servidor::desenlaceIncierto(a.planilla);
+}
+
 QCoro::Task<AperturaConPeriodo> aperturarConPeriodo(qint64 puntoVenta, qint64 vendedor, double monto, QString desde,
                                                     QString hasta, qint64 sorteoInicial, qint64 sorteoFinal) {
     AperturaConPeriodo a;
@@ -525,13 +531,10 @@ QCoro::Task<> CajaDelDiaScreen::_ejecutarAperturaCajaIndependiente(QDate fechaFi
     const Json &apertura = r->apertura;
     if (!servidor::exito(apertura)) {
         QString mensaje = QStringLiteral("Error: Exception: ") + errorO(apertura, QStringLiteral("Error al aperturar caja"));
-        // An opening that may have been stored shows the box as the server has it.
-        if (servidor::desenlaceIncierto(apertura)) {
-            co_await _cargarDatosCaja();
-            if (!self)
-                co_return;
+        // An opening that may have been stored: the write reloads the box and
+        // holds its controls until the reload has answered.
+        if (servidor::desenlaceIncierto(apertura))
             mensaje += QLatin1Char(' ') + servidor::avisoDesenlaceIncierto();
-        }
         mostrarError(mensaje);
         co_return;
     }

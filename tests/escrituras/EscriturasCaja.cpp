@@ -130,7 +130,7 @@ FilaEscritura apertura() {
 }
 
 FilaEscritura aperturaConPeriodo() {
-    return {
+    return FilaEscritura{
         "Caja del Día · Abrir Caja con planilla (vendedor independiente)",
         "aperturar_caja.php",
         [](MesaEscrituras &m) {
@@ -146,7 +146,7 @@ FilaEscritura aperturaConPeriodo() {
         },
         rutasApertura(),
         {"resumen_dia.php"},
-    };
+    }.ofrecidaPor({QStringLiteral("Abrir Caja")});
 }
 
 FilaEscritura cierre() {
