@@ -64,6 +64,12 @@ QString nombreDe(const Json &u) {
     return n == u.end() || n->is_null() ? QString() : lector::textoDeValor(*n);
 }
 
+// What every write of the box reloads after an unknown outcome: the box,
+// its load failure shown.
+std::function<QCoro::Task<>()> recargaCaja(CajaDelDiaScreen *pantalla) {
+    return recargaDe(pantalla, &CajaDelDiaScreen::_cargarDatosCaja, true);
+}
+
 }  // namespace
 
 CajaDelDiaScreen::CajaDelDiaScreen(const UserModel &user, QWidget *parent)
@@ -712,7 +718,7 @@ QWidget *CajaDelDiaScreen::_buildAperturaCard(QWidget *padre) {
     // the amount and the pickers wait for it, and for its draw schedules and
     // period dialog while it is being prepared.
     apertura_ = new Escritura(this);
-    apertura_->bloquear({abrirCaja_, montoApertura_, comboPuntoVenta_, comboUsuario_}).recargar(recargaDe(this, &CajaDelDiaScreen::_cargarDatosCaja, true));
+    apertura_->bloquear({abrirCaja_, montoApertura_, comboPuntoVenta_, comboUsuario_}).recargar(recargaCaja(this));
     connect(apertura_, &Escritura::enCursoCambiado, this, [this] { _actualizarVista(); });
     connect(abrirCaja_, &QPushButton::clicked, this, [this] { _abrirCaja(); });
     connect(montoApertura_, &QLineEdit::returnPressed, this, [this] {
@@ -746,12 +752,12 @@ QWidget *CajaDelDiaScreen::_buildAccionesCard(QWidget *padre) {
     // A deposit or withdrawal runs alone: neither button, nor the pickers
     // whose user it is posted for, start anything until it ends.
     movimiento_ = new Escritura(this);
-    movimiento_->bloquear({depositar_, retirar_, comboPuntoVenta_, comboUsuario_}).recargar(recargaDe(this, &CajaDelDiaScreen::_cargarDatosCaja, true));
+    movimiento_->bloquear({depositar_, retirar_, comboPuntoVenta_, comboUsuario_}).recargar(recargaCaja(this));
     // So do a close and a loan grant, each for the user it is sent for.
     cierre_ = new Escritura(this);
-    cierre_->bloquear({cerrar_, comboPuntoVenta_, comboUsuario_}).recargar(recargaDe(this, &CajaDelDiaScreen::_cargarDatosCaja, true));
+    cierre_->bloquear({cerrar_, comboPuntoVenta_, comboUsuario_}).recargar(recargaCaja(this));
     otorgamiento_ = new Escritura(this);
-    otorgamiento_->bloquear({prestamo_, comboPuntoVenta_, comboUsuario_}).recargar(recargaDe(this, &CajaDelDiaScreen::_cargarDatosCaja, true));
+    otorgamiento_->bloquear({prestamo_, comboPuntoVenta_, comboUsuario_}).recargar(recargaCaja(this));
     for (Escritura *e : {cierre_, otorgamiento_})
         connect(e, &Escritura::enCursoCambiado, this, [this] { _actualizarVista(); });
     connect(depositar_, &QPushButton::clicked, this, [this] { _mostrarModalTransaccion(TipoMovimientoCaja::deposito); });
