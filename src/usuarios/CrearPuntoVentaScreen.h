@@ -31,6 +31,9 @@ public:
     bool editando() const { return editando_; }
     bool guardando() const { return guardando_; }
     bool estrecha() const { return estrecha_; }
+    // The save; the screen that opened the form tells it what to reload
+    // when its outcome is unknown.
+    Escritura *escritura() const { return guardado_; }
 
 protected:
     void resizeEvent(QResizeEvent *e) override;

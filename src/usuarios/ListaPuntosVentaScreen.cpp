@@ -78,6 +78,9 @@ QString textoCreado(const QDateTime &fecha) {
 
 namespace {
 
+// The key of the save of a form opened from the list: one form shows at a time.
+const QString claveFormulario = QStringLiteral("puntos_venta/formulario");
+
 const QColor verde(0x38, 0x8E, 0x3C);
 const QColor gris(0x9E, 0x9E, 0x9E);
 
@@ -238,6 +241,8 @@ ListaPuntosVentaScreen::ListaPuntosVentaScreen(QWidget *parent) : Pantalla(paren
     nuevo_->setStyleSheet(QStringLiteral("QPushButton { background: #1565C0; color: white; font-weight: bold;"
                                          " border-radius: 24px; padding: 0 20px; }"));
     connect(nuevo_, &QPushButton::clicked, this, [this] { _abrirFormulario(std::nullopt); });
+    formulario_ = new Escritura(this);
+    formulario_->clave(claveFormulario).bloquear({nuevo_});
     _reconstruir();
 }
 
@@ -414,6 +419,7 @@ QWidget *ListaPuntosVentaScreen::_buildPuntoVentaCard(const PuntoVenta &p) {
         eliminacion_->recargar(recargaDe(this, &ListaPuntosVentaScreen::_cargarPuntosVenta));
     }
     eliminacion_->bloquear({menuBoton});
+    formulario_->bloquear({menuBoton});
     h->addWidget(menuBoton, 0, Qt::AlignTop);
     return card;
 }
@@ -440,9 +446,11 @@ QCoro::Task<> ListaPuntosVentaScreen::_cargarPuntosVenta() {
 
 void ListaPuntosVentaScreen::_abrirFormulario(std::optional<PuntoVenta> p) {
     auto *form = new CrearPuntoVentaScreen(std::move(p));
+    form->escritura()->clave(claveFormulario).recargar(recargaDe(this, &ListaPuntosVentaScreen::_cargarPuntosVenta));
     QPointer<ListaPuntosVentaScreen> self(this);
     connect(form, &Pantalla::cerrada, this, [self](const QVariant &r) {
-        if (self && !self->cerrada_ && r.toBool())
+        // A save of unknown outcome is still held: the list reloads through it.
+        if (self && !self->cerrada_ && r.toBool() && !self->formulario_->enCurso())
             self->_cargarPuntosVenta();
     });
     if (auto *n = navegador())

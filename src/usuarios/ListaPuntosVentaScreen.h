@@ -82,4 +82,8 @@ private:
     QVBoxLayout *filas_ = nullptr;
     QPushButton *nuevo_ = nullptr;
     Escritura *eliminacion_ = nullptr;  // a point's deletion, one at a time
+    // Follows the save of the form this list opened: after an unknown
+    // outcome the form closes at once, and the list's ways to open a form
+    // stay held until the list has been read again.
+    Escritura *formulario_ = nullptr;
 };

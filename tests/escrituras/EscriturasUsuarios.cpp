@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -31,11 +32,27 @@ void confirmarPregunta(MesaEscrituras &m, const char *nombre) {
     d->botonConfirmar()->click();
 }
 
-// The first point's "Eliminar" in its card menu, as the menu would trigger it.
-void eliminarPrimerPunto(MesaEscrituras &m) {
-    const auto acciones = m.navegador()->findChildren<QAction *>(QStringLiteral("accionEliminar"));
-    ASSERT_FALSE(acciones.isEmpty());
+// The first point's entry `accion` in its card menu, as the menu would
+// trigger it; false while the list has no cards (it is being read).
+bool delMenu(MesaEscrituras &m, const char *accion) {
+    const auto acciones = m.navegador()->findChildren<QAction *>(QString::fromLatin1(accion));
+    if (acciones.isEmpty())
+        return false;
     acciones.first()->trigger();
+    return true;
+}
+
+void eliminarPrimerPunto(MesaEscrituras &m) { ASSERT_TRUE(delMenu(m, "accionEliminar")); }
+
+// The point's form, when it is the screen on top.
+CrearPuntoVentaScreen *formularioPunto(MesaEscrituras &m) {
+    return qobject_cast<CrearPuntoVentaScreen *>(m.navegador()->actual());
+}
+
+// The button of that name, clicked as a user would if it shows.
+void pulsarSiSePuede(MesaEscrituras &m, const char *nombre) {
+    if (auto *b = m.control<QAbstractButton>(QString::fromUtf8(nombre)); b && b->isVisible())
+        QTest::mouseClick(b, Qt::LeftButton);
 }
 
 void llenarPunto(MesaEscrituras &m) {
@@ -82,6 +99,19 @@ void abrirVendedor(MesaEscrituras &m) {
 
 SeccionVendedor *seccion(MesaEscrituras &m) { return m.navegador()->findChild<SeccionVendedor *>(); }
 
+// The vendor open for editing, on the section's tab that holds the button
+// named `boton`.
+void abrirVendedorEn(MesaEscrituras &m, const char *boton) {
+    abrirVendedor(m);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    auto *b = seccion(m)->findChild<QPushButton *>(QString::fromLatin1(boton));
+    auto *pestanas = seccion(m)->findChild<QTabWidget *>();
+    ASSERT_TRUE(b && pestanas) << boton;
+    for (int i = 0; i < pestanas->count(); ++i)
+        if (pestanas->widget(i)->isAncestorOf(b))
+            pestanas->setCurrentIndex(i);
+}
+
 // The section's button, pressed as a user would if it can be.
 void pulsarDeSeccion(MesaEscrituras &m, const char *nombre) {
     auto *b = seccion(m)->findChild<QPushButton *>(QString::fromLatin1(nombre));
@@ -95,13 +125,13 @@ FilaEscritura guardadoDelVendedor(const char *accion, const char *script, const 
     return FilaEscritura{
         std::string("Editar Usuario · ") + accion,
         script,
-        abrirVendedor,
+        [boton](MesaEscrituras &m) { abrirVendedorEn(m, boton); },
         [boton](MesaEscrituras &m) { pulsarDeSeccion(m, boton); },
         {
             {"Guardar otra vez", [boton](MesaEscrituras &m) { pulsarDeSeccion(m, boton); }},
         },
         {"obtener_configuracion_premios_usuario.php", "listar_limites_numeros_usuario.php"},
-    }.ofrecidaPor(*nombre ? std::vector<QString>{QString::fromUtf8(nombre)} : std::vector<QString>{});
+    }.ofrecidaPor({QString::fromUtf8(nombre)});
 }
 
 }  // namespace
@@ -122,13 +152,13 @@ std::vector<FilaEscritura> escriturasUsuarios() {
             {
                 {"Eliminar otra vez desde el menú",
                  [](MesaEscrituras &m) {
-                     eliminarPrimerPunto(m);
+                     delMenu(m, "accionEliminar");
                      if (auto *d = qobject_cast<ConfirmacionDialog *>(m.dialogoVisible()))
                          d->botonConfirmar()->click();
                  }},
             },
             {"puntos_venta.php"},
-        },
+        }.ofrecidaPor({QStringLiteral("Eliminar"), QStringLiteral("Opciones de Punto Central")}),
         FilaEscritura{
             "Crear Punto de Venta · Crear Punto de Venta",
             "crear_punto_venta.php",
@@ -136,52 +166,53 @@ std::vector<FilaEscritura> escriturasUsuarios() {
                 m.mostrar(new ListaPuntosVentaScreen());
                 ASSERT_TRUE(apoyo::esperarReposo());
                 m.pulsar(QStringLiteral("Nuevo Punto"));
-                ASSERT_NE(qobject_cast<CrearPuntoVentaScreen *>(m.navegador()->actual()), nullptr);
+                ASSERT_NE(formularioPunto(m), nullptr);
                 llenarPunto(m);
             },
             [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Crear Punto de Venta")); },
             {
-                {"Guardar otra vez", [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Crear Punto de Venta")); }},
+                {"Guardar otra vez", [](MesaEscrituras &m) { pulsarSiSePuede(m, "Crear Punto de Venta"); }},
                 {"Cancelar y volver a crear",
                  [](MesaEscrituras &m) {
-                     m.pulsar(QStringLiteral("Cancelar"));
-                     m.pulsar(QStringLiteral("Atrás"));
+                     if (formularioPunto(m)) {
+                         m.pulsar(QStringLiteral("Cancelar"));
+                         m.pulsar(QStringLiteral("Atrás"));
+                     }
                      if (qobject_cast<ListaPuntosVentaScreen *>(m.navegador()->actual())) {
-                         m.pulsar(QStringLiteral("Nuevo Punto"));
-                         llenarPunto(m);
-                         m.pulsar(QStringLiteral("Crear Punto de Venta"));
+                         pulsarSiSePuede(m, "Nuevo Punto");
+                         if (formularioPunto(m)) {
+                             llenarPunto(m);
+                             m.pulsar(QStringLiteral("Crear Punto de Venta"));
+                         }
                      }
                  }},
             },
             {"puntos_venta.php"},
-        },
+        }.ofrecidaPor({QStringLiteral("Crear Punto de Venta"), QStringLiteral("Nuevo Punto")}),
         FilaEscritura{
             "Editar Punto de Venta · Actualizar Punto de Venta",
             "editar_punto_venta.php",
             [](MesaEscrituras &m) {
                 m.mostrar(new ListaPuntosVentaScreen());
                 ASSERT_TRUE(apoyo::esperarReposo());
-                const auto acciones = m.navegador()->findChildren<QAction *>(QStringLiteral("accionEditar"));
-                ASSERT_FALSE(acciones.isEmpty());
-                acciones.first()->trigger();
-                ASSERT_NE(qobject_cast<CrearPuntoVentaScreen *>(m.navegador()->actual()), nullptr);
+                ASSERT_TRUE(delMenu(m, "accionEditar"));
+                ASSERT_NE(formularioPunto(m), nullptr);
                 ASSERT_TRUE(apoyo::esperarReposo());
                 llenarPunto(m);
             },
             [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Actualizar Punto de Venta")); },
             {
-                {"Guardar otra vez", [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Actualizar Punto de Venta")); }},
+                {"Guardar otra vez", [](MesaEscrituras &m) { pulsarSiSePuede(m, "Actualizar Punto de Venta"); }},
                 {"Atrás y volver a editar",
                  [](MesaEscrituras &m) {
-                     m.pulsar(QStringLiteral("Atrás"));
-                     if (qobject_cast<ListaPuntosVentaScreen *>(m.navegador()->actual())) {
-                         m.navegador()->findChildren<QAction *>(QStringLiteral("accionEditar")).first()->trigger();
+                     if (formularioPunto(m))
+                         m.pulsar(QStringLiteral("Atrás"));
+                     if (qobject_cast<ListaPuntosVentaScreen *>(m.navegador()->actual()) && delMenu(m, "accionEditar"))
                          m.pulsar(QStringLiteral("Actualizar Punto de Venta"));
-                     }
                  }},
             },
             {"puntos_venta.php"},
-        },
+        }.ofrecidaPor({QStringLiteral("Actualizar Punto de Venta"), QStringLiteral("Opciones de Punto Central")}),
         FilaEscritura{
             "Editar Usuario · Actualizar Usuario",
             "actualizar_usuario.php",
@@ -245,7 +276,7 @@ std::vector<FilaEscritura> escriturasUsuarios() {
             },
             [](MesaEscrituras &m) { eliminarPrimeraAccion(m); },
             {
-                {"Eliminar otra vez", [](MesaEscrituras &m) { m.pulsar(QStringLiteral("Eliminar")); }},
+                {"Eliminar otra vez", [](MesaEscrituras &m) { pulsarSiSePuede(m, "Eliminar"); }},
                 {"Cerrar, Escape o la cruz",
                  [](MesaEscrituras &m) {
                      m.pulsar(QStringLiteral("Cerrar"));
@@ -256,7 +287,7 @@ std::vector<FilaEscritura> escriturasUsuarios() {
                  }},
             },
             {"listar_acciones_punto_venta.php"},
-        },
+        }.ofrecidaPor({QStringLiteral("Eliminar")}),
         FilaEscritura{
             "Crear Usuario · Crear Usuario",
             "crear_usuario.php",
@@ -284,6 +315,6 @@ std::vector<FilaEscritura> escriturasUsuarios() {
         guardadoDelVendedor("Guardar Configuración de Premios del vendedor", "guardar_configuracion_premios_usuario.php",
                             "guardarPremios", "Guardar Configuración de Premios"),
         guardadoDelVendedor("Guardar Límites Personalizados", "guardar_limites_numeros_usuario.php", "guardarLimites",
-                            ""),
+                            "Guardar Límites Personalizados"),
     };
 }
