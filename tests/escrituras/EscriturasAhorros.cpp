@@ -479,6 +479,7 @@ struct AperturaMovimientos {
     std::function<bool(const prueba::PeticionRegistrada &)> esEliminar;
     std::vector<std::string> recargas;
     QString nombreAgregar;  // the accessible name of the button that opens the entry
+    QString nombreVer;      // ... and of the button that opens the draw's list
 };
 
 std::vector<AperturaMovimientos> aperturasMovimientos() {
@@ -494,7 +495,7 @@ std::vector<AperturaMovimientos> aperturasMovimientos() {
          },
          QStringLiteral("agregarAjuste_0"), QStringLiteral("neto_14"), "ajustes_retiros_crud.php",
          "ajustes_retiros_crud.php", conAccion("insertar"), conAccion("eliminar"), {"planillas_crud.php"},
-         QStringLiteral("Agregar ajuste/retiro, jornada 1")},
+         QStringLiteral("Agregar ajuste/retiro, jornada 1"), QStringLiteral("Movimientos -L250.00, jornada 15")},
         {"Caja del Día · Entregas",
          [](MesaEscrituras &m) {
              // The second draw carries movements, so its row shows their chip.
@@ -505,7 +506,7 @@ std::vector<AperturaMovimientos> aperturasMovimientos() {
          },
          QStringLiteral("agregarAjuste"), QStringLiteral("chipAjustes"), "insertar_ajuste_retiro_independiente.php",
          "eliminar_ajuste_retiro_independiente.php", {}, {}, {"obtener_entregas_semana.php", "resumen_dia.php"},
-         QStringLiteral("Agregar depósito/retiro")},
+         QStringLiteral("Agregar depósito/retiro"), QStringLiteral("Ver depósitos y retiros L.200")},
     };
 }
 
@@ -597,7 +598,7 @@ void eliminarPrimero(MesaEscrituras &m) {
 }
 
 FilaEscritura eliminarMovimiento(const AperturaMovimientos &a) {
-    return {
+    return FilaEscritura{
         a.nombre + " · Ajustes y Retiros · Eliminar",
         a.eliminar,
         [a](MesaEscrituras &m) {
@@ -631,7 +632,7 @@ FilaEscritura eliminarMovimiento(const AperturaMovimientos &a) {
         },
         a.recargas,
         a.esEliminar,
-    };
+    }.ofrecidaPor({QStringLiteral("Eliminar"), a.nombreVer});
 }
 }  // namespace
 

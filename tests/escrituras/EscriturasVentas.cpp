@@ -172,13 +172,17 @@ std::vector<FilaEscritura> escriturasVentas() {
                     return p && !p->cargando() && !p->consultaPendiente() && p->boletosFiltrados()->rowCount() > 0;
                 }));
                 ASSERT_TRUE(apoyo::esperarReposo());
+                // The first card open: its "Anular Boleto" shows.
+                VentasDelDiaScreen *p = ventasDelDia(m);
+                p->lista()->alternar(p->boletosFiltrados()->index(0, 0));
             },
             [](MesaEscrituras &m) { anularPrimero(m); },
             {
                 {"Anular otra vez", [](MesaEscrituras &m) { anularPrimero(m); }},
             },
             {"ventas_del_dia.php"},
-        },
+            // The list of cards opens the card that carries the button.
+        }.ofrecidaPor({QStringLiteral("Anular"), QStringLiteral("Anular Boleto"), QStringLiteral("Boletos")}),
         FilaEscritura{
             "Venta · Anular (Master)",
             "anular_boleto.php",
