@@ -1137,11 +1137,14 @@ QCoro::Task<> DetallePlanillaScreen::_dialogoMovimientos(int indice, bool agrega
     const auto id = s.find("sorteo_id");
     const qint64 sorteoId = id != s.end() && id->is_number_integer() ? id->get<qint64>() : 0;
     QPointer<DetallePlanillaScreen> self(this);
+    // After an unknown outcome the dialog's write reloads the detail itself.
+    auto recarga = recargaDe(this, &DetallePlanillaScreen::cargarDetalle);
     QDialog *d = agregar ? Rutas::dialogoAjusteRetiro(planilla_.coordinadorId, sorteoId, textoO(s, "fecha"),
                                                       textoO(s, "hora"), textoO(s, "nombre_sorteo"),
-                                                      _toDouble(s, "caja"), this)
+                                                      _toDouble(s, "caja"), this, recarga)
                          : Rutas::dialogoVerAjustesRetiros(planilla_.coordinadorId, sorteoId, textoO(s, "fecha"),
-                                                           textoO(s, "hora"), textoO(s, "nombre_sorteo"), this);
+                                                           textoO(s, "hora"), textoO(s, "nombre_sorteo"), this,
+                                                           recarga);
     dialogo_ = d;
     // Either dialog answers Accepted when it changed the draw's cash.
     const int r = co_await mostrarDialogo(d);

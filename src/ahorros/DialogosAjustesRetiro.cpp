@@ -61,6 +61,25 @@ constexpr int kMaxDescripcion = 200;
 
 QString textoError(const Json &r) { return afiliados::textoRespuesta(r, "error"); }
 
+// After an unknown outcome: with the opener's reload handed to the write, the
+// dialog stays held until the write has ended, its reload with it, and then
+// closes Rejected; without one it closes Accepted at once and the opener
+// reloads.
+void cerrarTrasIncierto(QDialog *d, Escritura *e, bool conRecarga) {
+    if (!conRecarga) {
+        d->accept();
+        return;
+    }
+    if (!e->enCurso()) {
+        d->done(QDialog::Rejected);
+        return;
+    }
+    QObject::connect(e, &Escritura::enCursoCambiado, d, [d](bool enCurso) {
+        if (!enCurso)
+            d->done(QDialog::Rejected);
+    });
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- entry
@@ -212,6 +231,11 @@ DialogoEntradaAjuste::DialogoEntradaAjuste(const QString &hora, const QString &n
     escritura_->bloquear({cancelar_, guardar_, cerrar_}).dialogo(this);
 }
 
+void DialogoEntradaAjuste::recargarCon(std::function<QCoro::Task<>()> recarga) {
+    conRecarga_ = static_cast<bool>(recarga);
+    escritura_->recargar(std::move(recarga));
+}
+
 void DialogoEntradaAjuste::fijarClave(const QString &sorteo) {
     escritura_->clave(QStringLiteral("ajustes-retiro/guardar/") + sorteo);
 }
@@ -248,7 +272,7 @@ void DialogoEntradaAjuste::_elegirTipo(const QString &tipo) {
 }
 
 void DialogoEntradaAjuste::reject() {
-    if (!guardando_)
+    if (!guardando_ && !escritura_->enCurso())
         QDialog::reject();
 }
 
@@ -316,9 +340,10 @@ QCoro::Task<> DialogoEntradaAjuste::guardar() {
         mostrarExito(this, afiliados::textoRespuesta(r, "message", QStringLiteral("Guardado exitosamente")));
         accept();
     } else if (servidor::desenlaceIncierto(r)) {
-        // It may be stored: the opener reloads and the user checks first.
+        // It may be stored: the draw's cash is read again before the user
+        // can check and repeat it.
         mostrarError(this, afiliados::textoFallaEscritura(r, QStringLiteral("Error desconocido")));
-        accept();
+        cerrarTrasIncierto(this, escritura_, conRecarga_);
     } else {
         mostrarError(this, afiliados::textoRespuesta(r, "error", QStringLiteral("Error desconocido")));
     }
@@ -484,8 +509,14 @@ DialogoMovimientosSorteo::DialogoMovimientosSorteo(const QString &hora, const QS
 }
 
 void DialogoMovimientosSorteo::reject() {
-    if (!eliminando_)
+    if (!eliminando_ && !(escritura_ && escritura_->enCurso()))
         QDialog::reject();
+}
+
+void DialogoMovimientosSorteo::recargarCon(std::function<QCoro::Task<>()> recarga) {
+    recarga_ = std::move(recarga);
+    if (escritura_)
+        escritura_->recargar(recarga_);
 }
 
 void DialogoMovimientosSorteo::showEvent(QShowEvent *e) {
@@ -621,7 +652,7 @@ QCoro::Task<> DialogoMovimientosSorteo::eliminarMovimiento(int indice) {
     if (!escritura_) {
         // The list stays, its close buttons waiting, until the deletion ends.
         escritura_ = new Escritura(this);
-        escritura_->bloquear({cerrar_, cerrarPie_}).dialogo(this);
+        escritura_->bloquear({cerrar_, cerrarPie_}).dialogo(this).recargar(recarga_);
     }
     // One key per movement: the list opened again deletes nothing of it
     // while this deletion runs.
@@ -646,9 +677,10 @@ QCoro::Task<> DialogoMovimientosSorteo::eliminarMovimiento(int indice) {
     const QString error = textoError(r);
     const QString texto = QStringLiteral("Error: Exception") + (error.isEmpty() ? QString() : QStringLiteral(": ") + error);
     if (servidor::desenlaceIncierto(r)) {
-        // It may be gone: the opener reloads and the user checks first.
+        // It may be gone: the draw's cash is read again before the user can
+        // check and repeat it.
         mostrarError(this, texto + QStringLiteral(" ") + servidor::avisoDesenlaceIncierto());
-        accept();
+        cerrarTrasIncierto(this, escritura_, static_cast<bool>(recarga_));
         co_return;
     }
     mostrarError(this, texto);

@@ -3,8 +3,8 @@
 // an independent vendor: booking one deposit or withdrawal of a draw, and
 // listing a draw's movements with their totals and deletion. Each answers
 // Accepted only when the opener must reload the draw's cash (the write was
-// accepted, or its outcome is unknown); any other close answers Rejected.
-// Open them with mostrarDialogo.
+// accepted, or its outcome is unknown and the opener handed over no reload);
+// any other close answers Rejected. Open them with mostrarDialogo.
 
 #include "servidor/AjustesRetiro.h"
 
@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 class Escritura;
@@ -40,10 +41,15 @@ public:
     bool guardando() const { return guardando_; }
     // Checks the amount, sends the movement and closes on acceptance.
     QCoro::Task<> guardar();
+    // The opener's reload of the draw's cash. After an unknown outcome the
+    // save runs it and the dialog stays held, as while it saved, until the
+    // reload has ended; it then closes Rejected: the opener reloads nothing.
+    void recargarCon(std::function<QCoro::Task<>()> recarga);
 
 public slots:
-    // While the movement is on its way, neither the close button nor Escape
-    // leaves: the opener would not reload a movement that was stored.
+    // While the movement is on its way, and while the reload after an
+    // unknown outcome runs, neither the close button nor Escape leaves: the
+    // opener would not reload a movement that was stored.
     void reject() override;
 
 protected:
@@ -62,6 +68,7 @@ private:
 
     QString tipo_ = TipoAjusteRetiro::AJUSTE;
     bool guardando_ = false;
+    bool conRecarga_ = false;  // the opener handed its reload over
     Escritura *escritura_ = nullptr;
     QLabel *flecha_;
     QLabel *titulo_;
@@ -137,10 +144,12 @@ public:
     QCoro::Task<> cargarMovimientos();
     // Asks first; on acceptance the dialog closes with Accepted.
     QCoro::Task<> eliminarMovimiento(int indice);
+    // The opener's reload of the draw's cash, as DialogoEntradaAjuste's.
+    void recargarCon(std::function<QCoro::Task<>()> recarga);
 
 public slots:
-    // While a deletion is on its way the list does not leave: it closes
-    // with Accepted when the deletion ends, so the opener reloads then.
+    // While a deletion is on its way, and while the reload after an unknown
+    // outcome runs, the list does not leave: it closes when they end.
     void reject() override;
 
 protected:
@@ -165,6 +174,7 @@ private:
     bool cargando_ = false;
     bool cargado_ = false;
     bool eliminando_ = false;
+    std::function<QCoro::Task<>()> recarga_;
     Escritura *escritura_ = nullptr;
     quint64 carga_ = 0;
     QToolButton *cerrar_;

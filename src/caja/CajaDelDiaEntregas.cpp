@@ -440,6 +440,13 @@ QCoro::Task<> CajaDelDiaScreen::_terminarEscrituraEntregas(entregas::FinCambio f
     _actualizarVista();
 }
 
+QCoro::Task<> CajaDelDiaScreen::_recargarEntregasTrasDialogo() {
+    _iniciarEscrituraEntregas();
+    entregas::FinCambio fin;
+    fin.recargar = true;
+    co_await _terminarEscrituraEntregas(fin);
+}
+
 QCoro::Task<> CajaDelDiaScreen::_exportarEntregasAExcel() {
     if (entregas_.isEmpty() || cargandoEntregas())
         co_return;

@@ -103,6 +103,8 @@ public:
     // A write of the tab's widgets: the busy flag, then the reloads and the message.
     void _iniciarEscrituraEntregas();
     QCoro::Task<> _terminarEscrituraEntregas(entregas::FinCambio fin);
+    // Both, with the reloads and no message: a per-draw dialog's change.
+    QCoro::Task<> _recargarEntregasTrasDialogo();
 
     // Loads the shown user's box; a reply that cannot be read is kept in
     // fallaCargaCaja_ and, when `avisarFalla`, shown.

@@ -9,6 +9,7 @@
 #include "registros/Formatos.h"
 #include "registros/LectorJson.h"
 #include "widgets/Accesibles.h"
+#include "widgets/Escritura.h"
 #include "widgets/FiltroMonto.h"
 #include "widgets/Iconos.h"
 #include "widgets/Progreso.h"
@@ -344,6 +345,7 @@ QWidget *EntregasTab::_buildTablaEntregas(QWidget *padre) {
     connect(tabla_, &TablaEntregas::escrituraIniciada, this, [this] { pantalla_->_iniciarEscrituraEntregas(); });
     connect(tabla_, &TablaEntregas::escrituraTerminada, this,
             [this](const entregas::FinCambio &fin) { pantalla_->_terminarEscrituraEntregas(fin); });
+    tabla_->recargarCon(recargaDe(pantalla_, &CajaDelDiaScreen::_recargarEntregasTrasDialogo));
     return tabla_;
 }
 

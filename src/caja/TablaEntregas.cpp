@@ -798,6 +798,7 @@ QCoro::Task<> TablaEntregas::_verAjustesRetirosSorteo(Json fila) {
     QPointer<TablaEntregas> self(this);
     auto *d = new ahorros::DialogoVerAjustesRetirosIndependiente(contexto_.vendedorId, s->id, s->fecha, s->hora, s->nombre,
                                                                  this);
+    d->recargarCon(recarga_);
     const int r = co_await mostrarDialogo(d);
     if (r == QDialog::Accepted && self)
         recargarTrasDialogo();
@@ -812,6 +813,7 @@ QCoro::Task<> TablaEntregas::_mostrarDialogoAjusteRetiro(Json fila) {
     QPointer<TablaEntregas> self(this);
     auto *d = new ahorros::DialogoAjusteRetiroIndependiente(contexto_.vendedorId, s->id, s->fecha, s->hora, s->nombre,
                                                             monto(fila, "caja_acumulada"), this);
+    d->recargarCon(recarga_);
     const int r = co_await mostrarDialogo(d);
     if (r == QDialog::Accepted && self)
         recargarTrasDialogo();

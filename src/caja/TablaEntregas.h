@@ -49,6 +49,11 @@ public:
     QCoro::Task<> _mostrarDialogoDepositoPremio(servidor::Json fila);
     QCoro::Task<> _verAjustesRetirosSorteo(servidor::Json fila);
     QCoro::Task<> _mostrarDialogoAjusteRetiro(servidor::Json fila);
+    // How the tab reloads the period and the box. The per-draw dialogs hand
+    // it to their write, which runs it after an unknown outcome and holds
+    // the dialog until it ends. Unset, such a dialog answers Accepted and
+    // the table asks the tab to reload through its two signals.
+    void recargarCon(std::function<QCoro::Task<>()> recarga) { recarga_ = std::move(recarga); }
 
 signals:
     // A write starts: the tab waits until it has been told how it ended.
@@ -69,6 +74,7 @@ private:
     void recargarTrasDialogo();
 
     entregas::ContextoEntregas contexto_;
+    std::function<QCoro::Task<>()> recarga_;
     Escritura *escritura_;
     QVBoxLayout *columna_;
     QWidget *contenido_ = nullptr;

@@ -91,28 +91,42 @@ Pantalla *crearUsuarioScreen() { return new CrearUsuarioScreen(); }
 
 QWidget *mainLotteryScreen(const UserModel &user, QWidget *parent) { return new MainLotteryScreen(user, parent); }
 
+namespace {
+
+template<typename D>
+QDialog *conRecarga(D *d, Recarga recarga) {
+    d->recargarCon(std::move(recarga));
+    return d;
+}
+
+}  // namespace
+
 QDialog *dialogoAjusteRetiro(qint64 coordinadorId, qint64 sorteoId, const QString &fecha, const QString &hora,
-                             const QString &nombreSorteo, double caja, QWidget *parent) {
-    return new ahorros::DialogoAjusteRetiro(coordinadorId, sorteoId, fecha, hora, nombreSorteo, caja, parent);
+                             const QString &nombreSorteo, double caja, QWidget *parent, Recarga recarga) {
+    return conRecarga(new ahorros::DialogoAjusteRetiro(coordinadorId, sorteoId, fecha, hora, nombreSorteo, caja, parent),
+                      std::move(recarga));
 }
 
 QDialog *dialogoVerAjustesRetiros(qint64 coordinadorId, qint64 sorteoId, const QString &fecha, const QString &hora,
-                                  const QString &nombreSorteo, QWidget *parent) {
-    return new ahorros::DialogoVerAjustesRetiros(coordinadorId, sorteoId, fecha, hora, nombreSorteo, parent);
+                                  const QString &nombreSorteo, QWidget *parent, Recarga recarga) {
+    return conRecarga(new ahorros::DialogoVerAjustesRetiros(coordinadorId, sorteoId, fecha, hora, nombreSorteo, parent),
+                      std::move(recarga));
 }
 
 QDialog *dialogoAjusteRetiroIndependiente(qint64 vendedorId, qint64 sorteoId, const QString &fecha,
                                           const QString &sorteoHora, const QString &sorteoNombre,
-                                          double cajaAcumulada, QWidget *parent) {
-    return new ahorros::DialogoAjusteRetiroIndependiente(vendedorId, sorteoId, fecha, sorteoHora, sorteoNombre,
-                                                         cajaAcumulada, parent);
+                                          double cajaAcumulada, QWidget *parent, Recarga recarga) {
+    return conRecarga(new ahorros::DialogoAjusteRetiroIndependiente(vendedorId, sorteoId, fecha, sorteoHora,
+                                                                    sorteoNombre, cajaAcumulada, parent),
+                      std::move(recarga));
 }
 
 QDialog *dialogoVerAjustesRetirosIndependiente(qint64 vendedorId, qint64 sorteoId, const QString &fecha,
                                                const QString &sorteoHora, const QString &sorteoNombre,
-                                               QWidget *parent) {
-    return new ahorros::DialogoVerAjustesRetirosIndependiente(vendedorId, sorteoId, fecha, sorteoHora, sorteoNombre,
-                                                              parent);
+                                               QWidget *parent, Recarga recarga) {
+    return conRecarga(new ahorros::DialogoVerAjustesRetirosIndependiente(vendedorId, sorteoId, fecha, sorteoHora,
+                                                                         sorteoNombre, parent),
+                      std::move(recarga));
 }
 
 }  // namespace Rutas

@@ -6,6 +6,9 @@
 #include "registros/UserModel.h"
 #include "shell/Configuracion.h"
 
+#include <qcoro/qcorotask.h>
+
+#include <functional>
 #include <optional>
 
 class Pantalla;
@@ -67,16 +70,19 @@ QWidget *mainLotteryScreen(const UserModel &user, QWidget *parent);
 // The per-draw cash movement dialogs (open them with mostrarDialogo; they
 // answer Accepted when the opener must reload the draw's cash): a
 // coordinator's draw, from the payroll detail, and an independent vendor's
-// draw, from the cash box.
+// draw, from the cash box. `recarga`, the opener's reload of the draw's
+// cash, is run by the dialog's write after an unknown outcome, the write
+// and its dialog held until it ends; the dialog then answers Rejected.
+using Recarga = std::function<QCoro::Task<>()>;
 QDialog *dialogoAjusteRetiro(qint64 coordinadorId, qint64 sorteoId, const QString &fecha, const QString &hora,
-                             const QString &nombreSorteo, double caja, QWidget *parent);
+                             const QString &nombreSorteo, double caja, QWidget *parent, Recarga recarga = {});
 QDialog *dialogoVerAjustesRetiros(qint64 coordinadorId, qint64 sorteoId, const QString &fecha, const QString &hora,
-                                  const QString &nombreSorteo, QWidget *parent);
+                                  const QString &nombreSorteo, QWidget *parent, Recarga recarga = {});
 QDialog *dialogoAjusteRetiroIndependiente(qint64 vendedorId, qint64 sorteoId, const QString &fecha,
                                           const QString &sorteoHora, const QString &sorteoNombre,
-                                          double cajaAcumulada, QWidget *parent);
+                                          double cajaAcumulada, QWidget *parent, Recarga recarga = {});
 QDialog *dialogoVerAjustesRetirosIndependiente(qint64 vendedorId, qint64 sorteoId, const QString &fecha,
                                                const QString &sorteoHora, const QString &sorteoNombre,
-                                               QWidget *parent);
+                                               QWidget *parent, Recarga recarga = {});
 
 }  // namespace Rutas

@@ -480,6 +480,10 @@ struct AperturaMovimientos {
     std::vector<std::string> recargas;
     QString nombreAgregar;  // the accessible name of the button that opens the entry
     QString nombreVer;      // ... and of the button that opens the draw's list
+    // The same draw's entry and list made anew, as another window of the
+    // program would open them: the screen's buttons may be hidden meanwhile.
+    std::function<QDialog *(MesaEscrituras &)> otraEntrada;
+    std::function<QDialog *(MesaEscrituras &)> otraLista;
 };
 
 std::vector<AperturaMovimientos> aperturasMovimientos() {
@@ -495,7 +499,16 @@ std::vector<AperturaMovimientos> aperturasMovimientos() {
          },
          QStringLiteral("agregarAjuste_0"), QStringLiteral("neto_14"), "ajustes_retiros_crud.php",
          "ajustes_retiros_crud.php", conAccion("insertar"), conAccion("eliminar"), {"planillas_crud.php"},
-         QStringLiteral("Agregar ajuste/retiro, jornada 1"), QStringLiteral("Movimientos -L250.00, jornada 15")},
+         QStringLiteral("Agregar ajuste/retiro, jornada 1"), QStringLiteral("Movimientos -L250.00, jornada 15"),
+         // The sample detail's jornadas 1 and 15 of coordinator 1.
+         [](MesaEscrituras &m) {
+             return Rutas::dialogoAjusteRetiro(1, 2, QStringLiteral("2026-12-01"), QStringLiteral("15:00"),
+                                               QStringLiteral("Tarde"), 0, m.navegador());
+         },
+         [](MesaEscrituras &m) {
+             return Rutas::dialogoVerAjustesRetiros(1, 1, QStringLiteral("2026-12-06"), QStringLiteral("11:00"),
+                                                    QString::fromUtf8("Mañana"), m.navegador());
+         }},
         {"Caja del Día · Entregas",
          [](MesaEscrituras &m) {
              // The second draw carries movements, so its row shows their chip.
@@ -506,7 +519,20 @@ std::vector<AperturaMovimientos> aperturasMovimientos() {
          },
          QStringLiteral("agregarAjuste"), QStringLiteral("chipAjustes"), "insertar_ajuste_retiro_independiente.php",
          "eliminar_ajuste_retiro_independiente.php", {}, {}, {"obtener_entregas_semana.php", "resumen_dia.php"},
-         QStringLiteral("Agregar depósito/retiro"), QStringLiteral("Ver depósitos y retiros L.200")},
+         QStringLiteral("Agregar depósito/retiro"), QStringLiteral("Ver depósitos y retiros L.200"),
+         // The sample period's first and second draws of the vendor shown.
+         [](MesaEscrituras &m) {
+             const qint64 vendedor = pantalla<CajaDelDiaScreen>(m)->contextoEntregas().vendedorId;
+             return Rutas::dialogoAjusteRetiroIndependiente(vendedor, 1, QStringLiteral("2026-12-14"),
+                                                            QStringLiteral("11:00:00"), QString::fromUtf8("Mañana"),
+                                                            0, m.navegador());
+         },
+         [](MesaEscrituras &m) {
+             const qint64 vendedor = pantalla<CajaDelDiaScreen>(m)->contextoEntregas().vendedorId;
+             return Rutas::dialogoVerAjustesRetirosIndependiente(vendedor, 2, QStringLiteral("2026-12-14"),
+                                                                 QStringLiteral("15:00:00"), QStringLiteral("Tarde"),
+                                                                 m.navegador());
+         }},
     };
 }
 
@@ -576,6 +602,14 @@ FilaEscritura guardarMovimiento(const AperturaMovimientos &a) {
                      clicSiHay(d, QStringLiteral("Guardar"));
                  }
              }},
+            {"El mismo sorteo en otro diálogo",
+             [a](MesaEscrituras &m) {
+                 QPointer<QDialog> d = a.otraEntrada(m);
+                 d->show();
+                 llenarEntrada(d);
+                 clicSiHay(d, QStringLiteral("Guardar"));
+                 delete d;
+             }},
         },
         a.recargas,
         a.esGuardar,
@@ -628,6 +662,17 @@ FilaEscritura eliminarMovimiento(const AperturaMovimientos &a) {
                          return dialogosVisibles(m, kLista).size() > antes && listaCargada(m) != nullptr;
                      });
                  eliminarPrimero(m);
+             }},
+            {"El mismo movimiento en otra lista",
+             [a](MesaEscrituras &m) {
+                 QPointer<QDialog> d = a.otraLista(m);
+                 d->show();
+                 // Its cards show once its movements have loaded.
+                 ASSERT_TRUE(QTest::qWaitFor([&] { return botonEn(d, QStringLiteral("Eliminar")) != nullptr; }));
+                 clicSiHay(d, QStringLiteral("Eliminar"));
+                 for (QDialog *c : dialogosVisibles(m, kConfirmarEliminacion))
+                     clicSiHay(c, QStringLiteral("Eliminar"));
+                 delete d;
              }},
         },
         a.recargas,

@@ -241,6 +241,7 @@ TEST_P(Escrituras, AfterALostReplyTheWriteWaitsForItsReload) {
     // waits until the test lets it go, answered as the samples answer it.
     auto escritura = retener(fila.script, perdida());
     std::vector<std::shared_ptr<prueba::Compuerta>> recargas;
+    std::vector<std::function<bool(const PeticionRegistrada &)>> delaRecarga;
     for (const std::string &r : fila.recargas) {
         auto c = std::make_shared<prueba::Compuerta>();
         std::function<bool(const PeticionRegistrada &)> cual;
@@ -248,7 +249,17 @@ TEST_P(Escrituras, AfterALostReplyTheWriteWaitsForItsReload) {
             cual = [es = fila.esLaEscritura](const PeticionRegistrada &p) { return !es(p); };
         servidor->retenerSiguiente("/quimora/" + r, c, cual);
         recargas.push_back(c);
+        delaRecarga.push_back(cual ? cual : [](const PeticionRegistrada &) { return true; });
     }
+    // The reload's requests on their way while it is held: the write's
+    // reload runs once, none of them is sent a second time.
+    std::vector<std::pair<std::string, PeticionRegistrada>> retenidasRecarga;
+    const auto vecesPedida = [&](const std::string &script, const PeticionRegistrada &p) {
+        const auto enviadas = peticionesA(script);
+        return std::count_if(enviadas.begin(), enviadas.end(), [&](const PeticionRegistrada &q) {
+            return q.metodo == p.metodo && q.consulta == p.consulta && q.cuerpo == p.cuerpo;
+        });
+    };
     fila.confirmar(*this);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(esperarRetenidas(*escritura)) << "the confirmation sent no " << fila.script;
@@ -274,6 +285,10 @@ TEST_P(Escrituras, AfterALostReplyTheWriteWaitsForItsReload) {
         // has run.
         ASSERT_TRUE(QTest::qWaitFor([&] { return servidor::peticionesEnCurso() == retenidas(); }));
         QCoreApplication::processEvents();
+        for (size_t i = 0; i < fila.recargas.size(); ++i)
+            for (const PeticionRegistrada &p : peticionesA(fila.recargas[i]))
+                if (delaRecarga[i](p))
+                    retenidasRecarga.emplace_back(fila.recargas[i], p);
         cerrarMensajes();
         EXPECT_FALSE(ofrecida(fila.ofrecen)) << "offered again before the reload answered";
         for (const RutaRepetida &ruta : fila.rutas) {
@@ -291,6 +306,9 @@ TEST_P(Escrituras, AfterALostReplyTheWriteWaitsForItsReload) {
         return ofrecida(fila.ofrecen);
     })) << "not offered once the reload answered";
     EXPECT_EQ(vecesEnviada(), 1);
+    ASSERT_TRUE(esperarReposo());
+    for (const auto &[script, p] : retenidasRecarga)
+        EXPECT_EQ(vecesPedida(script, p), 1) << script << "?" << p.consulta << " " << p.cuerpo << " was reloaded twice";
 }
 
 INSTANTIATE_TEST_SUITE_P(Todas, Escrituras, ::testing::ValuesIn(todas()), nombreDePrueba);
