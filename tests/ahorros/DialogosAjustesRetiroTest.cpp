@@ -6,6 +6,7 @@
 
 #include "ahorros/DialogosAjustesRetiro.h"
 #include "servidor/Desenlace.h"
+#include "servidor/Nucleo.h"
 #include "shell/Rutas.h"
 #include "widgets/Accesibles.h"
 #include "widgets/Dialogos.h"
@@ -42,16 +43,18 @@ protected:
         }
         return p_;
     }
-    QDialog *entrada(bool independiente, double caja = 1000) {
+    QDialog *entrada(bool independiente, double caja = 1000, Rutas::Recarga recarga = {}) {
         auto *d = independiente ? Rutas::dialogoAjusteRetiroIndependiente(30, 2, "2026-12-07", "15:00", "Tarde", caja,
-                                                                           pantalla())
-                                : Rutas::dialogoAjusteRetiro(1, 2, "2026-12-07", "15:00", "Tarde", caja, pantalla());
+                                                                           pantalla(), recarga)
+                                : Rutas::dialogoAjusteRetiro(1, 2, "2026-12-07", "15:00", "Tarde", caja, pantalla(),
+                                                             recarga);
         return abrir(d);
     }
-    QDialog *lista(bool independiente) {
-        auto *d = independiente
-                      ? Rutas::dialogoVerAjustesRetirosIndependiente(30, 2, "2026-12-07", "15:00", "Tarde", pantalla())
-                      : Rutas::dialogoVerAjustesRetiros(1, 2, "2026-12-07", "15:00", "Tarde", pantalla());
+    QDialog *lista(bool independiente, Rutas::Recarga recarga = {}) {
+        auto *d = independiente ? Rutas::dialogoVerAjustesRetirosIndependiente(30, 2, "2026-12-07", "15:00", "Tarde",
+                                                                               pantalla(), recarga)
+                                : Rutas::dialogoVerAjustesRetiros(1, 2, "2026-12-07", "15:00", "Tarde", pantalla(),
+                                                                  recarga);
         abrir(d);
         auto *m = qobject_cast<ahorros::DialogoMovimientosSorteo *>(d);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !m->cargando(); }, 5000));
@@ -269,6 +272,65 @@ TEST_F(DialogosAjustes, WhileSavingItCannotBeLeftAndAnUnknownOutcomeReloads) {
     auto *c = entrada(false);
     pulsar(c, "Cancelar");
     EXPECT_TRUE(cerrado(QDialog::Rejected));
+}
+
+namespace {
+
+// An opener's reload of the draw's cash: counts its runs and reads the
+// coordinated list, whose reply the test holds.
+QCoro::Task<> recargaContada(int *veces) {
+    ++*veces;
+    co_await DataSource::listarAjustesRetirosPorSorteo(1, 2, QStringLiteral("2026-12-07"));
+}
+
+}  // namespace
+
+TEST_F(DialogosAjustes, AnUnknownOutcomeHoldsTheDialogUntilTheOpenersReloadHasEnded) {
+    for (const bool esLista : {false, true}) {
+        SCOPED_TRACE(esLista ? "list" : "entry");
+        servidor::fijarEscalaDeLimites(1.0);
+        int veces = 0;
+        auto recarga = std::make_shared<prueba::Compuerta>();
+        responder(insertarCoordinado, Respuesta::json(R"({"success": true, "data": []})").retenida(recarga));
+        const Rutas::Recarga recargar = [&veces] { return recargaContada(&veces); };
+        QDialog *d = esLista ? lista(true, recargar) : entrada(true, 1000, recargar);
+        // Only the write runs against the shortened limit.
+        servidor::fijarEscalaDeLimites(0.01);
+        barra()->ocultar();
+        if (esLista) {
+            responder("eliminar_ajuste_retiro_independiente.php", sinRespuesta(R"({"success": true})"));
+            eliminar(d, 0)->click();
+            confirmar("Eliminar");
+        } else {
+            responder(insertarIndependiente, sinRespuesta(R"({"success": true})"));
+            llenar(d, "40", "");
+            pulsar(d, "Guardar");
+        }
+        ASSERT_TRUE(esperarRetenidas(*recarga));
+        // Only the held reload is on its way, and what the lost reply started has run.
+        ASSERT_TRUE(QTest::qWaitFor([] { return servidor::peticionesEnCurso() == 1; }));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return barra()->visibleAhora(); }, 3000));
+        EXPECT_TRUE(barra()->texto().endsWith(servidor::avisoDesenlaceIncierto())) << barra()->texto().toStdString();
+        // While the draw's cash is read again the dialog stays, as while its
+        // write ran: it cannot be left nor the write started again.
+        QTest::keyClick(d, Qt::Key_Escape);
+        d->reject();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(resultado, -1);
+        QStringList usables;
+        for (QAbstractButton *b : d->findChildren<QAbstractButton *>())
+            if (b->isVisibleTo(d) && b->isEnabled() &&
+                QStringList{"Guardar", "Cancelar", "Cerrar", "Eliminar"}.contains(b->accessibleName()))
+                usables << b->accessibleName();
+        EXPECT_TRUE(usables.isEmpty()) << usables.join(", ").toStdString();
+        // Then it closes, and the opener, which reloaded through it, reloads
+        // nothing more.
+        recarga->abrir();
+        EXPECT_TRUE(cerrado(QDialog::Rejected));
+        EXPECT_EQ(veces, 1);
+    }
 }
 
 TEST_F(DialogosAjustes, ListsShowEachTwinsLabelsMoneyAndTotals) {

@@ -559,6 +559,13 @@ void clicSiHay(QWidget *d, const QString &nombre) {
         QTest::mouseClick(b, Qt::LeftButton);
 }
 
+// As clicSiHay, for a dialog of its own beside a modal one, which takes no
+// synthetic mouse press: a disabled button does nothing.
+void pulsarSiSePuede(QWidget *d, const QString &nombre) {
+    if (QAbstractButton *b = d ? botonEn(d, nombre) : nullptr)
+        b->click();
+}
+
 const QString kEntrada = QStringLiteral("dialogoAjusteRetiro");
 const QString kLista = QStringLiteral("dialogoVerAjustesRetiros");
 const QString kConfirmarEliminacion = QStringLiteral("confirmarEliminacionMovimiento");
@@ -607,7 +614,7 @@ FilaEscritura guardarMovimiento(const AperturaMovimientos &a) {
                  QPointer<QDialog> d = a.otraEntrada(m);
                  d->show();
                  llenarEntrada(d);
-                 clicSiHay(d, QStringLiteral("Guardar"));
+                 pulsarSiSePuede(d, QStringLiteral("Guardar"));
                  delete d;
              }},
         },
@@ -669,9 +676,12 @@ FilaEscritura eliminarMovimiento(const AperturaMovimientos &a) {
                  d->show();
                  // Its cards show once its movements have loaded.
                  ASSERT_TRUE(QTest::qWaitFor([&] { return botonEn(d, QStringLiteral("Eliminar")) != nullptr; }));
-                 clicSiHay(d, QStringLiteral("Eliminar"));
-                 for (QDialog *c : dialogosVisibles(m, kConfirmarEliminacion))
-                     clicSiHay(c, QStringLiteral("Eliminar"));
+                 pulsarSiSePuede(d, QStringLiteral("Eliminar"));
+                 for (QPointer<QDialog> c : dialogosVisibles(m, kConfirmarEliminacion)) {
+                     pulsarSiSePuede(c, QStringLiteral("Eliminar"));
+                     // Gone once the list has gone on with the answer.
+                     ASSERT_TRUE(QTest::qWaitFor([&] { return !c; }));
+                 }
                  delete d;
              }},
         },

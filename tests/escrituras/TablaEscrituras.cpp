@@ -251,9 +251,16 @@ TEST_P(Escrituras, AfterALostReplyTheWriteWaitsForItsReload) {
         recargas.push_back(c);
         delaRecarga.push_back(cual ? cual : [](const PeticionRegistrada &) { return true; });
     }
-    // The reload's requests on their way while it is held: the write's
-    // reload runs once, none of them is sent a second time.
-    std::vector<std::pair<std::string, PeticionRegistrada>> retenidasRecarga;
+    // The reload's requests on their way while it is held, with how many
+    // times the routes tried sent each again: the write's reload runs once,
+    // none of them is sent a second time but by a route (a dialog reopened
+    // loads what it shows).
+    struct DeLaRecarga {
+        std::string script;
+        PeticionRegistrada peticion;
+        long porRutas = 0;
+    };
+    std::vector<DeLaRecarga> retenidasRecarga;
     const auto vecesPedida = [&](const std::string &script, const PeticionRegistrada &p) {
         const auto enviadas = peticionesA(script);
         return std::count_if(enviadas.begin(), enviadas.end(), [&](const PeticionRegistrada &q) {
@@ -288,7 +295,7 @@ TEST_P(Escrituras, AfterALostReplyTheWriteWaitsForItsReload) {
         for (size_t i = 0; i < fila.recargas.size(); ++i)
             for (const PeticionRegistrada &p : peticionesA(fila.recargas[i]))
                 if (delaRecarga[i](p))
-                    retenidasRecarga.emplace_back(fila.recargas[i], p);
+                    retenidasRecarga.push_back({fila.recargas[i], p, -vecesPedida(fila.recargas[i], p)});
         cerrarMensajes();
         EXPECT_FALSE(ofrecida(fila.ofrecen)) << "offered again before the reload answered";
         for (const RutaRepetida &ruta : fila.rutas) {
@@ -296,6 +303,8 @@ TEST_P(Escrituras, AfterALostReplyTheWriteWaitsForItsReload) {
             ruta.intentar(*this);
             ASSERT_FALSE(HasFatalFailure());
         }
+        for (DeLaRecarga &r : retenidasRecarga)
+            r.porRutas += vecesPedida(r.script, r.peticion);
         EXPECT_EQ(vecesEnviada(), 1) << "sent again before the reload answered";
         for (auto &c : recargas)
             c->abrir();
@@ -307,8 +316,9 @@ TEST_P(Escrituras, AfterALostReplyTheWriteWaitsForItsReload) {
     })) << "not offered once the reload answered";
     EXPECT_EQ(vecesEnviada(), 1);
     ASSERT_TRUE(esperarReposo());
-    for (const auto &[script, p] : retenidasRecarga)
-        EXPECT_EQ(vecesPedida(script, p), 1) << script << "?" << p.consulta << " " << p.cuerpo << " was reloaded twice";
+    for (const DeLaRecarga &r : retenidasRecarga)
+        EXPECT_EQ(vecesPedida(r.script, r.peticion) - r.porRutas, 1)
+            << r.script << "?" << r.peticion.consulta << " " << r.peticion.cuerpo << " was reloaded twice";
 }
 
 INSTANTIATE_TEST_SUITE_P(Todas, Escrituras, ::testing::ValuesIn(todas()), nombreDePrueba);
