@@ -1,6 +1,8 @@
 #pragma once
 // Runs a blocking call on a thread of its own and resumes the awaiting
-// coroutine on the event loop with its result (or what it raised).
+// coroutine on the event loop with its result (or what it raised). A call
+// still running when the application goes (a photograph being reduced, a
+// ticket on its way to the printer) ends before the program does.
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
@@ -14,6 +16,10 @@
 #include <utility>
 
 namespace en_hilo {
+
+// Keeps `hilo` until the application is destroyed, which waits for it then:
+// a thread left running would go on inside a program torn down around it.
+void retener(QThread *hilo);
 
 // The outcome travels through a future: awaiting it watches the future,
 // which reports its end even when the thread finished before the wait
@@ -43,6 +49,7 @@ auto enHilo(F funcion) -> QCoro::Task<decltype(funcion())> {
         promesa->finish();
     });
     QObject::connect(hilo, &QThread::finished, hilo, &QObject::deleteLater);
+    en_hilo::retener(hilo);
     hilo->start();
     return en_hilo::esperar<R>(std::move(futuro));
 }
