@@ -1,36 +1,53 @@
 // A call handed to its own thread and still running when the program ends
 // finishes before the program does: the test starts its own program again,
-// running only itself, where it starts such a call and returns at once.
+// running only itself, where it starts a call that runs until the program
+// starts to end, and returns at once.
 #include "platform/EnHilo.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QSemaphore>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <atomic>
 
 namespace {
 
 constexpr char kMarca[] = "EN_HILO_MARCA";
 
-// Long beside the time a program takes to end, so that without the wait the
-// program is gone before the call writes its mark.
-constexpr auto kTrabajo = std::chrono::milliseconds(700);
+// The program started by the test, as it ends. Qt runs the routines of an
+// ending application last added first, so in the order added: the check
+// first, then (at the program's first call on a thread) the wait for the
+// calls, then the release; they run release, wait, check.
+QSemaphore empezarFin;
+std::atomic<bool> terminada{false};
+QString marcaDelHijo;
 
-// Inside the program started by the test: starts the call and returns. The
-// task is dropped: the program goes on to its end, as one whose window was
-// closed while the call ran.
+// The program has started to end: the call may go on.
+void soltarLlamada() { empezarFin.release(); }
+
+// Last of the three: whether the call had ended by then goes to the mark.
+void anotarSiTermino() {
+    QFile f(marcaDelHijo);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(terminada ? "hecho" : "sin terminar");
+}
+
+// Inside the program started by the test: a call that runs until the program
+// starts to end, and the routines above; then the test returns, and the
+// program ends, as one whose window was closed while the call ran.
 void empezarLlamadaYSalir(const QString &marca) {
-    auto llamada = [marca] {
-        std::this_thread::sleep_for(kTrabajo);
-        QFile f(marca);
-        return f.open(QIODevice::WriteOnly) && f.write("hecho") == 5;
-    };
-    enHilo(std::move(llamada));
+    marcaDelHijo = marca;
+    qAddPostRoutine(anotarSiTermino);
+    enHilo([] {
+        empezarFin.acquire();
+        terminada = true;
+        return true;
+    });
+    qAddPostRoutine(soltarLlamada);
 }
 
 }  // namespace
@@ -54,6 +71,6 @@ TEST(EnHilo, ACallStillRunningWhenTheProgramEndsFinishesFirst) {
     EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(programa.exitCode(), 0);
     QFile f(marca);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the program ended before the call did";
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the program did not reach its end";
     EXPECT_EQ(f.readAll(), QByteArray("hecho"));
 }
