@@ -231,7 +231,7 @@ DialogoEntradaAjuste::DialogoEntradaAjuste(const QString &hora, const QString &n
     escritura_->bloquear({cancelar_, guardar_, cerrar_}).dialogo(this);
 }
 
-void DialogoEntradaAjuste::recargarCon(std::function<QCoro::Task<>()> recarga) {
+void DialogoEntradaAjuste::recargarCon(Escritura::Recarga recarga) {
     conRecarga_ = static_cast<bool>(recarga);
     escritura_->recargar(std::move(recarga));
 }
@@ -513,7 +513,7 @@ void DialogoMovimientosSorteo::reject() {
         QDialog::reject();
 }
 
-void DialogoMovimientosSorteo::recargarCon(std::function<QCoro::Task<>()> recarga) {
+void DialogoMovimientosSorteo::recargarCon(Escritura::Recarga recarga) {
     recarga_ = std::move(recarga);
     if (escritura_)
         escritura_->recargar(recarga_);

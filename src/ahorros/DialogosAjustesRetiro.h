@@ -7,16 +7,15 @@
 // any other close answers Rejected. Open them with mostrarDialogo.
 
 #include "servidor/AjustesRetiro.h"
+#include "widgets/Escritura.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <QDialog>
 #include <QList>
 
-#include <functional>
 #include <optional>
 
-class Escritura;
 
 class QAction;
 class QButtonGroup;
@@ -44,7 +43,7 @@ public:
     // The opener's reload of the draw's cash. After an unknown outcome the
     // save runs it and the dialog stays held, as while it saved, until the
     // reload has ended; it then closes Rejected: the opener reloads nothing.
-    void recargarCon(std::function<QCoro::Task<>()> recarga);
+    void recargarCon(Escritura::Recarga recarga);
 
 public slots:
     // While the movement is on its way, and while the reload after an
@@ -145,7 +144,7 @@ public:
     // Asks first; on acceptance the dialog closes with Accepted.
     QCoro::Task<> eliminarMovimiento(int indice);
     // The opener's reload of the draw's cash, as DialogoEntradaAjuste's.
-    void recargarCon(std::function<QCoro::Task<>()> recarga);
+    void recargarCon(Escritura::Recarga recarga);
 
 public slots:
     // While a deletion is on its way, and while the reload after an unknown
@@ -174,7 +173,7 @@ private:
     bool cargando_ = false;
     bool cargado_ = false;
     bool eliminando_ = false;
-    std::function<QCoro::Task<>()> recarga_;
+    Escritura::Recarga recarga_;
     Escritura *escritura_ = nullptr;
     quint64 carga_ = 0;
     QToolButton *cerrar_;

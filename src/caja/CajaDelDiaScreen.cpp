@@ -66,7 +66,7 @@ QString nombreDe(const Json &u) {
 
 // What every write of the box reloads after an unknown outcome: the box,
 // its load failure shown.
-std::function<QCoro::Task<>()> recargaCaja(CajaDelDiaScreen *pantalla) {
+Escritura::Recarga recargaCaja(CajaDelDiaScreen *pantalla) {
     return recargaDe(pantalla, &CajaDelDiaScreen::_cargarDatosCaja, true);
 }
 

@@ -9,14 +9,13 @@
 
 #include "caja/EntregasDatos.h"
 #include "servidor/Peticion.h"
+#include "widgets/Escritura.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <QWidget>
 
-#include <functional>
 
-class Escritura;
 class QTableWidget;
 class QVBoxLayout;
 
@@ -53,7 +52,7 @@ public:
     // it to their write, which runs it after an unknown outcome and holds
     // the dialog until it ends. Unset, such a dialog answers Accepted and
     // the table asks the tab to reload through its two signals.
-    void recargarCon(std::function<QCoro::Task<>()> recarga) { recarga_ = std::move(recarga); }
+    void recargarCon(Escritura::Recarga recarga) { recarga_ = std::move(recarga); }
 
 signals:
     // A write starts: the tab waits until it has been told how it ended.
@@ -74,7 +73,7 @@ private:
     void recargarTrasDialogo();
 
     entregas::ContextoEntregas contexto_;
-    std::function<QCoro::Task<>()> recarga_;
+    Escritura::Recarga recarga_;
     Escritura *escritura_;
     QVBoxLayout *columna_;
     QWidget *contenido_ = nullptr;

@@ -6,9 +6,8 @@
 #include "registros/UserModel.h"
 #include "shell/Configuracion.h"
 
-#include <qcoro/qcorotask.h>
+#include "widgets/Escritura.h"
 
-#include <functional>
 #include <optional>
 
 class Pantalla;
@@ -73,7 +72,7 @@ QWidget *mainLotteryScreen(const UserModel &user, QWidget *parent);
 // draw, from the cash box. `recarga`, the opener's reload of the draw's
 // cash, is run by the dialog's write after an unknown outcome, the write
 // and its dialog held until it ends; the dialog then answers Rejected.
-using Recarga = std::function<QCoro::Task<>()>;
+using Recarga = Escritura::Recarga;
 QDialog *dialogoAjusteRetiro(qint64 coordinadorId, qint64 sorteoId, const QString &fecha, const QString &hora,
                              const QString &nombreSorteo, double caja, QWidget *parent, Recarga recarga = {});
 QDialog *dialogoVerAjustesRetiros(qint64 coordinadorId, qint64 sorteoId, const QString &fecha, const QString &hora,

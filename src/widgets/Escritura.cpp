@@ -67,7 +67,7 @@ Escritura &Escritura::dialogo(QDialog *dialogo) {
     return *this;
 }
 
-Escritura &Escritura::recargar(std::function<QCoro::Task<>()> recarga) {
+Escritura &Escritura::recargar(Recarga recarga) {
     recarga_ = std::move(recarga);
     return *this;
 }

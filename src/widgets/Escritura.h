@@ -64,6 +64,8 @@ public:
     // While the write runs the dialog ignores Escape and its close box.
     // Its cancel button belongs among the blocked controls.
     Escritura &dialogo(QDialog *dialogo);
+    // A reload of what a write changes, as recargaDe makes it.
+    using Recarga = std::function<QCoro::Task<>()>;
     // Reloads what the write changes; run after an unknown outcome (the
     // screen already reloads after a success by its own rules). The write
     // stays held, its key too, until the reload's task ends. The task is
@@ -71,7 +73,7 @@ public:
     // captures: this object may go before the task ends). A write takes the
     // reload set when it starts: an object whose writes reload different
     // things sets it before each.
-    Escritura &recargar(std::function<QCoro::Task<>()> recarga);
+    Escritura &recargar(Recarga recarga);
     // The write's failure message says itself to check before repeating
     // it: `frase` ends every failure message of the write, and the general
     // sentence of an unknown outcome is not added after it.
@@ -144,8 +146,8 @@ private:
     // Held as a plain object: events reach the filter while the dialog is
     // being destroyed, when it is no longer a QDialog.
     QPointer<QObject> dialogo_;
-    std::function<QCoro::Task<>()> recarga_;
-    std::function<QCoro::Task<>()> recargaEnviada_;  // the reload of the write running
+    Recarga recarga_;
+    Recarga recargaEnviada_;  // the reload of the write running
     QString avisoPropio_;
     QString clave_;
     QString claveEnviada_;
@@ -184,7 +186,7 @@ QCoro::Task<> recargarSiSigue(QPointer<O> objeto, F funcion, A... args) {
 // `objeto` with `args`, or nothing once the object is gone.
 //   movimiento_->recargar(recargaDe(this, &CajaDelDiaScreen::_cargarDatosCaja, true));
 template<typename O, typename F, typename... A>
-std::function<QCoro::Task<>()> recargaDe(O *objeto, F funcion, A... args) {
+Escritura::Recarga recargaDe(O *objeto, F funcion, A... args) {
     return [objeto = QPointer<O>(objeto), funcion, args...] {
         return escritura_detalle::recargarSiSigue(objeto, funcion, args...);
     };
