@@ -20,22 +20,16 @@ constexpr int kPrimeraLinea = 5;
 class Tarjeta;
 
 // A painted piece of an open card: a data row, the heading or a line.
-class ParteTarjeta : public QAccessibleInterface {
+class ParteTarjeta : public accesibles::Hoja {
 public:
     ParteTarjeta(const Tarjeta *tarjeta, int parte) : tarjeta_(tarjeta), parte_(parte) {}
     int parte() const { return parte_; }
     const Tarjeta *tarjeta() const { return tarjeta_; }
 
     bool isValid() const override;
-    QObject *object() const override { return nullptr; }
     QWindow *window() const override;
     QAccessibleInterface *parent() const override;
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override;
     QAccessible::Role role() const override {
         return parte_ == kTitulo ? QAccessible::Heading : QAccessible::StaticText;

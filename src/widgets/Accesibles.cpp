@@ -1,5 +1,6 @@
 #include "widgets/Accesibles.h"
 
+#include "widgets/AccesiblesAcotados.h"
 #include "widgets/TarjetaMenu.h"
 
 #include <QAbstractButton>
@@ -25,20 +26,15 @@
 namespace {
 
 // One tab of a tab bar: a page tab named by its text, selected when current.
-class Pestana : public QAccessibleInterface, public QAccessibleActionInterface {
+class Pestana : public accesibles::Hoja, public QAccessibleActionInterface {
 public:
     Pestana(QTabBar *barra, int indice) : barra_(barra), indice_(indice) {}
 
     bool isValid() const override { return barra_ && indice_ < barra_->count(); }
-    QObject *object() const override { return nullptr; }
     QWindow *window() const override { return barra_ ? barra_->window()->windowHandle() : nullptr; }
     QAccessibleInterface *parent() const override {
         return barra_ ? QAccessible::queryAccessibleInterface(barra_.data()) : nullptr;
     }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
         if (!isValid())
             return {};
@@ -48,7 +44,6 @@ public:
             return barra_->tabToolTip(indice_);
         return {};
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override {
         if (!isValid())
             return {};
@@ -371,8 +366,9 @@ public:
     QList<QAccessibleInterface *> rowHeaderCells() const override;
     int columnIndex() const override { return columna_; }
     int rowIndex() const override { return fila_; }
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
+    // A position no longer in the table spans nothing.
+    int columnExtent() const override { return isValid() ? 1 : 0; }
+    int rowExtent() const override { return isValid() ? 1 : 0; }
     QAccessibleInterface *table() const override { return parent(); }
 
 private:
@@ -438,10 +434,11 @@ public:
 
     QAccessibleInterface *caption() const override { return nullptr; }
     QAccessibleInterface *summary() const override { return nullptr; }
+    // Whatever the row and column, a cell: the bridge reads it unchecked. The
+    // one for every position outside the table is invalid and spans nothing.
     QAccessibleInterface *cellAt(int fila, int columna) const override {
-        return fila >= 0 && fila < rowCount() && columna >= 0 && columna < columnCount()
-                   ? celda(CeldaTabla::Dato, fila, columna)
-                   : nullptr;
+        const bool dentro = fila >= 0 && fila < rowCount() && columna >= 0 && columna < columnCount();
+        return dentro ? celda(CeldaTabla::Dato, fila, columna) : celda(CeldaTabla::Dato, -1, -1);
     }
     QList<QAccessibleInterface *> selectedCells() const override {
         QList<QAccessibleInterface *> c;
@@ -531,6 +528,8 @@ QAccessibleInterface *fabrica(const QString &clase, QObject *objeto) {
         i = accesibles::interfazPara<FilaMenu, Pulsable>(clase, objeto);
     if (!i)
         i = accesibles::interfazPara<QTableView, TablaConCeldas>(clase, objeto);
+    if (!i)
+        i = accesiblesAcotados::interfazPara(clase, objeto);
     return i;
 }
 

@@ -10,12 +10,15 @@
 // - an icon at the start of a text field is a plain picture, not a button
 //   without a name, and a field's clear button carries a name;
 // - a table's cells hold the controls placed in them (setCellWidget,
-//   setIndexWidget), so those are reached, named and operated like any other.
+//   setIndexWidget), so those are reached, named and operated like any other;
+// - tables, list views and scroll areas answer a question about a cell or a
+//   child that is not there (an index a client read before the content
+//   changed) as about nothing, where Qt's own would read past the end.
 
+#include <QAccessibleInterface>
 #include <QFrame>
 #include <QString>
 
-class QAccessibleInterface;
 class QIcon;
 class QLineEdit;
 
@@ -34,6 +37,18 @@ QAccessibleInterface *interfazPara(const QString &clase, QObject *objeto) {
     auto *w = qobject_cast<W *>(objeto);
     return w ? new I(w) : nullptr;
 }
+
+// An interface without an object and without children of its own: a tab, a
+// list item, a painted part.
+class Hoja : public QAccessibleInterface {
+public:
+    QObject *object() const override { return nullptr; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString &) override {}
+};
 
 // A picture at the start of the field, outside its text, that takes no
 // clicks and no focus.

@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QAccessibleActionInterface>
+#include <QAccessibleTableInterface>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -69,7 +70,41 @@ QString describir(QAccessibleInterface *i) {
     return texto;
 }
 
-// Each shown interface the tree from `i` reaches, once, in tree order.
+// What a client holding an index from a moment ago may ask: a child just
+// past the end, well past it and before the start, and a table's cells
+// outside it, read as the platform's bridge reads them (it takes the cell it
+// is given without checking it). Each must be answered as about nothing.
+void preguntarFueraDeRango(QAccessibleInterface *i) {
+    const int hijos = i->childCount();
+    for (const int k : {hijos, hijos + 15, -1})
+        if (QAccessibleInterface *h = i->child(k))
+            ADD_FAILURE() << "child(" << k << ") de " << describir(i).toStdString() << ", con " << hijos
+                          << " hijos, da " << describir(h).toStdString();
+    QAccessibleTableInterface *tabla = i->tableInterface();
+    if (!tabla)
+        return;
+    const int filas = tabla->rowCount();
+    const int columnas = tabla->columnCount();
+    QList<std::pair<int, int>> fuera = {{-1, -1}, {filas, 0}, {0, columnas}};
+    // A cell asked by its index in the table, as the bridge turns it into a row and column.
+    if (columnas > 0)
+        for (const int indice : {-1, filas * columnas})
+            fuera.append({indice / columnas, indice % columnas});
+    for (const auto &[fila, columna] : fuera) {
+        QAccessibleInterface *celda = tabla->cellAt(fila, columna);
+        QAccessibleTableCellInterface *c = celda ? celda->tableCellInterface() : nullptr;
+        if (!c)
+            ADD_FAILURE() << "cellAt(" << fila << ", " << columna << ") de " << describir(i).toStdString()
+                          << " no da una celda";
+        else if (c->rowExtent() != 0 || c->columnExtent() != 0 || c->isSelected())
+            ADD_FAILURE() << "cellAt(" << fila << ", " << columna << ") de " << describir(i).toStdString()
+                          << " abarca " << c->rowExtent() << "x" << c->columnExtent()
+                          << (c->isSelected() ? " y está elegida" : "");
+    }
+}
+
+// Each shown interface the tree from `i` reaches, once, in tree order; every
+// interface reached, shown or not, is also asked what is not there.
 void recorrer(QAccessibleInterface *i, const std::function<void(QAccessibleInterface *)> &visitar,
               QSet<QAccessible::Id> &vistos, int profundidad = 0) {
     if (!i || !i->isValid() || profundidad > 200)
@@ -78,6 +113,7 @@ void recorrer(QAccessibleInterface *i, const std::function<void(QAccessibleInter
     if (vistos.contains(id))
         return;
     vistos.insert(id);
+    preguntarFueraDeRango(i);
     if (i->state().invisible)
         return;
     visitar(i);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "widgets/Accesibles.h"
 #include "widgets/BarraMensajes.h"
 
 int main(int argc, char **argv) {
@@ -19,6 +20,9 @@ int main(int argc, char **argv) {
     for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         qputenv(variable, hogar.filePath(QString::fromLatin1(variable)).toLocal8Bit());
     QApplication app(argc, argv);
+    // What assistive technology reads is in place from the start, as the
+    // program has it in place from its first screen on.
+    accesibles::instalar();
     QApplication::setOrganizationName(QStringLiteral("QuimoraPruebas"));
     QApplication::setApplicationName(QStringLiteral("QuimoraPruebas"));
     // A message stays until the test or the user closes it: how long it shows

@@ -7,16 +7,25 @@
 #include "widgets/TarjetaMenu.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QGraphicsView>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <gtest/gtest-spi.h>
 
 namespace {
 
@@ -276,4 +285,279 @@ TEST(Accesibles, FieldDecorationsAreNoButtons) {
     ASSERT_NE(icono, nullptr);
     EXPECT_TRUE(icono->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_EQ(icono->geometry().center().y(), campo->rect().center().y());
+}
+
+// A client reads how many children an object has and asks for one of them in
+// two separate calls; between them the content may change. A scroll area's
+// children are its viewport and, while they show, its scroll bars' containers
+// and its corner widget, so an index read with both bars showing is past the
+// end once the content fits.
+TEST(IndiceViejo, AScrollAreaAnswersNothingForAChildThatIsGone) {
+    accesibles::instalar();
+    QScrollArea area;
+    auto *contenido = new QWidget;
+    contenido->setFixedSize(2000, 2000);
+    area.setWidget(contenido);
+    area.resize(300, 300);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    QAccessibleInterface *i = QAccessible::queryAccessibleInterface(&area);
+    ASSERT_EQ(i->role(), QAccessible::Client);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return i->childCount() == 3; }));
+    QList<QObject *> hijos;
+    for (int k = 0; k < 3; ++k)
+        hijos << i->child(k)->object();
+    EXPECT_EQ(hijos, QList<QObject *>({area.viewport(), area.horizontalScrollBar()->parentWidget(),
+                                       area.verticalScrollBar()->parentWidget()}));
+    EXPECT_EQ(i->indexOfChild(i->child(2)), 2);
+    const int antes = i->childCount();
+
+    contenido->setFixedSize(10, 10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return i->childCount() == 1; }));
+    for (const int k : {antes - 1, i->childCount(), -1})
+        EXPECT_EQ(i->child(k), nullptr) << k;
+    EXPECT_EQ(i->child(0)->object(), area.viewport());
+}
+
+// The same children in the same order as before, whatever the area shows:
+// the corner widget last, and a graphics view (a chart's) read the same way.
+TEST(IndiceViejo, AScrollAreaListsItsPartsInOrder) {
+    accesibles::instalar();
+    QWidget ventana;
+    auto *col = new QVBoxLayout(&ventana);
+    auto *area = new QScrollArea;
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto *esquina = new QLabel(QStringLiteral("·"));
+    area->setCornerWidget(esquina);
+    col->addWidget(area);
+    auto *grafica = new QGraphicsView;
+    col->addWidget(grafica);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+
+    QAccessibleInterface *i = QAccessible::queryAccessibleInterface(area);
+    const QList<QWidget *> partes = {area->viewport(), area->horizontalScrollBar()->parentWidget(),
+                                     area->verticalScrollBar()->parentWidget(), esquina};
+    ASSERT_EQ(i->childCount(), partes.size());
+    for (int k = 0; k < partes.size(); ++k) {
+        EXPECT_EQ(i->child(k)->object(), partes[k]) << k;
+        const QPoint centro = partes[k]->mapToGlobal(partes[k]->rect().center());
+        EXPECT_EQ(i->childAt(centro.x(), centro.y()), i->child(k)) << k;
+    }
+    EXPECT_EQ(i->child(partes.size()), nullptr);
+
+    QAccessibleInterface *g = QAccessible::queryAccessibleInterface(grafica);
+    EXPECT_EQ(g->role(), QAccessible::Client);
+    ASSERT_EQ(g->childCount(), 1);
+    EXPECT_EQ(g->child(0)->object(), grafica->viewport());
+    EXPECT_EQ(g->child(1), nullptr);
+}
+
+// A tool button's menu is its one child only where the menu opens from an
+// arrow of its own; elsewhere the button has no children, and no index
+// reaches the menu. Everything else reads as before.
+TEST(IndiceViejo, AToolButtonsMenuIsItsChildOnlyWhenItCounts) {
+    accesibles::instalar();
+    struct Caso {
+        const char *nombre;
+        QToolButton::ToolButtonPopupMode modo;
+        QAccessible::Role rol;
+        int hijos;
+        QStringList acciones;
+    };
+    const QString menu = QAccessibleActionInterface::showMenuAction();
+    const QString pulsar = QAccessibleActionInterface::pressAction();
+    const QString foco = QAccessibleActionInterface::setFocusAction();
+    const Caso casos[] = {
+        {"opens at once", QToolButton::InstantPopup, QAccessible::ButtonMenu, 0, {menu}},
+        {"opens after a while", QToolButton::DelayedPopup, QAccessible::ButtonDropDown, 0, {menu, pulsar, foco}},
+        {"opens from its arrow", QToolButton::MenuButtonPopup, QAccessible::ButtonMenu, 1, {menu, menu, foco}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QToolButton boton;
+        boton.setText(QStringLiteral("&Opciones"));
+        auto *opciones = new QMenu(&boton);
+        opciones->addAction(QStringLiteral("Editar"));
+        boton.setMenu(opciones);
+        boton.setPopupMode(c.modo);
+        boton.show();
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(&boton);
+        EXPECT_EQ(i->role(), c.rol);
+        EXPECT_EQ(i->text(QAccessible::Name), "Opciones");
+        EXPECT_TRUE(i->state().hasPopup);
+        EXPECT_EQ(i->actionInterface()->actionNames(), c.acciones);
+        ASSERT_EQ(i->childCount(), c.hijos);
+        if (c.hijos == 1) {
+            EXPECT_EQ(i->child(0)->object(), opciones);
+        }
+        for (const int k : {c.hijos, c.hijos + 15, -1})
+            EXPECT_EQ(i->child(k), nullptr) << k;
+    }
+    // Without a menu: a button its action presses, or a check box.
+    QToolButton simple;
+    simple.setText(QStringLiteral("Filtrar"));
+    QSignalSpy pulsado(&simple, &QToolButton::clicked);
+    QAccessibleInterface *i = QAccessible::queryAccessibleInterface(&simple);
+    EXPECT_EQ(i->role(), QAccessible::Button);
+    EXPECT_EQ(i->child(0), nullptr);
+    i->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(pulsado.size(), 1);
+    simple.setCheckable(true);
+    EXPECT_EQ(i->role(), QAccessible::CheckBox);
+    i->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(simple.isChecked());
+    EXPECT_TRUE(i->state().checked);
+}
+
+namespace {
+
+// What the platform's bridge answers about a cell of a table, asked by row
+// and column or by its index in the table: it reads the cell it is given
+// without checking it.
+struct Respuesta {
+    int filas = -1;
+    int columnas = -1;
+    bool elegida = true;
+    bool operator==(const Respuesta &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &o, const Respuesta &r) {
+    return o << r.filas << "x" << r.columnas << (r.elegida ? " elegida" : "");
+}
+
+Respuesta enPosicion(QAccessibleTableInterface *t, int fila, int columna) {
+    return {t->cellAt(fila, columna)->tableCellInterface()->rowExtent(),
+            t->cellAt(fila, columna)->tableCellInterface()->columnExtent(),
+            t->cellAt(fila, columna)->tableCellInterface()->isSelected()};
+}
+
+Respuesta enIndice(QAccessibleTableInterface *t, int indice) {
+    const int columnas = t->columnCount();
+    QAccessibleTableCellInterface *c = t->cellAt(indice / columnas, indice % columnas)->tableCellInterface();
+    return c ? Respuesta{c->rowExtent(), c->columnExtent(), c->isSelected()} : Respuesta{};
+}
+
+}  // namespace
+
+// Outside a table or a list, a client reads a cell that spans nothing and is
+// not selected, also where the rows it held are gone; inside, the cells read
+// as they are.
+TEST(IndiceViejo, TablesAndListsAnswerForCellsOutsideThemWithNothing) {
+    accesibles::instalar();
+    QWidget ventana;
+    auto *col = new QVBoxLayout(&ventana);
+    auto *tabla = new QTableWidget(3, 2);
+    for (int f = 0; f < 3; ++f)
+        for (int c = 0; c < 2; ++c)
+            tabla->setItem(f, c, new QTableWidgetItem(QStringLiteral("%1,%2").arg(f).arg(c)));
+    tabla->setSelectionMode(QAbstractItemView::SingleSelection);
+    tabla->setSelectionBehavior(QAbstractItemView::SelectItems);
+    tabla->item(1, 0)->setSelected(true);
+    col->addWidget(tabla);
+    auto *lista = new QListWidget;
+    lista->addItems({QStringLiteral("Ana"), QStringLiteral("Luis"), QStringLiteral("Marta")});
+    lista->item(1)->setSelected(true);
+    col->addWidget(lista);
+    auto *combo = new QComboBox;
+    combo->addItems({QStringLiteral("Todos"), QStringLiteral("Ana")});
+    col->addWidget(combo);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+
+    struct Caso {
+        const char *nombre;
+        QAbstractItemView *vista;
+        QAbstractItemModel *modelo;
+        int filas;
+        int columnas;
+    };
+    const Caso casos[] = {
+        {"table", tabla, tabla->model(), 3, 2},
+        {"list", lista, lista->model(), 3, 1},
+        {"a combo box's list", combo->view(), combo->model(), 2, 1},
+    };
+    const Respuesta nada{0, 0, false};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(c.vista);
+        QAccessibleTableInterface *t = i->tableInterface();
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(t->rowCount(), c.filas);
+        ASSERT_EQ(t->columnCount(), c.columnas);
+        for (const auto &[fila, columna] : QList<std::pair<int, int>>{{-1, -1}, {c.filas, 0}, {0, c.columnas}})
+            EXPECT_EQ(enPosicion(t, fila, columna), nada) << fila << ", " << columna;
+        for (const int indice : {-1, c.filas * c.columnas})
+            EXPECT_EQ(enIndice(t, indice), nada) << indice;
+
+        // Inside, each cell spans one row and one column and reads its selection.
+        for (int f = 0; f < c.filas; ++f) {
+            const QModelIndex m = c.modelo->index(f, 0);
+            const Respuesta suya{1, 1, c.vista->selectionModel()->isSelected(m)};
+            EXPECT_EQ(enPosicion(t, f, 0), suya) << f;
+            EXPECT_EQ(enIndice(t, f * c.columnas), suya) << f;
+            const QPoint centro = c.vista->viewport()->mapToGlobal(c.vista->visualRect(m).center());
+            if (c.vista->isVisible()) {
+                EXPECT_EQ(i->childAt(centro.x(), centro.y()), t->cellAt(f, 0)) << f;
+            }
+        }
+    }
+    EXPECT_EQ(enPosicion(QAccessible::queryAccessibleInterface(tabla)->tableInterface(), 1, 0), (Respuesta{1, 1, true}));
+    EXPECT_EQ(enPosicion(QAccessible::queryAccessibleInterface(lista)->tableInterface(), 1, 0), (Respuesta{1, 1, true}));
+
+    // A client still holding the last rows once the table and the list got shorter.
+    QAccessibleTableInterface *t = QAccessible::queryAccessibleInterface(tabla)->tableInterface();
+    QAccessibleTableInterface *l = QAccessible::queryAccessibleInterface(lista)->tableInterface();
+    QAccessibleInterface *celdaTabla = t->cellAt(2, 1);
+    QAccessibleInterface *celdaLista = l->cellAt(2, 0);
+    tabla->setRowCount(1);
+    delete lista->takeItem(2);
+    delete lista->takeItem(1);
+    EXPECT_FALSE(celdaTabla->isValid());
+    EXPECT_EQ(celdaTabla->tableCellInterface()->rowExtent(), 0);
+    EXPECT_FALSE(celdaLista->isValid());
+    EXPECT_EQ(celdaLista->tableCellInterface()->columnExtent(), 0);
+    EXPECT_EQ(enPosicion(t, 2, 1), nada);
+    EXPECT_EQ(enPosicion(l, 2, 0), nada);
+    EXPECT_EQ(enIndice(l, 1), nada);
+}
+
+namespace {
+
+// A frame whose interface answers for the index just past its children, as
+// one that counts its children at one moment and reads them at another.
+class Demasiados : public QAccessibleWidget {
+public:
+    explicit Demasiados(QWidget *w) : QAccessibleWidget(w) {}
+    QAccessibleInterface *child(int i) const override {
+        return QAccessibleWidget::child(i == childCount() ? 0 : i);
+    }
+};
+
+QAccessibleInterface *fabricaDemasiados(const QString &clase, QObject *objeto) {
+    return clase == QLatin1String("QFrame") && objeto->objectName() == QLatin1String("demasiados")
+               ? new Demasiados(static_cast<QWidget *>(objeto))
+               : nullptr;
+}
+
+QWidget *ventanaConDemasiados = nullptr;
+
+}  // namespace
+
+// The walk of every window asks each interface for what is not there, and
+// tells which one answered.
+TEST(IndiceViejo, TheWalkFindsAnInterfaceThatAnswersPastItsChildren) {
+    QAccessible::installFactory(fabricaDemasiados);
+    QWidget ventana;
+    auto *marco = new QFrame(&ventana);
+    marco->setObjectName(QStringLiteral("demasiados"));
+    (new QVBoxLayout(marco))->addWidget(new QLabel(QStringLiteral("Saldo")));
+    (new QVBoxLayout(&ventana))->addWidget(marco);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    ventanaConDemasiados = &ventana;
+    EXPECT_NONFATAL_FAILURE(apoyo::sinNombreAccesible(ventanaConDemasiados), "child(1) de rol");
+    ventanaConDemasiados = nullptr;
+    QAccessible::removeFactory(fabricaDemasiados);
 }
