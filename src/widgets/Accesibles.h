@@ -11,9 +11,10 @@
 //   without a name, and a field's clear button carries a name;
 // - a table's cells hold the controls placed in them (setCellWidget,
 //   setIndexWidget), so those are reached, named and operated like any other;
-// - tables, list views and scroll areas answer a question about a cell or a
-//   child that is not there (an index a client read before the content
-//   changed) as about nothing, where Qt's own would read past the end.
+// - tables, list views, scroll areas and tool buttons answer a question about
+//   a cell or a child that is not there (an index a client read before the
+//   content changed) as about nothing, where Qt's own would read past the end
+//   or hand over a tool button's menu it does not count as a child.
 
 #include <QAccessibleInterface>
 #include <QFrame>
