@@ -5,7 +5,6 @@
 #include "widgets/Accesibles.h"
 
 #include <QAccessibleWidget>
-#include <QHash>
 #include <QPointer>
 #include <QWindow>
 
@@ -49,10 +48,6 @@ private:
 class Tarjeta : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     Tarjeta(VentasDelDiaLista *lista, const QModelIndex &indice) : lista_(lista), indice_(indice) {}
-    ~Tarjeta() override {
-        for (QAccessible::Id id : std::as_const(partes_))
-            QAccessible::deleteAccessibleInterface(id);
-    }
 
     VentasDelDiaLista *lista() const { return lista_; }
     const QPersistentModelIndex &indice() const { return indice_; }
@@ -87,12 +82,7 @@ public:
             return nullptr;
         if (r[i] == kBotones)
             return QAccessible::queryAccessibleInterface(lista_->botones(indice_));
-        const QAccessible::Id id = partes_.value(r[i]);
-        if (QAccessibleInterface *p = id ? QAccessible::accessibleInterface(id) : nullptr)
-            return p;
-        auto *p = new ParteTarjeta(this, r[i]);
-        partes_.insert(r[i], QAccessible::registerAccessibleInterface(p));
-        return p;
+        return partes_.de(r[i], [&] { return new ParteTarjeta(this, r[i]); });
     }
     int indexOfChild(const QAccessibleInterface *hijo) const override {
         if (!hijo)
@@ -156,7 +146,7 @@ public:
 private:
     QPointer<VentasDelDiaLista> lista_;
     QPersistentModelIndex indice_;
-    mutable QHash<int, QAccessible::Id> partes_;
+    mutable accesibles::Hijas<int> partes_;
 };
 
 bool ParteTarjeta::isValid() const { return tarjeta_->isValid() && tarjeta_->ranuras().contains(parte_); }

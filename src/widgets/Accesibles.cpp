@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QHash>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +19,6 @@
 #include <QTextDocumentFragment>
 #include <QWindow>
 
-#include <map>
 #include <tuple>
 
 namespace {
@@ -86,10 +84,6 @@ private:
 class BarraPestanas : public QAccessibleWidget {
 public:
     explicit BarraPestanas(QTabBar *b) : QAccessibleWidget(b, QAccessible::PageTabList) {}
-    ~BarraPestanas() override {
-        for (QAccessible::Id id : std::as_const(pestanas_))
-            QAccessible::deleteAccessibleInterface(id);
-    }
     QTabBar *barra() const { return static_cast<QTabBar *>(widget()); }
     QList<QAbstractButton *> botones() const {
         return barra()->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly);
@@ -104,12 +98,7 @@ public:
             const int j = i - barra()->count();
             return j < b.size() ? QAccessible::queryAccessibleInterface(b.at(j)) : nullptr;
         }
-        if (const QAccessible::Id id = pestanas_.value(i))
-            if (QAccessibleInterface *p = QAccessible::accessibleInterface(id))
-                return p;
-        auto *p = new Pestana(barra(), i);
-        pestanas_.insert(i, QAccessible::registerAccessibleInterface(p));
-        return p;
+        return pestanas_.de(i, [&] { return new Pestana(barra(), i); });
     }
     int indexOfChild(const QAccessibleInterface *hijo) const override {
         if (auto *p = dynamic_cast<const Pestana *>(hijo))
@@ -123,7 +112,7 @@ public:
     }
 
 private:
-    mutable QHash<int, QAccessible::Id> pestanas_;
+    mutable accesibles::Hijas<int> pestanas_;
 };
 
 // A menu grid: header and tiles in the order they stand on screen.
@@ -381,22 +370,13 @@ private:
 class TablaConCeldas : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit TablaConCeldas(QTableView *v) : QAccessibleWidget(v, QAccessible::Table) {}
-    ~TablaConCeldas() override {
-        for (const auto &celda : celdas_)
-            QAccessible::deleteAccessibleInterface(celda.second);
-    }
     QTableView *vista() const { return static_cast<QTableView *>(widget()); }
     QModelIndex raiz() const { return vista()->rootIndex(); }
 
     // The cell of a kind at (fila, columna), made once and kept.
     QAccessibleInterface *celda(CeldaTabla::Clase clase, int fila, int columna) const {
-        const auto clave = std::make_tuple(int(clase), fila, columna);
-        if (const auto hecha = celdas_.find(clave); hecha != celdas_.end())
-            if (QAccessibleInterface *c = QAccessible::accessibleInterface(hecha->second))
-                return c;
-        auto *c = new CeldaTabla(vista(), clase, fila, columna);
-        celdas_[clave] = QAccessible::registerAccessibleInterface(c);
-        return c;
+        return celdas_.de(std::make_tuple(int(clase), fila, columna),
+                          [&] { return new CeldaTabla(vista(), clase, fila, columna); });
     }
 
     void *interface_cast(QAccessible::InterfaceType tipo) override {
@@ -501,7 +481,7 @@ private:
         return true;
     }
 
-    mutable std::map<std::tuple<int, int, int>, QAccessible::Id> celdas_;
+    mutable accesibles::Hijas<std::tuple<int, int, int>> celdas_;
 };
 
 QList<QAccessibleInterface *> CeldaTabla::columnHeaderCells() const {

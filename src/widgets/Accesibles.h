@@ -20,6 +20,8 @@
 #include <QFrame>
 #include <QString>
 
+#include <map>
+
 class QIcon;
 class QLineEdit;
 
@@ -49,6 +51,35 @@ public:
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     void setText(QAccessible::Text, const QString &) override {}
+};
+
+// The interfaces without an object of their own (cells, tabs, painted parts)
+// that an interface hands out as its children: each made once for its key,
+// registered with Qt, made again if Qt has let it go, and deleted with its
+// owner.
+template<typename Clave>
+class Hijas {
+public:
+    Hijas() = default;
+    Hijas(const Hijas &) = delete;
+    Hijas &operator=(const Hijas &) = delete;
+    ~Hijas() {
+        for (const auto &[clave, id] : ids_)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    // The child for `clave`, made by `crear()` the first time.
+    template<typename Crear>
+    QAccessibleInterface *de(const Clave &clave, Crear crear) {
+        if (const auto hecha = ids_.find(clave); hecha != ids_.end())
+            if (QAccessibleInterface *i = QAccessible::accessibleInterface(hecha->second))
+                return i;
+        QAccessibleInterface *i = crear();
+        ids_[clave] = QAccessible::registerAccessibleInterface(i);
+        return i;
+    }
+
+private:
+    std::map<Clave, QAccessible::Id> ids_;
 };
 
 // A picture at the start of the field, outside its text, that takes no

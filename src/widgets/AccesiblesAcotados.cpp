@@ -5,16 +5,15 @@
 #include <QAbstractScrollArea>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
-#include <QKeySequence>
-#include <QMenu>
 #include <QItemSelectionModel>
+#include <QKeySequence>
 #include <QListView>
+#include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
 
-#include <map>
 #include <utility>
 
 namespace {
@@ -349,10 +348,6 @@ private:
 class ListaConCeldas : public QAccessibleObject, public QAccessibleTableInterface {
 public:
     explicit ListaConCeldas(QListView *v) : QAccessibleObject(v) {}
-    ~ListaConCeldas() override {
-        for (const auto &celda : celdas_)
-            QAccessible::deleteAccessibleInterface(celda.second);
-    }
     QListView *vista() const { return static_cast<QListView *>(object()); }
     QAbstractItemModel *modelo() const { return vista()->model(); }
     QItemSelectionModel *seleccion() const { return vista()->selectionModel(); }
@@ -363,13 +358,7 @@ public:
     QAccessibleInterface *celda(int fila, int columna) const {
         if (fila < 0 || fila >= rowCount() || columna < 0 || columna >= columnCount())
             fila = columna = -1;
-        const auto clave = std::make_pair(fila, columna);
-        if (const auto hecha = celdas_.find(clave); hecha != celdas_.end())
-            if (QAccessibleInterface *c = QAccessible::accessibleInterface(hecha->second))
-                return c;
-        auto *c = new CeldaLista(vista(), fila, columna);
-        celdas_[clave] = QAccessible::registerAccessibleInterface(c);
-        return c;
+        return celdas_.de(std::make_pair(fila, columna), [&] { return new CeldaLista(vista(), fila, columna); });
     }
 
     QAccessible::Role role() const override { return QAccessible::List; }
@@ -489,7 +478,7 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent *) override {}
 
 private:
-    mutable std::map<std::pair<int, int>, QAccessible::Id> celdas_;
+    mutable accesibles::Hijas<std::pair<int, int>> celdas_;
 };
 
 }  // namespace
